@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds and runs every test: native unit tests (ASan/UBSan), the same unit
+# tests cross-built and run under Wine, the Wine backend and end-to-end
+# suites, and the fuzz targets for a bounded time.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+cd "$VELMORA_ROOT"
+
+ensure_packages $BUILD_PACKAGES $WINE_PACKAGES $FUZZ_PACKAGES
+
+log "Native build and unit tests"
+configure_and_build native
+ctest --preset native -j "$VELMORA_JOBS"
+
+log "Windows build"
+configure_and_build windows
+
+start_xvfb
+trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
+
+log "Unit tests under Wine, Wine backend and end-to-end suites"
+ctest --preset windows
+
+if [ -f tests/fuzz/CMakeLists.txt ] && [ -s tests/fuzz/CMakeLists.txt ]; then
+    log "Fuzz targets (bounded time)"
+    configure_and_build fuzz
+    ctest --test-dir build/fuzz --output-on-failure -j "$VELMORA_JOBS"
+fi
+log "All tests passed"

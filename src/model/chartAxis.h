@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/extended.h"
+
+struct TRealPoint {
+    Extended x = 0;
+    Extended y = 0;
+};
+
+// Rectangle of 32-bit integers; bounds are inclusive for label hit tests,
+// right/bottom exclusive for drawing (see the drawing rules of the view).
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+struct TAxisPoint {
+    TRealPoint coordinates;
+    Extended value = 0;
+    bool isSet = false;
+};
+
+inline constexpr const char* kLogValueMessage = "Logarythmics axis value cannot be zero or negative.";
+inline constexpr const char* kEqualValuesMessage = "Axis should have two different values.";
+
+// One calibration axis. Its invariants (distinct ends obeying the direction
+// rule, different values, positive values on a log scale) are kept by the
+// operations below; only a chart file can bypass them.
+class TAxis {
+public:
+    std::array<TAxisPoint, 2> point{};
+    bool logarythmicAxis = false;
+    bool axisDefined = false;
+    bool horizontalAxis = false;
+    std::array<TRect, 2> textBounds{};
+    std::string axisSymbol;  // 8-bit, system ANSI code page
+    std::string axisUnit;    // 8-bit, system ANSI code page
+
+    explicit TAxis(bool aHorizontal);
+
+    void ResetAxis();
+
+    bool isAxisLogarythmic() const { return logarythmicAxis; }
+    void changeToLinAxis();
+    void changeToLogAxis();
+    bool switchLogLin();
+
+    void setBothPoints(TRealPoint aCoordinates);
+    void setPoint(uint8_t pointNr, TRealPoint aCoordinates);
+    void moveAxis(int32_t x, int32_t y);
+
+    void setValue(uint8_t pointNr, Extended aValue);
+
+    void defineAxis() { axisDefined = true; }
+    void undefineAxis() { axisDefined = false; }
+
+    bool isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const;
+
+    // The direction rule: would end pointNr be accepted at aCoordinates?
+    bool acceptsPosition(uint8_t pointNr, TRealPoint aCoordinates) const;
+};

@@ -1,6 +1,6 @@
 #include "model/chartAxis.h"
 
-#include "platform/UserMessages.h"
+#include "platform/Dialogs.h"
 
 TAxis::TAxis(bool aHorizontal) : horizontalAxis(aHorizontal) { ResetAxis(); }
 

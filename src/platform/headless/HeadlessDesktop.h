@@ -1,18 +1,117 @@
 #pragma once
-// The in-memory desktop that the headless backend runs against. Tests set it
-// up (locale, scripted answers, monitors...) and read back what the program
-// asked of the platform.
+// The in-memory desktop that the headless backend runs against. A test sets
+// it up (locale, monitors and their pixels, scripted answers of the user)
+// and reads back what the program asked of the platform. resetDesktop()
+// gives every test a fresh one.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Font.h"
+#include "platform/Forms.h"
+#include "platform/Geometry.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
 
 namespace headless {
 
+// What the one main window is and last showed.
+struct WindowState {
+    bool exists = false;
+    std::string className, caption;
+    platform::Bounds bounds{0, 0, 640, 480};
+    platform::BorderStyle border = platform::BorderStyle::Sizeable;
+    bool visible = false;
+    platform::CursorShape cursor = platform::CursorShape::Cross;
+    platform::Bitmap lastFrame;  // copy of the last present()
+    int presentCount = 0;
+    int bringToFrontCount = 0;
+    platform::WindowEvents* events = nullptr;  // to drive the window as the user
+    bool destroyed = false;
+    // A sizeable window's client area is its outer size less these.
+    static constexpr int kFrameWidth = 16, kFrameHeight = 39;
+};
+
+struct MenuPopup {
+    platform::MenuItem* menu;
+    platform::Point at;
+};
+
+struct ValueEditorCall {
+    platform::Point topLeft;
+    std::string text;
+};
+
 struct Desktop {
+    // Locale, text and fonts.
     char decimalSeparator = '.';
-    std::vector<std::string> errorMessages;  // user-error boxes, in order
+    int pixelsPerInch = 96;
+
+    // Message boxes.
+    std::vector<std::string> errorMessages;   // showErrorMessage
+    std::vector<std::string> standardErrors;  // showStandardErrorBox texts
+    std::vector<std::string> questions;       // confirm() questions, in order
+    std::deque<bool> answers;                 // the user's answers; none left: No
+
+    // Screen. screenPixel gives the colour at a virtual-screen point; the
+    // default is a pattern that differs from pixel to pixel.
+    std::vector<platform::Bounds> monitors{{0, 0, 1920, 1080}};
+    std::function<uint32_t(int x, int y)> screenPixel;
+    std::vector<platform::Bounds> screenCopies;  // copyScreen sources, in order
+    std::vector<int> sleeps;                     // sleepMs calls
+    platform::Point cursor;                      // the mouse cursor, screen coordinates
+
+    // Menus. Each popupMenu call is recorded; onPopup, when set, plays the
+    // user (for example by calling click() on an item).
+    std::vector<MenuPopup> popups;
+    std::function<void(platform::MenuItem& menu)> onPopup;
+
+    // Process and neighbours.
+    std::vector<std::string> arguments;
+    std::string executablePath = "C:\\Program Files\\Velmora\\Velmora.exe";
+    std::map<std::string, std::string> environment;
+    std::map<std::string, uintptr_t> otherInstances;  // class name -> window, for findWindowByClass
+    std::vector<std::pair<uintptr_t, std::vector<uint8_t>>> copyDataSent;
+
+    // Files are real files (tests use temporary folders); a path in
+    // lockedPaths behaves as held open by another process.
+    std::set<std::string> lockedPaths;
+
+    // Clipboard, registry, shell.
+    platform::Bitmap clipboard;
+    int clipboardWrites = 0;
+    bool registryWritable = true;
+    std::vector<std::tuple<std::string, std::string, std::string>> registryWrites;  // key, name, value
+    std::vector<std::pair<std::string, std::string>> shellOpens;                    // file, parameters
+
+    // Dialogs: each call takes the next scripted answer; none left: Cancel.
+    std::vector<ValueEditorCall> valueEditorCalls;
+    std::deque<std::optional<std::string>> valueEditorAnswers;
+    std::function<bool(std::string& symbol, std::string& unit)> axisPropertiesDialog;
+    std::vector<platform::Font> fontDialogCalls;
+    std::deque<std::optional<platform::Font>> fontDialogAnswers;
+    std::vector<platform::FileDialogOptions> openDialogCalls, saveDialogCalls;
+    std::deque<std::optional<std::string>> openDialogAnswers, saveDialogAnswers;
+    int aboutShown = 0, aboutModalRuns = 0;
+    bool aboutVisible = false;
+    std::function<void()> onAboutModal;  // runs inside showModal(), e.g. to fire timers
+
+    WindowState window;
 };
 
 Desktop& desktop();
-void resetDesktop();  // a fresh desktop for the next test
+void resetDesktop();
+
+// Runs every enabled timer's handler once, in creation order.
+void fireTimers();
+// Runs the handler of every enabled timer with this interval once.
+void fireTimers(int intervalMs);
 
 }  // namespace headless

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/Locale.h"
-#include "platform/UserMessages.h"
+#include "platform/Dialogs.h"
 #include "platform/win32/Text_win32.h"
 
 namespace platform {

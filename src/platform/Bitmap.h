@@ -1,0 +1,59 @@
+#pragma once
+// A 32-bit picture: top-down rows, stride = width, each pixel 0x00RRGGBB as a
+// uint32_t (blue, green, red, pad in memory). The backend owns the memory so
+// that on Windows it is a DIB section: GDI draws text into it and one blit
+// shows it.
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class PixelStore {
+public:
+    virtual ~PixelStore() = default;
+    virtual uint32_t* bits() = 0;  // width * height pixels, zero-filled when made
+};
+
+// Backend: a store for width × height pixels (both > 0). Throws
+// std::bad_alloc (or a std::runtime_error from the system) when it cannot.
+std::unique_ptr<PixelStore> createPixelStore(int width, int height);
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height) { setSize(width, height); }
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+
+    // New pixels are all zero; the old ones are dropped. 0 in either
+    // dimension makes the bitmap empty.
+    void setSize(int width, int height);
+
+    uint32_t* pixels() { return store_ ? store_->bits() : nullptr; }
+    const uint32_t* pixels() const { return store_ ? store_->bits() : nullptr; }
+    uint32_t* row(int y) { return pixels() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return pixels() + static_cast<size_t>(y) * width_; }
+    uint32_t& at(int x, int y) { return row(y)[x]; }
+    uint32_t at(int x, int y) const { return row(y)[x]; }
+
+    PixelStore* store() const { return store_.get(); }  // for the backend
+    Bitmap clone() const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<PixelStore> store_;
+};
+
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kRed = 0xFF0000;
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/File.h"
+
+namespace platform {
+
+File File::openForReading(const std::string& path) {
+    std::string systemError;
+    auto h = openFileHandle(path, FileMode::Read, systemError);
+    if (!h) throw FileError("Cannot open file \"" + fullPath(path) + "\". " + systemError);
+    return File(std::move(h));
+}
+
+File File::create(const std::string& path) {
+    std::string systemError;
+    auto h = openFileHandle(path, FileMode::Create, systemError);
+    if (!h) throw FileError("Cannot create file \"" + fullPath(path) + "\". " + systemError);
+    return File(std::move(h));
+}
+
+void File::readExactly(void* buffer, size_t count) {
+    if (read(buffer, count) != count) throw FileError("Stream read error");
+}
+
+void File::write(const void* buffer, size_t count) {
+    if (count && !handle_->write(buffer, count)) throw FileError("Stream write error");
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// Files opened without sharing, with the messages of the form library's file
+// streams. Paths are UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FileHandle {  // backend
+public:
+    virtual ~FileHandle() = default;
+    virtual size_t read(void* buffer, size_t count) = 0;         // bytes read; fewer only at the end
+    virtual bool write(const void* buffer, size_t count) = 0;  // false: failed
+    virtual uint64_t size() = 0;
+};
+
+enum class FileMode { Read, Create };
+
+// Backend: opens or creates (truncating) the file without sharing. On
+// failure returns null and sets systemError to the system's text for it.
+std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mode, std::string& systemError);
+
+// Backend: the absolute form of a path, as error messages show it.
+std::string fullPath(const std::string& path);
+
+class File {
+public:
+    // Throw FileError: "Cannot open file "%s". %s" / "Cannot create file "%s". %s".
+    static File openForReading(const std::string& path);
+    static File create(const std::string& path);
+
+    File(File&&) noexcept = default;
+    File& operator=(File&&) noexcept = default;
+
+    size_t read(void* buffer, size_t count) { return handle_->read(buffer, count); }
+    void readExactly(void* buffer, size_t count);        // FileError "Stream read error"
+    void write(const void* buffer, size_t count);        // FileError "Stream write error"
+    uint64_t size() { return handle_->size(); }
+    void close() { handle_.reset(); }
+
+private:
+    explicit File(std::unique_ptr<FileHandle> h) : handle_(std::move(h)) {}
+    std::unique_ptr<FileHandle> handle_;
+};
+
+// Backend. Replaces target by source in one step (same folder); throws FileError.
+void replaceFile(const std::string& source, const std::string& target);
+void removeFile(const std::string& path) noexcept;
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool createDirectories(const std::string& path);
+
+}  // namespace platform

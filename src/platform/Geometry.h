@@ -1,0 +1,27 @@
+#pragma once
+
+namespace platform {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// A window's outer rectangle or a monitor's bounds, in virtual-screen pixels
+// (the primary monitor's top-left corner is (0, 0); others may be negative).
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Bounds&) const = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace platform {
+
+// The monitors in the order the system lists them, bounds in virtual-screen
+// coordinates.
+std::vector<Bounds> monitors();
+
+// Copies the screen rectangle source (virtual-screen coordinates) from the
+// desktop window's device context into target, which already has
+// source's size, at (0, 0), without scaling.
+void copyScreen(const Bounds& source, Bitmap& target);
+
+}  // namespace platform

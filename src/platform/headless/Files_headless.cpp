@@ -1,0 +1,127 @@
+// headless backend: real POSIX files, with another process's exclusive
+// handle simulated through Desktop::lockedPaths, and the code page 1252.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/File.h"
+#include "platform/Strings.h"
+#include "platform/headless/HeadlessDesktop.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kSharingViolation = "The process cannot access the file because it is being used by another process.";
+
+class PosixFile : public FileHandle {
+public:
+    PosixFile(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) { headless::desktop().lockedPaths.insert(path_); }
+    ~PosixFile() override {
+        std::fclose(f_);
+        headless::desktop().lockedPaths.erase(path_);
+    }
+    size_t read(void* buffer, size_t count) override { return std::fread(buffer, 1, count, f_); }
+    bool write(const void* buffer, size_t count) override { return std::fwrite(buffer, 1, count, f_) == count; }
+    uint64_t size() override {
+        const long pos = std::ftell(f_);
+        std::fseek(f_, 0, SEEK_END);
+        const long end = std::ftell(f_);
+        std::fseek(f_, pos, SEEK_SET);
+        return end < 0 ? 0 : static_cast<uint64_t>(end);
+    }
+
+private:
+    std::FILE* f_;
+    std::string path_;
+};
+
+std::string errnoText(int e) {
+    switch (e) {
+        case ENOENT: return "The system cannot find the file specified.";
+        case EACCES: return "Access is denied.";
+        default: return std::strerror(e);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mode, std::string& systemError) {
+    const std::string full = fullPath(path);
+    if (headless::desktop().lockedPaths.count(full)) {
+        systemError = kSharingViolation;
+        return nullptr;
+    }
+    if (path.empty()) {
+        systemError = "The system cannot find the path specified.";
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        systemError = "Access is denied.";
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), mode == FileMode::Read ? "rb" : "wb");
+    if (!f) {
+        const int e = errno;
+        systemError = (e == ENOENT && mode == FileMode::Create) ? "The system cannot find the path specified."
+                                                                 : errnoText(e);
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(f, full);
+}
+
+std::string fullPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+void replaceFile(const std::string& source, const std::string& target) {
+    if (headless::desktop().lockedPaths.count(fullPath(target)))
+        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + kSharingViolation);
+    if (std::rename(source.c_str(), target.c_str()) != 0)
+        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + errnoText(errno));
+}
+
+void removeFile(const std::string& path) noexcept { std::remove(path.c_str()); }
+
+bool createDirectories(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+// Code page 1252: 0x80-0x9F map to these; unassigned ones to themselves as
+// the system does (U+0081, ...).
+namespace {
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}
+
+std::string ansiToUtf8(const std::string& ansi) {
+    std::u16string u;
+    for (unsigned char c : ansi) u += (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c);
+    return utf16ToUtf8(u);
+}
+
+std::string utf8ToAnsi(const std::string& utf8) {
+    std::string out;
+    for (char16_t c : utf8ToUtf16(utf8)) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char replacement = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kCp1252High[i] == c) replacement = static_cast<char>(0x80 + i);
+        out += replacement;
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -12,7 +12,7 @@ Desktop& desktop() {
     return d;
 }
 
-void resetDesktop() { desktop() = Desktop{}; }
+void resetDesktop() { desktop() = Desktop{}; }  // timers belong to their owners and die with them
 
 }  // namespace headless
 

@@ -1,0 +1,25 @@
+#include "app/VelmoraRegister.h"
+
+#include "platform/Process.h"
+#include "platform/System.h"
+
+std::string executableFolder(const std::string& executablePath) {
+    const size_t slash = executablePath.find_last_of("\\/:");
+    return slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
+}
+
+void writeRegistryValue(const std::string& key, const std::string& name, const std::string& value) {
+    platform::writeMachineRegistryString(key, name, value);
+}
+
+void updateRegister() {
+    const std::string folder = executableFolder(platform::executablePath());
+    writeRegistryValue("Software\\Classes\\.chart", "", "Velmora.chart");
+    writeRegistryValue("Software\\Classes\\Velmora.chart", "", "Velmora chart file");
+    writeRegistryValue("Software\\Classes\\Velmora.chart\\DefaultIcon", "", folder + "File.ico");
+    writeRegistryValue("Software\\Classes\\Velmora.chart\\Shell\\Open\\Command", "",
+                       "\"" + folder + "Velmora.exe\" %1");
+    // By its full path: this runs with an installer's rights, and a bare
+    // name would be searched for in the current folder first.
+    platform::shellOpen(platform::systemFolder() + "\\ie4uinit.exe", "-ClearIconCache", true);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// "Axis properties": the symbol and unit of one axis.
+#include "model/chartAxis.h"
+
+class TForm5 {
+public:
+    // Stores the texts only when the dialog closes with OK. They are kept in
+    // the system's ANSI code page; what it cannot hold is replaced.
+    void editAxisSymbolAndUnit(TAxis& axis);
+};

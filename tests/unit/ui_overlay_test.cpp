@@ -1,0 +1,167 @@
+// What the main window draws over the picture, checked in the frame it shows.
+#include "support/AppHarness.h"
+
+#include "platform/Text.h"
+
+namespace {
+
+class OverlayTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        desk().screenPixel = [](int, int) { return 0xE0E0E0u; };  // a flat light screen
+    }
+    static constexpr uint32_t kGround = 0xE0E0E0;
+    static constexpr uint32_t kInverted = kGround ^ 0xFFFFFF;
+};
+
+TEST_F(OverlayTest, LabelSidesFollowTheAxesPlaces) {
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;  // X axis
+        int u0, v0, u1, v1;  // Y axis
+        bool xBelow, yLeft;
+    };
+    const Case cases[] = {
+        {"usual chart", 100, 800, 900, 800, 100, 800, 100, 200, true, true},
+        {"axes along top and right", 100, 200, 900, 200, 900, 800, 900, 200, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TForm1& f = startAndCapture();
+        drawXAxis(c.x0, c.y0, c.x1, c.y1);
+        drawYAxis(c.u0, c.v0, c.u1, c.v1);
+        const TRect xLabel = f.xAxis.textBounds[0], yLabel = f.yAxis.textBounds[0];
+        EXPECT_EQ(xLabel.Top > c.y0, c.xBelow) << c.name;
+        EXPECT_EQ(yLabel.Right < c.u0, c.yLeft) << c.name;
+        app.reset();
+    }
+}
+
+TEST_F(OverlayTest, InvertedCrossingsKeepTheirColour) {
+    TForm1& f = startAndCapture();
+    f.Showhelp1->click();
+    drawXAxis(100, 800, 900, 800);
+    drawYAxis(500, 900, 500, 100);  // crosses the X axis at (500, 800)
+    EXPECT_EQ(frame().at(500, 800), kGround);
+    EXPECT_EQ(frame().at(501, 800), kInverted);
+    EXPECT_EQ(frame().at(500, 801), kInverted);
+    move(300, 300);
+    f.onDoubleClick();
+    move(700, 600);  // the live point elsewhere
+    EXPECT_EQ(frame().at(300, 300), kGround) << "centre of the marked point's cross";
+    EXPECT_EQ(frame().at(309, 300), kInverted);
+    EXPECT_EQ(frame().at(310, 300), kGround) << "the arm covers s - 9 .. s + 9";
+    EXPECT_EQ(frame().at(291, 300), kInverted);
+    EXPECT_EQ(frame().at(700, 609), kInverted) << "live point's cross";
+}
+
+TEST_F(OverlayTest, HiddenAxesAreDrawnOnlyWhileEditing) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    f.Showaxes1->click();
+    const TRect kept = f.xAxis.textBounds[0];
+    f.xAxis.point[0].value = 12345;
+    f.redrawView();
+    EXPECT_EQ(frame().at(300, 800), kGround);
+    EXPECT_EQ(f.xAxis.textBounds[0], kept) << "no redraw of labels, no new rectangles";
+    f.Mark2->click();  // any state but idle shows them
+    EXPECT_EQ(frame().at(300, 800), kInverted);
+    EXPECT_NE(f.xAxis.textBounds[0], kept);
+}
+
+TEST_F(OverlayTest, AxisBeingDrawnHasNoLabels) {
+    TForm1& f = startAndCapture();
+    f.Mark1->click();
+    move(100, 800);
+    press(100, 800);
+    move(600, 800);
+    EXPECT_EQ(frame().at(300, 800), kInverted);
+    const TRect r = f.xAxis.textBounds[0];
+    EXPECT_EQ(r, (TRect{})) << "labels appear with the definition";
+    release(600, 800);
+    EXPECT_NE(f.xAxis.textBounds[0], (TRect{}));
+}
+
+TEST_F(OverlayTest, LivePointHidesOverALabelAndOnTheMark) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    drawYAxis(100, 800, 100, 200);
+    const TRect label = f.xAxis.textBounds[1];
+    move(label.Left, label.Top);
+    EXPECT_EQ(frame().at(label.Left + 9, label.Top), frame().at(label.Left + 9, label.Top - 1))
+        << "no cross at the pointer";
+    EXPECT_NE(frame().at(label.Left + 1, label.Top + 1), kInverted);
+    move(400, 400);
+    f.onDoubleClick();
+    // Marked and live point coincide: one cross only, so its arms are
+    // inverted once, not twice.
+    EXPECT_EQ(frame().at(405, 400), kInverted);
+}
+
+TEST_F(OverlayTest, OpaqueAndTransparentValues) {
+    TForm1& f = startAndCapture();
+    f.Showhelp1->click();
+    drawXAxis(100, 800, 900, 800);
+    const TRect r = f.xAxis.textBounds[0];
+    // The blank between glyph boxes of "0" is the extent's right margin.
+    const platform::Size extent = platform::textExtent(f.chart.labelFont, "0");
+    const int gapX = r.Left + extent.width - 1, gapY = r.Top + 2;
+    EXPECT_EQ(frame().at(gapX, gapY), platform::kWhite);
+    f.Transparentbackground1->click();
+    EXPECT_EQ(frame().at(gapX, gapY), kGround);
+}
+
+TEST_F(OverlayTest, LabelRectanglesOfOddTextSizes) {
+    TForm1& f = startAndCapture();
+    f.chart.labelFont.Height = -13;  // glyph cells 7 wide, lines 13 high
+    drawXAxis(100, 800, 900, 800);
+    drawYAxis(100, 800, 100, 200);
+    const TRect x = f.xAxis.textBounds[0], y = f.yAxis.textBounds[0];
+    EXPECT_EQ(x.Right - x.Left, 7 - 1);
+    EXPECT_EQ(y.Bottom - y.Top, 13 - 1);
+}
+
+TEST_F(OverlayTest, HelpLinesByState) {
+    const std::vector<std::string> idleTail = {"Right mouse button click - show menu",
+                                               "Right mouse button press and drag - move screen",
+                                               "Mouse wheel up and down - zoom screen"};
+    TForm1& f = startAndCapture();
+    auto idle = [&](std::vector<std::string> head, bool twoMonitors) {
+        head.insert(head.end(), idleTail.begin(), idleTail.end());
+        if (twoMonitors) head.push_back("S - Capture screen on other monitor");
+        head.push_back("Esc - exit");
+        return head;
+    };
+    EXPECT_EQ(f.helpLines, idle({}, false));
+    f.Mark1->click();
+    EXPECT_EQ(f.helpLines, std::vector<std::string>{"Press and hold left mouse button - start drawing axis"});
+    move(100, 800);
+    press(100, 800);
+    move(600, 800);
+    EXPECT_EQ(f.helpLines, (std::vector<std::string>{"Drag mouse - set axis",
+                                                     "Drag mouse with SHIFT presses - draw horizontal axis",
+                                                     "Release left mouse button - end drawing axis"}));
+    release(600, 800);
+    EXPECT_EQ(f.helpLines, idle({"Left mouse button click on axis value - edit value"}, false));
+    f.Mark2->click();
+    EXPECT_EQ(f.helpLines,
+              (std::vector<std::string>{
+                  "Press and hold left mouse button - start drawing axis",
+                  "Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of X axis"}));
+    drag(100, 800, 100, 200);
+    desk().monitors.push_back({1920, 0, 800, 600});
+    f.Showaxes1->click();
+    EXPECT_EQ(f.helpLines,
+              idle({"Left mouse button double click - mark point",
+                    "To change axis value you have to show axes (right button click and select - Show axes)"},
+                   true));
+    // The box: white, red outline, the text inside it.
+    EXPECT_EQ(frame().at(0, 0), platform::kRed);
+    EXPECT_EQ(frame().at(5, 5), platform::kWhite);
+    f.Showhelp1->click();
+    EXPECT_EQ(frame().at(4, 4), platform::kRed) << "only the red frame is left there";
+    EXPECT_EQ(frame().at(12, 12), kGround);
+}
+
+}  // namespace

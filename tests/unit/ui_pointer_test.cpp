@@ -1,0 +1,257 @@
+// The pointer state machine: drawing axes, cropping, marking, value editing.
+#include "support/AppHarness.h"
+
+#include "model/valueMapping.h"
+
+namespace {
+
+using platform::MouseButton;
+
+class PointerTest : public AppTest {
+protected:
+    // A usual chart: X along the bottom, Y along the left edge, values set.
+    TForm1& calibrated() {
+        TForm1& f = startAndCapture();
+        drawXAxis(100, 800, 900, 800);
+        drawYAxis(100, 800, 100, 200);
+        f.xAxis.setValue(1, 10);
+        f.yAxis.setValue(1, 30);
+        f.redrawView();  // the labels' rectangles follow the new values
+        f.chartModified = false;
+        return f;
+    }
+};
+
+TEST_F(PointerTest, ClickWithoutMoveDropsTheAxisAndKeepsMarking) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    ASSERT_TRUE(f.xAxis.axisDefined);
+    f.chartModified = false;
+    f.Mark1->click();
+    press(300, 300);  // not moved since the last move
+    release(300, 300);
+    EXPECT_FALSE(f.xAxis.axisDefined) << "the press undefined it";
+    EXPECT_EQ(f.editState, esMarkXAxis);
+    EXPECT_TRUE(f.chartModified);
+}
+
+TEST_F(PointerTest, DragDefinesTheAxisFromPressToRelease) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 790);
+    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_TRUE(f.xAxis.axisDefined);
+    EXPECT_TRUE(f.xAxis.point[0].isSet && f.xAxis.point[1].isSet);
+    EXPECT_EQ(f.xAxis.point[0].coordinates.x, 100);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 900);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 790);
+    EXPECT_TRUE(f.chartModified);
+}
+
+TEST_F(PointerTest, SteepDragNeverMovesTheSecondEnd) {
+    TForm1& f = startAndCapture();
+    f.Mark1->click();
+    move(500, 500);
+    press(500, 500);
+    for (const auto [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
+    release(400, 600);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 500);
+    EXPECT_FALSE(f.xAxis.axisDefined) << "both ends still on one place";
+    EXPECT_EQ(f.editState, esMarkXAxis);
+}
+
+TEST_F(PointerTest, ShiftKeepsTheAxisStraight) {
+    TForm1& f = startAndCapture();
+    f.Mark1->click();
+    move(200, 500);
+    press(200, 500);
+    move(600, 700, true);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 500);
+    move(200, 900, true);  // straight below the first end: refused
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
+    release(200, 900, true);
+    f.Mark2->click();
+    move(300, 300);
+    press(300, 300);
+    move(900, 100, true);
+    EXPECT_EQ(f.yAxis.point[1].coordinates.x, 300);
+    EXPECT_EQ(f.yAxis.point[1].coordinates.y, 100);
+}
+
+TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    struct Case {
+        int x, y;
+        bool shift;
+        TRealPoint start;
+    };
+    const Case cases[] = {
+        {120, 760, true, {100, 800}},  // near the first end
+        {880, 700, true, {900, 800}},  // near the second end
+        {500, 700, true, {900, 800}},  // equally far: the second end
+        {500, 700, false, {500, 700}},
+    };
+    for (const Case& c : cases) {
+        f.Mark2->click();
+        move(c.x, c.y);
+        press(c.x, c.y, c.shift);
+        EXPECT_EQ(f.yAxis.point[0].coordinates.x, c.start.x) << c.x;
+        EXPECT_EQ(f.yAxis.point[0].coordinates.y, c.start.y) << c.x;
+        release(c.x, c.y);
+    }
+}
+
+TEST_F(PointerTest, RightClickOpensTheMenuBesideThePointerOnlyWithoutMovement) {
+    TForm1& f = startAndCapture();
+    desk().cursor = {300, 400};
+    move(300, 400);
+    press(300, 400, false, MouseButton::Right);
+    release(300, 400, false, MouseButton::Right);
+    ASSERT_EQ(desk().popups.size(), 1u);
+    EXPECT_EQ(desk().popups[0].menu, &f.PopupMenu1);
+    EXPECT_EQ(desk().popups[0].at, (platform::Point{302, 402}));
+    press(300, 400, false, MouseButton::Right);
+    move(310, 400);
+    release(310, 400, false, MouseButton::Right);
+    EXPECT_EQ(desk().popups.size(), 1u);
+    EXPECT_EQ(f.viewState.offsetX, 10);
+}
+
+TEST_F(PointerTest, SkipClickSwallowsExactlyOneLeftPress) {
+    TForm1& f = calibrated();
+    f.editState = esSkipClick;
+    desk().valueEditorAnswers = {std::string("5")};
+    const TRect label = f.xAxis.textBounds[1];
+    move(label.Left + 1, label.Top + 1);
+    press(label.Left + 1, label.Top + 1);
+    EXPECT_EQ(f.editState, esIdle);
+    release(label.Left + 1, label.Top + 1);  // handled as in idle: the editor opens
+    EXPECT_EQ(desk().valueEditorCalls.size(), 1u);
+    EXPECT_EQ(f.xAxis.point[1].value, 5);
+}
+
+TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    f.chartModified = false;
+    move(500, 500);
+    f.onDoubleClick();
+    EXPECT_FALSE(f.chart.pointMarked);
+    EXPECT_FALSE(f.chartModified);
+    drawYAxis(100, 800, 100, 200);
+    move(500, 500);
+    f.onDoubleClick();
+    EXPECT_TRUE(f.chart.pointMarked);
+    EXPECT_EQ(f.chart.markedPoint.x, 500);
+    EXPECT_TRUE(f.chartModified);
+}
+
+TEST_F(PointerTest, ValueEditingOnALabel) {
+    TForm1& f = calibrated();
+    const TRect label = f.xAxis.textBounds[0];
+    struct Case {
+        std::optional<std::string> typed;
+        bool showAxes;
+        Extended expected;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {std::string("2.5"), true, 2.5L, 0},
+        {std::string("10"), true, 2.5L, 1},  // equal to the other end: refused
+        {std::nullopt, true, 2.5L, 0},       // Escape
+        {std::string("abc"), true, 2.5L, 0}, // no number: the old value
+        {std::string("7"), false, 2.5L, 0},  // axes hidden: only a redraw
+    };
+    for (const Case& c : cases) {
+        desk().valueEditorCalls.clear();
+        desk().errorMessages.clear();
+        if (f.Showaxes1->checked != c.showAxes) f.Showaxes1->click();
+        f.chartModified = false;
+        desk().valueEditorAnswers = {c.typed};
+        move(label.Left, label.Bottom);
+        press(label.Left, label.Bottom);
+        release(label.Left, label.Bottom);
+        EXPECT_EQ(f.xAxis.point[0].value, c.expected);
+        EXPECT_EQ(desk().errorMessages.size(), c.errors);
+        EXPECT_EQ(desk().valueEditorCalls.size(), c.showAxes ? 1u : 0u);
+        EXPECT_EQ(f.chartModified, c.showAxes);
+    }
+}
+
+TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
+    TForm1& f = calibrated();
+    f.xAxis.point[1].value = 1234.5678L;
+    f.redrawView();
+    const TRect label = f.xAxis.textBounds[1];
+    desk().valueEditorAnswers = {std::string("1235")};
+    move(label.Left + 2, label.Top + 1);
+    press(label.Left + 2, label.Top + 1);
+    release(label.Left + 2, label.Top + 1);
+    ASSERT_EQ(desk().valueEditorCalls.size(), 1u);
+    EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
+    EXPECT_EQ(desk().valueEditorCalls[0].topLeft, f.window->clientToScreen({label.Left + 2, label.Top + 1}));
+    EXPECT_EQ(f.xAxis.point[1].value, 1235);
+}
+
+TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {
+    TForm1& f = calibrated();
+    move(500, 500);
+    f.onDoubleClick();
+    TRealPoint before;
+    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, before);
+    const platform::Bitmap shownBefore = frame().clone();
+    const auto markOnScreen = f.imageToScreen(f.chart.markedPoint);
+    const auto axisEndOnScreen = f.imageToScreen(f.xAxis.point[1].coordinates);
+
+    f.Cropchart1->click();
+    move(50, 150);
+    press(50, 150);
+    move(1000, 900);
+    release(1000, 900);
+    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_EQ(f.chart.picture.bitmap.width(), 950);
+    EXPECT_EQ(f.chart.picture.bitmap.height(), 750);
+    EXPECT_EQ(f.imageToScreen(f.chart.markedPoint), markOnScreen);
+    EXPECT_EQ(f.imageToScreen(f.xAxis.point[1].coordinates), axisEndOnScreen);
+    TRealPoint after;
+    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, after);
+    EXPECT_NEAR(double(after.x), double(before.x), 1e-12);
+    EXPECT_NEAR(double(after.y), double(before.y), 1e-12);
+    // The picture itself stays put: a pixel inside the crop is unchanged.
+    EXPECT_EQ(frame().at(600, 300), shownBefore.at(600, 300));
+    EXPECT_TRUE(f.chartModified);
+}
+
+TEST_F(PointerTest, CropDraggedUpLeftIsClippedAndAnEmptyOneChangesNothing) {
+    TForm1& f = startAndCapture();
+    f.Cropchart1->click();
+    move(300, 200);
+    press(300, 200);
+    move(-40, -40);
+    release(-40, -40);
+    EXPECT_EQ(f.chart.picture.bitmap.width(), 300);
+    EXPECT_EQ(f.chart.picture.bitmap.height(), 200);
+    EXPECT_EQ(f.chart.picture.bitmap.at(10, 10), desk().screenPixel(10, 10));
+
+    f.Cropchart1->click();
+    move(100, 100);
+    press(100, 100);
+    release(100, 100);
+    EXPECT_EQ(f.chart.picture.bitmap.width(), 300);
+    EXPECT_EQ(f.editState, esIdle);
+}
+
+TEST_F(PointerTest, CursorTurnsToIBeamOverALabel) {
+    TForm1& f = calibrated();
+    const TRect label = f.yAxis.textBounds[1];
+    move(label.Left, label.Top);
+    EXPECT_EQ(desk().window.cursor, platform::CursorShape::IBeam);
+    move(label.Left - 1, label.Top);
+    EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
+    f.Showaxes1->click();
+    move(label.Left, label.Top);
+    EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
+}
+
+}  // namespace

@@ -1,21 +1,252 @@
 # Helpers for the end-to-end scripts. Each script gets VELMORA_EXE,
 # E2E_DRIVER, E2E_WORK and E2E_WINE from CTest, and the display and Wine
-# prefix from the test command.
+# prefix from the test command (scripts/test.sh). Sourced, never run.
+#
+# The desktop is the Wine virtual desktop "shell" (1280 x 800 or larger, a
+# taskbar at the bottom). The driver is a Windows program that runs beside
+# Velmora.exe and acts as the user: see tests/e2e/driver/driver.cpp.
 set -euo pipefail
+
+export WINEPREFIX=${WINEPREFIX:-${VELMORA_WINEPREFIX:-$HOME/.wine-velmora}}
+export WINEDEBUG=${WINEDEBUG:--all}
+
+SUITE=$(basename "$0" .sh)
+rm -rf "$E2E_WORK"
 mkdir -p "$E2E_WORK"
 cd "$E2E_WORK"
-w() { "$E2E_WINE" "$@"; }
-driver() { "$E2E_WINE" "$E2E_DRIVER" "$@"; }
+
 CLASS=VelmoraMainWindow_Created
-VELMORA_PIDS=()
-start_velmora() {  # args...
-    "$E2E_WINE" "$VELMORA_EXE" "$@" >"$E2E_WORK/velmora.log" 2>&1 &
-    VELMORA_PIDS+=($!)
+TRAY_CLASS=VelmoraTrayWindow
+MENU_CLASS='#32768'
+PICTURE_CLASS=VelmoraE2EPicture
+CONVERT=/usr/bin/convert
+[ -x "$CONVERT" ] || CONVERT=convert
+
+BACKGROUND_PIDS=()
+VELMORA_PID=
+PICTURE_PID=
+
+step() { printf '[%s %3ds] %s\n' "$SUITE" "$SECONDS" "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    # What the user saw at that moment, for the person who reads the log.
+    "$E2E_WINE" "$E2E_DRIVER" screenshot "$E2E_WORK/failure.bmp" >/dev/null 2>&1 &&
+        echo "screen at the failure: $E2E_WORK/failure.bmp" >&2
+    exit 1
 }
+
+# The driver's output without the CRs of the Windows console.
+driver() {
+    local t0 rc=0
+    t0=$(date +%s%N)
+    "$E2E_WINE" "$E2E_DRIVER" "$@" | tr -d '\r' || rc=$?
+    # E2E_TRACE=1 shows what each step costs.
+    [ -z "${E2E_TRACE:-}" ] || echo "    $((($(date +%s%N) - t0) / 1000000)) ms: driver $*" >&2
+    return $rc
+}
+
+# Windows path of a Linux path, through the drive Z: that Wine maps to /.
+winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
+
+start_velmora() {  # args...
+    "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 &
+    VELMORA_PID=$!
+    BACKGROUND_PIDS+=("$VELMORA_PID")
+}
+
+# Runs a second Velmora.exe to its end, bounded; prints the milliseconds it took.
+run_velmora() {  # args...
+    local t0 rc=0
+    t0=$(date +%s%N)
+    timeout 30 "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 || rc=$?
+    LAST_RC=$rc
+    LAST_MS=$((($(date +%s%N) - t0) / 1000000))
+}
+
+process_alive() { kill -0 "$1" 2>/dev/null; }
+
+wait_exit() {  # pid seconds
+    local deadline=$((SECONDS + $2))
+    while process_alive "$1"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
 stop_all() {
     local p
-    for p in "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${BACKGROUND_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
 }
 trap stop_all EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A suite starts on an empty desktop, whatever a failed one left behind.
+wineserver -k 2>/dev/null || true
+
+# The program resident in the tray, its start-up splash gone.
+start_resident() {  # args...
+    start_velmora "$@"
+    driver wait-class "$CLASS" 30 || fail "no window of class $CLASS appeared"
+    driver gone-title About 10 || fail "the start-up splash did not close"
+}
+
+driver wait-class Shell_TrayWnd 20 || fail "no taskbar on the desktop"
+read -r SCREEN_W SCREEN_H < <(driver screen-size)
+[ "$SCREEN_W" -ge 1280 ] && [ "$SCREEN_H" -ge 800 ] || fail "the desktop is ${SCREEN_W}x$SCREEN_H, too small"
+
+# The pointer moves and clicks through the X server with xdotool, as a
+# user's mouse would (see the driver's header for why not SendInput).
+# XDO_DX, XDO_DY: where the desktop's origin lies on the X screen.
+XDO_DX=0 XDO_DY=0
+xdo() {
+    local t0
+    t0=$(date +%s%N)
+    xdotool "$@"
+    [ -z "${E2E_TRACE:-}" ] || echo "    $((($(date +%s%N) - t0) / 1000000)) ms: xdotool $*" >&2
+}
+pointer_to() { xdo mousemove $(($1 + XDO_DX)) $(($2 + XDO_DY)); }
+# Done when Wine has taken the pointer there: later key presses and
+# screenshots then come after the move.
+pointer_sync() { driver wait-cursor "$1" "$2" 5 || fail "the pointer did not arrive at ($1,$2)"; }
+calibrate_pointer() {
+    local cx cy
+    pointer_to 101 103
+    sleep 0.1
+    read -r cx cy < <(driver cursor)
+    XDO_DX=$((101 - cx)) XDO_DY=$((103 - cy))
+    pointer_to 211 223
+    pointer_sync 211 223
+}
+calibrate_pointer
+button_code() { case ${1:-left} in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) fail "no button $1" ;; esac; }
+mouse_move() {  # X Y
+    pointer_to "$1" "$2"
+    pointer_sync "$1" "$2"
+}
+mouse_click() {  # X Y [left|right|middle]
+    pointer_to "$1" "$2"
+    xdo click "$(button_code "${3:-left}")"
+    pointer_sync "$1" "$2"
+}
+mouse_dblclick() {  # X Y
+    pointer_to "$1" "$2"
+    xdo click --repeat 2 --delay 60 1
+    pointer_sync "$1" "$2"
+}
+mouse_drag() {  # X1 Y1 X2 Y2 [button] [steps] [shift]
+    local x1=$1 y1=$2 x2=$3 y2=$4 b steps=${6:-20} i
+    b=$(button_code "${5:-left}")
+    pointer_to "$x1" "$y1"
+    pointer_sync "$x1" "$y1"
+    [ "${7:-}" = shift ] && xdo keydown Shift_L
+    xdo mousedown "$b"
+    for ((i = 1; i <= steps; i++)); do
+        pointer_to $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    done
+    xdo mouseup "$b"
+    [ "${7:-}" = shift ] && xdo keyup Shift_L
+    pointer_sync "$x2" "$y2"
+}
+mouse_wheel() {  # up|down X Y: one notch
+    pointer_to "$2" "$3"
+    pointer_sync "$2" "$3"
+    case $1 in up) xdo click 4 ;; down) xdo click 5 ;; *) fail "no wheel direction $1" ;; esac
+}
+# A real click on the notification icon: Wine draws it at the right end of
+# the taskbar.
+tray_click() {  # dblclick|menu
+    local l t r b
+    read -r l t r b < <(driver window-rect Shell_TrayWnd) || fail "no taskbar"
+    pointer_to $((r - 10)) $(((t + b) / 2))
+    case $1 in
+        dblclick) xdo click --repeat 2 --delay 60 1 ;;
+        menu) xdo click 3 ;;
+    esac
+}
+
+# A borderless window over the whole desktop that shows a known picture.
+show_picture() {  # pattern|chart|FILE.bmp
+    "$E2E_WINE" "$E2E_DRIVER" show "$1" >/dev/null 2>&1 &
+    PICTURE_PID=$!
+    BACKGROUND_PIDS+=("$PICTURE_PID")
+    driver wait-visible "$PICTURE_CLASS" 10 || fail "the driver's picture did not appear"
+}
+
+# "&Capture" through the tray icon's double click, as the shell reports it;
+# done when the window covers the desktop and shows its red frame.
+capture() {
+    driver tray "$TRAY_CLASS" dblclick || fail "no tray icon window of class $TRAY_CLASS"
+    driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 10 || fail "the main window did not cover the desktop"
+    driver wait-pixel 2 $((SCREEN_H / 2)) FF0000 10 || fail "no red frame along the left edge"
+}
+
+# Opens the picture's context menu with a right click at (X, Y) and picks an
+# item by keys. Items are counted from 1 in the menu's order; "2.1" is the
+# first item of the second item's submenu.
+CONTEXT_X=700
+CONTEXT_Y=150
+context_menu() {  # item
+    mouse_click "$CONTEXT_X" "$CONTEXT_Y" right
+    driver wait-visible "$MENU_CLASS" 5 || fail "the context menu did not open"
+    menu_keys "$1"
+}
+menu_keys() {  # item
+    local top=${1%%.*} sub= keys=()
+    [[ $1 == *.* ]] && sub=${1#*.}
+    for ((i = 0; i < top; i++)); do keys+=(DOWN); done
+    if [ -n "$sub" ]; then
+        keys+=(RIGHT)
+        for ((i = 1; i < sub; i++)); do keys+=(DOWN); done
+    fi
+    keys+=(RETURN)
+    driver keys "${keys[@]}"
+    driver gone-visible "$MENU_CLASS" 5 || fail "the menu did not close after item $1"
+}
+tray_menu() {  # item [click]: a real right click on the icon instead of the message
+    if [ "${2:-}" = click ]; then
+        tray_click menu
+    else
+        driver tray "$TRAY_CLASS" menu || fail "no tray icon window"
+    fi
+    driver wait-visible "$MENU_CLASS" 5 || fail "the tray menu did not open"
+    menu_keys "$1"
+}
+
+# Items of the picture's context menu and of the tray menu.
+M_XAXIS_MARK=1.1 M_XAXIS_LOG=1.2 M_XAXIS_SYMBOL=1.3
+M_YAXIS_MARK=2.1 M_YAXIS_LOG=2.2 M_YAXIS_SYMBOL=2.3
+M_SET_FONT=3 M_SHOW_HELP=4 M_SHOW_AXES=5 M_TRANSPARENT=6 M_LIVE_VIEW=7 M_ABOUT=8 M_CROP=9
+M_SAVE=10 M_SAVE_AS=11 M_FULL_SCREEN=12 M_EXPORT=13 M_COPY_IMAGE=14
+T_CAPTURE=1 T_LOAD=2 T_RECENT=3 T_ABOUT=4 T_EXIT=5
+
+# The standard error box and the questions: a dialog with the program's title.
+expect_message() {  # text-fragment
+    driver wait-dialog Velmora 10 || fail "no message box appeared (expected \"$1\")"
+    local text
+    text=$(driver dialog-text Velmora)
+    [[ $text == *"$1"* ]] || fail "the message box says \"$text\", expected \"$1\""
+    step "message box: ${text//$'\n'/ | }"
+}
+answer_message() {  # key (RETURN for OK or the default button)
+    driver key "$1"
+    driver gone-dialog Velmora 5 || fail "the message box did not close"
+}
+
+# Text in a rectangle of a picture, read by OCR at three times the size.
+ocr() {  # bmp L T R B
+    driver bmp-crop "$1" ocr.bmp "$2" "$3" "$4" "$5" 3 || fail "cannot crop $1"
+    tesseract ocr.bmp - --psm 6 2>/dev/null | tr -s ' \n' ' '
+}
+expect_text() {  # bmp L T R B fragment...
+    local bmp=$1 l=$2 t=$3 r=$4 b=$5 text f
+    shift 5
+    text=$(ocr "$bmp" "$l" "$t" "$r" "$b")
+    for f in "$@"; do
+        [[ $text == *"$f"* ]] || fail "text at ($l,$t)-($r,$b) reads \"$text\", expected \"$f\""
+    done
+}
+
+expect_eq() {  # actual expected what
+    [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""
+}
+
+finish() { step "passed"; }

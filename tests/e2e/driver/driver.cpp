@@ -24,20 +24,21 @@
 //                                 foreground window's thread
 //   foreground                    prints class and caption of the foreground window
 //   close CLASS|=TITLE            posts WM_CLOSE to every such top-level window
+//   cursor                        prints the pointer's position "X Y"
+//   wait-cursor X Y SEC           the system has taken the pointer to (X, Y)
+//   screen-size                   prints the desktop's "W H"
 //   list-windows                  prints every top-level window (for debugging)
 //   tray CLASS dblclick|menu [MSG ID]
 //                                 sends the tray icon's callback message as the shell
 //                                 does on a double click / a right click
-//   tray-click dblclick|menu      double or right click on the last icon of the
-//                                 taskbar's notification area, as a user does
 // Pictures
 //   show pattern|chart|FILE.bmp   a borderless window over the whole desktop
 //                                 showing the picture, until it is closed or killed
 //   render pattern|chart OUT.bmp  writes the same picture to a file
-// Input
-//   move X Y | click X Y [BUTTON] [shift] | dblclick X Y | press X Y [BUTTON] [shift]
-//   release X Y [BUTTON] [shift] | drag X1 Y1 X2 Y2 [BUTTON] [STEPS] [shift]
-//   wheel DELTA X Y               moves there, then turns the wheel by DELTA
+// Input (the pointer itself is moved and clicked with xdotool on the X side:
+// a pointer move injected here makes Wine warp the X pointer, and the X
+// server reports the previous position again afterwards)
+//   wheel DELTA                   turns the wheel by DELTA where the pointer is
 //   key NAME [ctrl] [shift] [alt] one key press with modifiers held
 //   keys NAME...                  several key presses in turn
 //   type TEXT                     the characters of TEXT as typed
@@ -265,31 +266,6 @@ int trayMessage(const wchar_t* cls, const std::wstring& action, UINT msg, WPARAM
         PostMessageW(w, msg, id, WM_RBUTTONUP);
     } else {
         return 2;
-    }
-    return 0;
-}
-
-void moveTo(long x, long y);
-void sendMouse(DWORD flags, long x, long y, DWORD data = 0);
-void settle(DWORD ms = 15);
-
-// Wine draws the notification icons at the right end of the taskbar, the
-// newest leftmost; with one program's icon there it sits in the last slot.
-int trayClick(const std::wstring& action) {
-    const HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
-    RECT r{};
-    if (!bar || !GetWindowRect(bar, &r)) return 1;
-    const long x = r.right - 10, y = (r.top + r.bottom) / 2;
-    moveTo(x, y);
-    const int clicks = action == L"dblclick" ? 2 : action == L"menu" ? 1 : 0;
-    if (!clicks) return 2;
-    const DWORD down = clicks == 2 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    const DWORD up = clicks == 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-    for (int i = 0; i < clicks; ++i) {
-        sendMouse(down, x, y);
-        settle(30);
-        sendMouse(up, x, y);
-        settle(30);
     }
     return 0;
 }
@@ -612,29 +588,6 @@ int showPicture(const std::wstring& what) {
 
 void settle(DWORD ms) { Sleep(ms); }
 
-LONG normalised(long v, int extent) {
-    // Rounded up, so that the system's truncating conversion lands on v.
-    return static_cast<LONG>((v * 65536 + extent - 1) / extent);
-}
-
-void sendMouse(DWORD flags, long x, long y, DWORD data) {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = normalised(x, w);
-    in.mi.dy = normalised(y, h);
-    in.mi.mouseData = data;
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
-void moveTo(long x, long y) {
-    sendMouse(0, x, y);
-    POINT p{};
-    if (GetCursorPos(&p) && (p.x != x || p.y != y)) SetCursorPos(static_cast<int>(x), static_cast<int>(y));
-    settle();
-}
-
 void sendKey(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -649,18 +602,6 @@ void sendKey(WORD vk, bool up) {
         default: break;
     }
     SendInput(1, &in, sizeof in);
-}
-
-struct Buttons {
-    DWORD down, up;
-};
-
-bool buttonFlags(const std::wstring& name, Buttons& b) {
-    if (name == L"left") b = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    else if (name == L"right") b = {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
-    else if (name == L"middle") b = {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
-    else return false;
-    return true;
 }
 
 bool keyCode(std::wstring name, WORD& vk) {
@@ -718,76 +659,6 @@ void typeText(const std::wstring& text) {
         SendInput(2, in, sizeof in[0]);
         settle(20);
     }
-}
-
-// Parses "X Y [BUTTON] [shift]" from argv[first...].
-struct MouseArgs {
-    long x = 0, y = 0;
-    Buttons buttons{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    bool shift = false;
-    long steps = 20;
-};
-
-bool mouseOptions(int argc, wchar_t** argv, int from, MouseArgs& m) {
-    for (int i = from; i < argc; ++i) {
-        const std::wstring a = argv[i];
-        long v;
-        if (a == L"shift") m.shift = true;
-        else if (buttonFlags(a, m.buttons)) continue;
-        else if (parseInt(a.c_str(), v) && v > 0) m.steps = v;
-        else return false;
-    }
-    return true;
-}
-
-int mouseCommand(const std::wstring& cmd, int argc, wchar_t** argv) {
-    MouseArgs m;
-    if (argc < 4 || !parseInt(argv[2], m.x) || !parseInt(argv[3], m.y)) return 2;
-    if (cmd == L"move") {
-        moveTo(m.x, m.y);
-        return 0;
-    }
-    if (cmd == L"wheel") {  // wheel DELTA X Y
-        long delta = m.x, x, y;
-        if (argc < 5 || !parseInt(argv[3], x) || !parseInt(argv[4], y)) return 2;
-        moveTo(x, y);
-        sendMouse(MOUSEEVENTF_WHEEL, x, y, static_cast<DWORD>(delta));
-        settle(40);
-        return 0;
-    }
-    if (cmd == L"drag") {  // drag X1 Y1 X2 Y2 [BUTTON] [STEPS] [shift]
-        long x2, y2;
-        if (argc < 6 || !parseInt(argv[4], x2) || !parseInt(argv[5], y2) || !mouseOptions(argc, argv, 6, m)) return 2;
-        moveTo(m.x, m.y);
-        if (m.shift) sendKey(VK_SHIFT, false);
-        sendMouse(m.buttons.down, m.x, m.y);
-        settle(40);
-        for (long i = 1; i <= m.steps; ++i) {
-            moveTo(m.x + (x2 - m.x) * i / m.steps, m.y + (y2 - m.y) * i / m.steps);
-            settle(15);
-        }
-        sendMouse(m.buttons.up, x2, y2);
-        settle(40);
-        if (m.shift) sendKey(VK_SHIFT, true);
-        return 0;
-    }
-    if (!mouseOptions(argc, argv, 4, m)) return 2;
-    moveTo(m.x, m.y);
-    if (m.shift) sendKey(VK_SHIFT, false);
-    if (cmd == L"click" || cmd == L"press") sendMouse(m.buttons.down, m.x, m.y);
-    if (cmd == L"click") settle(30);
-    if (cmd == L"click" || cmd == L"release") sendMouse(m.buttons.up, m.x, m.y);
-    if (cmd == L"dblclick") {
-        for (int i = 0; i < 2; ++i) {
-            sendMouse(m.buttons.down, m.x, m.y);
-            settle(30);
-            sendMouse(m.buttons.up, m.x, m.y);
-            settle(30);
-        }
-    }
-    if (m.shift) sendKey(VK_SHIFT, true);
-    settle(40);
-    return 0;
 }
 
 // --- Clipboard --------------------------------------------------------------
@@ -974,7 +845,6 @@ int run(int argc, wchar_t** argv) {
     }
     if (cmd == L"dialog-text") return argc >= 3 ? dialogText(argv[2]) : 2;
     if (cmd == L"watch-new") return watchNew(seconds(2));
-    if (cmd == L"tray-click") return argc >= 3 ? trayClick(argv[2]) : 2;
     if (cmd == L"wait-foreground") {
         if (argc < 3) return 2;
         const std::wstring cls = argv[2];
@@ -1017,6 +887,25 @@ int run(int argc, wchar_t** argv) {
         });
     }
     if (cmd == L"focus-text") return focusText();
+    if (cmd == L"wait-cursor") {
+        long x, y;
+        if (argc < 4 || !parseInt(argv[2], x) || !parseInt(argv[3], y)) return 2;
+        return waitUntil(seconds(4), [&] {
+            POINT p{};
+            return GetCursorPos(&p) && p.x == x && p.y == y;
+        });
+    }
+    if (cmd == L"cursor") {
+        POINT p{};
+        GetCursorPos(&p);
+        std::printf("%ld %ld\n", p.x, p.y);
+        return 0;
+    }
+    if (cmd == L"screen-size") {
+        const RECT d = desktopRect();
+        std::printf("%ld %ld\n", d.right - d.left, d.bottom - d.top);
+        return 0;
+    }
     if (cmd == L"list-windows") return listWindows();
     if (cmd == L"close") {
         if (argc < 3) return 2;
@@ -1035,9 +924,17 @@ int run(int argc, wchar_t** argv) {
         if (argc != 4 || !renderKnown(argv[2], img)) return 2;
         return writeBmp(argv[3], img) ? 0 : 2;
     }
-    if (cmd == L"move" || cmd == L"click" || cmd == L"dblclick" || cmd == L"press" || cmd == L"release" ||
-        cmd == L"drag" || cmd == L"wheel")
-        return mouseCommand(cmd, argc, argv);
+    if (cmd == L"wheel") {
+        long delta;
+        if (argc != 3 || !parseInt(argv[2], delta)) return 2;
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.mouseData = static_cast<DWORD>(delta);
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        SendInput(1, &in, sizeof in);
+        settle(40);
+        return 0;
+    }
     if (cmd == L"key") {
         WORD vk;
         if (argc < 3 || !keyCode(argv[2], vk)) return 2;

@@ -231,18 +231,80 @@ answer_message() {  # key (RETURN for OK or the default button)
     driver gone-dialog Velmora 5 || fail "the message box did not close"
 }
 
-# Text in a rectangle of a picture, read by OCR at three times the size.
-ocr() {  # bmp L T R B
-    driver bmp-crop "$1" ocr.bmp "$2" "$3" "$4" "$5" 3 || fail "cannot crop $1"
-    tesseract ocr.bmp - --psm 6 2>/dev/null | tr -s ' \n' ' '
+# Texts are checked pixel for pixel against the same text drawn by GDI in
+# the same font. The label font at start-up: the default face at 12 points,
+# 16 pixels at the 96 pixels per inch of Wine's screen.
+LABEL_FACE=Tahoma LABEL_HEIGHT=-16
+expect_text() {  # bmp x y text [face height]
+    driver bmp-text "$1" "$2" "$3" "${5:-$LABEL_FACE}" "${6:-$LABEL_HEIGHT}" "$4" >/dev/null ||
+        fail "no text \"$4\" at ($2,$3) in $1"
 }
-expect_text() {  # bmp L T R B fragment...
-    local bmp=$1 l=$2 t=$3 r=$4 b=$5 text f
-    shift 5
-    text=$(ocr "$bmp" "$l" "$t" "$r" "$b")
-    for f in "$@"; do
-        [[ $text == *"$f"* ]] || fail "text at ($l,$t)-($r,$b) reads \"$text\", expected \"$f\""
-    done
+# The two values of a point: "X: vx unit" with its top-left corner 15
+# pixels right of and 5 below the point (sx, sy), "Y: vy unit" 1.2 text
+# heights lower.
+expect_point_values() {  # bmp sx sy text1 text2 [face height]
+    local w h
+    read -r w h < <(driver text-size "${6:-$LABEL_FACE}" "${7:-$LABEL_HEIGHT}" "$4")
+    expect_text "$1" $(($2 + 15)) $(($3 + 5)) "$4" "${6:-}" "${7:-}"
+    # round(1.2 h) is never a half for a whole h.
+    expect_text "$1" $(($2 + 15)) $(($3 + 5 + (12 * h + 5) / 10)) "$5" "${6:-}" "${7:-}"
+}
+
+# The known chart of the driver (see renderChart there): X axis along y 600
+# from x 200 (value 10) to 1000 (110), Y axis along x 200 from y 600 (5) up
+# to 200 (55), 8 pixels per unit; its line passes (600, 400) = (60, 30).
+# Captures it, draws both axes and types the four end values.
+capture_chart() {
+    show_picture chart
+    driver render chart chart.bmp
+    capture
+}
+draw_axis() {  # mark-item x1 y1 x2 y2
+    context_menu "$1"
+    mouse_drag "$2" "$3" "$4" "$5" left 25
+}
+# A click on a value label opens the value editor there, holding the
+# label's value; the typed value goes to the axis with Enter.
+open_value_editor() {  # x y shown-value
+    mouse_click "$1" "$2"
+    driver wait-foreground '#32770' 5 || fail "no value editor opened at ($1,$2)"
+    local l t r b
+    read -r l t r b < <(driver window-rect '#32770')
+    expect_eq "$l $t" "$1 $2" "top-left corner of the value editor"
+    expect_eq "$(driver focus-text)" "$3" "text of the value editor opened at ($1,$2)"
+}
+edit_value() {  # x y shown-value new-value
+    open_value_editor "$1" "$2" "$3"
+    driver type "$4"
+    driver key RETURN
+    driver wait-foreground "$CLASS" 5 || fail "the value editor did not close on Enter"
+}
+# Label points: below the X ends, left of the Y ends.
+X0_LABEL="200 611" X1_LABEL="1000 611" Y0_LABEL="191 598" Y1_LABEL="193 200"
+calibrate_chart() {
+    draw_axis "$M_XAXIS_MARK" 200 600 1000 600
+    draw_axis "$M_YAXIS_MARK" 200 600 200 200
+    edit_value $X0_LABEL 0 10
+    edit_value $X1_LABEL 1 110
+    edit_value $Y0_LABEL 0 5
+    edit_value $Y1_LABEL 1 55
+}
+# A point's cross: two inverting lines of 19 pixels centred on the point;
+# the centre, inverted twice, keeps its colour.
+expect_cross() {  # shot sx sy [dx dy: where the picture has moved]
+    local shot=$1 x=$2 y=$3 dx=${4:-0} dy=${5:-0}
+    driver bmp-compare "$shot" chart.bmp $((x - 9)) "$y" $((x + 10)) $((y + 1)) invert shift "$dx" "$dy" \
+        exclude "$x" "$y" $((x + 1)) $((y + 1)) >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp "$x" $((y - 9)) $((x + 1)) $((y + 10)) invert shift "$dx" "$dy" \
+            exclude "$x" "$y" $((x + 1)) $((y + 1)) >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp "$x" "$y" $((x + 1)) $((y + 1)) shift "$dx" "$dy" >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp $((x - 14)) "$y" $((x - 9)) $((y + 1)) shift "$dx" "$dy" >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp $((x + 10)) "$y" $((x + 15)) $((y + 1)) shift "$dx" "$dy" >/dev/null ||
+        fail "no cross of inverted pixels at ($x,$y) in $shot"
+}
+expect_no_cross() {  # shot sx sy
+    driver bmp-compare "$1" chart.bmp $(($2 - 9)) "$3" $(($2 + 10)) $(($3 + 1)) >/dev/null ||
+        fail "a cross is drawn at ($2,$3) in $1"
 }
 
 expect_eq() {  # actual expected what

@@ -60,6 +60,10 @@
 //                                 compares A(x, y) with B(x - DX, y - DY) over the
 //                                 rectangle; prints the number of differences
 //   bmp-crop IN OUT L T R B [SCALE]
+//   bmp-text FILE X Y FACE HEIGHT TEXT
+//                                 the picture holds TEXT at (X, Y) as GDI draws it,
+//                                 black on white, in that font (LOGFONT height)
+//   text-size FACE HEIGHT TEXT    prints the text's extent "W H"
 // Rectangles are (left, top, right, bottom) with right and bottom excluded.
 #include <windows.h>
 
@@ -720,6 +724,74 @@ bool rectArgs(wchar_t** argv, int at, const Image& img, RECT& r) {
 
 bool inRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
+// A text as GDI draws it into a 32-bit DIB: black on white, opaque, its
+// top-left corner at (0, 0) -- the way the program draws its labels.
+bool renderText(const std::wstring& face, long height, const std::wstring& text, Image& out) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!font || !dc) return false;
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    bool ok = false;
+    if (size.cx > 0 && size.cy > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (dib && bits) {
+            HGDIOBJ oldBitmap = SelectObject(dc, dib);
+            auto* p = static_cast<uint32_t*>(bits);
+            std::fill(p, p + size_t(size.cx) * size_t(size.cy), 0xFFFFFFu);
+            SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetBkMode(dc, OPAQUE);
+            ok = TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size())) != FALSE;
+            GdiFlush();
+            out = Image(size.cx, size.cy);
+            for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = p[i] & 0xFFFFFF;
+            SelectObject(dc, oldBitmap);
+        }
+        if (dib) DeleteObject(dib);
+    }
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return ok;
+}
+
+// bmp-text SHOT X Y FACE HEIGHT TEXT: the shot holds that text at (X, Y).
+int bmpText(int argc, wchar_t** argv) {
+    Image shot, text;
+    long x, y, height;
+    if (argc != 8 || !readBmp(argv[2], shot) || !parseInt(argv[3], x) || !parseInt(argv[4], y) ||
+        !parseInt(argv[6], height) || !renderText(argv[5], height, argv[7], text))
+        return 2;
+    long differences = 0;
+    for (int j = 0; j < text.height; ++j)
+        for (int i = 0; i < text.width; ++i) {
+            const int sx = int(x) + i, sy = int(y) + j;
+            if (!shot.inside(sx, sy) || shot.at(sx, sy) != text.at(i, j)) ++differences;
+        }
+    std::printf("%ld\n", differences);
+    return differences == 0 ? 0 : 1;
+}
+
 int bmpCompare(int argc, wchar_t** argv) {
     Image a, b;
     RECT r{};
@@ -751,6 +823,7 @@ int bmpCompare(int argc, wchar_t** argv) {
 
 int bmpCommand(const std::wstring& cmd, int argc, wchar_t** argv) {
     if (cmd == L"bmp-compare") return bmpCompare(argc, argv);
+    if (cmd == L"bmp-text") return bmpText(argc, argv);
     Image img;
     if (argc < 3 || !readBmp(argv[2], img)) {
         std::fprintf(stderr, "cannot read the picture\n");
@@ -919,6 +992,13 @@ int run(int argc, wchar_t** argv) {
         return trayMessage(argv[2], argv[3], static_cast<UINT>(msg), static_cast<WPARAM>(id));
     }
     if (cmd == L"show") return argc == 3 ? showPicture(argv[2]) : 2;
+    if (cmd == L"text-size") {
+        Image img;
+        long height;
+        if (argc != 5 || !parseInt(argv[3], height) || !renderText(argv[2], height, argv[4], img)) return 2;
+        std::printf("%d %d\n", img.width, img.height);
+        return 0;
+    }
     if (cmd == L"render") {
         Image img;
         if (argc != 4 || !renderKnown(argv[2], img)) return 2;

@@ -193,7 +193,7 @@ void TForm1::cropChart() {
     if (R <= L || B <= T) return;
     platform::Bitmap cropped(R - L, B - T);
     for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
-    replacePicturePixels(chart.picture, std::move(cropped));
+    chart.picture.replacePixels(std::move(cropped));
     viewState.offsetX += L;
     viewState.offsetY += T;
     xAxis.moveAxis(-L, -T);

@@ -38,8 +38,6 @@ TForm1::TForm1() {
     closeTotally = false;
     chart.pointMarked = false;
     editState = esIdle;
-    chart.labelFont = platform::defaultFont();
-    chart.labelFont.setSize(12, platform::screenPixelsPerInch());
     chartFileName.clear();
     chartModified = false;
 
@@ -48,6 +46,8 @@ TForm1::TForm1() {
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
                                          [this] { guarded([&] { captureWithConfirm(); }); });
     Timer1 = platform::createTimer(50, [this] { guarded([&] { Timer1Timer(); }); });
+    recentFiles = std::make_unique<io::TRecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
+    recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
 
     monitorIndex = 0;
     const auto args = platform::commandLineArguments();
@@ -57,7 +57,10 @@ TForm1::TForm1() {
     }
 }
 
-TForm1::~TForm1() = default;
+// FormDestroy: the recent-files list is written last, as the program ends.
+TForm1::~TForm1() {
+    guarded([&] { recentFiles->writeList(); });
+}
 
 void TForm1::attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisProperties) {
     Form2 = valueEditor;
@@ -311,7 +314,7 @@ void TForm1::captureMonitor(int Index) {
     const platform::Bounds m = list[Index];
     platform::Bitmap shot(m.width, m.height);
     platform::copyScreen(m, shot);
-    chart.picture = pictureFromScreen(std::move(shot));
+    chart.picture = io::ChartPicture::fromCapture(std::move(shot));
     panning = false;
     viewState = view::ViewState{};
     ExpandToFullScreen();

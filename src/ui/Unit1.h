@@ -11,7 +11,8 @@
 #include "platform/Timer.h"
 #include "platform/Tray.h"
 #include "platform/Window.h"
-#include "ui/ChartState.h"
+#include "io/ChartFile.h"
+#include "io/RecentFiles.h"
 #include "ui/EditState.h"
 #include "view/Compositor.h"
 #include "view/Viewport.h"
@@ -21,6 +22,9 @@ class TForm3;
 class TForm5;
 
 inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
+
+// APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
+std::string recentFilesListPath();
 
 class TForm1 : public platform::WindowEvents {
 public:
@@ -50,7 +54,7 @@ public:
     int windowLeft = 0, windowTop = 0, windowWidth = 0, windowHeight = 0;
 
     // --- Chart and view state -----------------------------------------------
-    ChartDocument chart;  // axes, marked point, stored options, label font, picture
+    io::ChartDocument chart;  // axes, marked point, stored options, label font, picture
     TAxis& xAxis = chart.xAxis;
     TAxis& yAxis = chart.yAxis;
     bool fullScreenOption = false;
@@ -67,6 +71,7 @@ public:
     bool chartModified = false;
     int monitorIndex = 0;
     bool fullScreen = false;
+    std::unique_ptr<io::TRecentFilesList> recentFiles;
 
     // --- View (zoom, pan, composition) --------------------------------------
     void redrawView();
@@ -117,6 +122,8 @@ public:
 
     // --- Chart files --------------------------------------------------------
     void loadChart(const std::string& fileName);
+    void writeChartFile(const std::string& fileName);
+    void RecentFileLoad(const std::string& FileSelected);
 
     // --- platform::WindowEvents ---------------------------------------------
     void onPaint() override;

@@ -37,6 +37,13 @@ private:
     std::string path_;
 };
 
+// Paths come in the program's Windows form; here '\' is a delimiter too.
+std::string posixPath(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
 std::string errnoText(int e) {
     switch (e) {
         case ENOENT: return "The system cannot find the file specified.";
@@ -47,7 +54,8 @@ std::string errnoText(int e) {
 
 }  // namespace
 
-std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mode, std::string& systemError) {
+std::unique_ptr<FileHandle> openFileHandle(const std::string& windowsPath, FileMode mode, std::string& systemError) {
+    const std::string path = posixPath(windowsPath);
     const std::string full = fullPath(path);
     if (headless::desktop().lockedPaths.count(full)) {
         systemError = kSharingViolation;
@@ -72,7 +80,8 @@ std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mod
     return std::make_unique<PosixFile>(f, full);
 }
 
-std::string fullPath(const std::string& path) {
+std::string fullPath(const std::string& windowsPath) {
+    const std::string path = posixPath(windowsPath);
     if (path.empty()) return path;
     std::error_code ec;
     auto p = std::filesystem::absolute(path, ec);
@@ -82,13 +91,15 @@ std::string fullPath(const std::string& path) {
 void replaceFile(const std::string& source, const std::string& target) {
     if (headless::desktop().lockedPaths.count(fullPath(target)))
         throw FileError("Cannot create file \"" + fullPath(target) + "\". " + kSharingViolation);
-    if (std::rename(source.c_str(), target.c_str()) != 0)
-        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + errnoText(errno));
+    std::error_code ec;  // replaces an existing target on every system, unlike rename()
+    std::filesystem::rename(posixPath(source), posixPath(target), ec);
+    if (ec) throw FileError("Cannot create file \"" + fullPath(target) + "\". " + errnoText(ec.value()));
 }
 
-void removeFile(const std::string& path) noexcept { std::remove(path.c_str()); }
+void removeFile(const std::string& path) noexcept { std::remove(posixPath(path).c_str()); }
 
-bool createDirectories(const std::string& path) {
+bool createDirectories(const std::string& windowsPath) {
+    const std::string path = posixPath(windowsPath);
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);

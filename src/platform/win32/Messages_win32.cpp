@@ -1,16 +1,24 @@
-// win32 backend: message boxes and locale.
+// win32 backend: message boxes (showErrorMessage, confirm,
+// showStandardErrorBox) and locale (decimalSeparator).
 #include <windows.h>
 
-#include "platform/Locale.h"
 #include "platform/Dialogs.h"
+#include "platform/Locale.h"
 #include "platform/win32/Text_win32.h"
 
 namespace platform {
 
-void showErrorMessage(const std::string& message) {
-    MessageBoxW(GetActiveWindow(), win32::widen(message).c_str(), win32::applicationTitleW().c_str(),
-                MB_OK | MB_ICONERROR);
+namespace {
+int messageBox(const std::string& text, UINT type) {
+    return MessageBoxW(GetActiveWindow(), win32::widen(text).c_str(), win32::applicationTitleW().c_str(), type);
 }
+}  // namespace
+
+void showErrorMessage(const std::string& message) { messageBox(message, MB_OK | MB_ICONERROR); }
+
+bool confirm(const std::string& question) { return messageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+void showStandardErrorBox(const std::string& text) { messageBox(text, MB_OK | MB_ICONERROR); }
 
 char decimalSeparator() {
     wchar_t buf[8] = {};

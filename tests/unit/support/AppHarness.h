@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "unit/io_testing.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "ui/Unit1.h"
 
@@ -12,6 +13,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::resetDesktop();
+        desk().environment["APPDATA"] = appData.path().string();
         desk().screenPixel = [](int x, int y) { return static_cast<uint32_t>(0xC0C0C0 ^ ((x * 3 + y * 5) & 0x0F0F0F)); };
     }
     void TearDown() override { app.reset(); }
@@ -57,5 +59,6 @@ protected:
 
     const platform::Bitmap& frame() { return desk().window.lastFrame; }
 
+    iotest::TempFolder appData;
     std::unique_ptr<VelmoraApplication> app;
 };

@@ -1,0 +1,52 @@
+#pragma once
+// Windows BMP files: the picture block of chart files and the BMP export.
+// The decoder accepts what other programs commonly write (1, 4, 8, 16, 24
+// and 32 bits per pixel, uncompressed or with colour masks, bottom-up or
+// top-down rows, the 40-, 52-, 56-, 108- and 124-byte info headers); the
+// encoder always writes the 40-byte header with bottom-up rows.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "io/ByteStream.h"
+#include "platform/Bitmap.h"
+
+namespace io {
+
+inline constexpr const char* kInvalidBitmapMessage = "Bitmap image is not valid";
+
+inline constexpr uint32_t kBiRgb = 0;
+inline constexpr uint32_t kBiBitfields = 3;
+
+// What makes a picture's BMP encoding its own, apart from its pixels.
+struct BmpFormat {
+    uint16_t bitsPerPixel = 32;
+    uint32_t compression = kBiRgb;
+    std::array<uint32_t, 3> masks{};  // red, green, blue; written only with kBiBitfields
+    std::vector<uint32_t> palette;    // colour table as stored: blue, green, red, reserved
+    int32_t xPelsPerMeter = 0;
+    int32_t yPelsPerMeter = 0;
+    uint32_t colorsUsed = 0;
+    uint32_t colorsImportant = 0;
+    bool operator==(const BmpFormat&) const = default;
+};
+
+struct DecodedBmp {
+    platform::Bitmap bitmap;
+    BmpFormat format;
+};
+
+// Throws std::runtime_error(kInvalidBitmapMessage) for anything that is not a
+// consistent BMP whose pixel rows lie within the size bytes. Allocates no
+// more than the rows in those bytes justify.
+DecodedBmp decodeBmpImage(const uint8_t* data, size_t size);
+
+// The length of the encoding; 0 for an empty bitmap.
+uint64_t bmpImageSize(int width, int height, const BmpFormat& format);
+
+// Writes nothing for an empty bitmap. Pixels of a palette picture take the
+// index of their colour in the palette, or of the nearest colour there.
+void encodeBmpImage(const platform::Bitmap& bitmap, const BmpFormat& format, ByteSink& sink);
+
+}  // namespace io

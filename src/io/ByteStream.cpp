@@ -1,0 +1,107 @@
+#include "io/ByteStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace io {
+
+void throwStreamReadError() { throw platform::FileError("Stream read error"); }
+
+size_t MemorySource::read(void* buffer, size_t count) {
+    const size_t n = std::min(count, size_ - position_);
+    if (n) std::memcpy(buffer, data_ + position_, n);
+    position_ += n;
+    return n;
+}
+
+size_t FileSource::read(void* buffer, size_t count) {
+    const size_t n = file_.read(buffer, count);
+    remaining_ -= std::min<uint64_t>(n, remaining_);
+    return n;
+}
+
+void ByteReader::readExactly(void* buffer, size_t count) {
+    if (count > remaining() || source_.read(buffer, count) != count) throwStreamReadError();
+}
+
+void ByteReader::skip(size_t count) {
+    if (count > remaining()) throwStreamReadError();
+    uint8_t scratch[256];
+    while (count) {
+        const size_t n = std::min(count, sizeof scratch);
+        readExactly(scratch, n);
+        count -= n;
+    }
+}
+
+uint8_t ByteReader::u8() {
+    uint8_t v;
+    readExactly(&v, 1);
+    return v;
+}
+
+uint16_t ByteReader::u16() {
+    uint16_t v;
+    readExactly(&v, 2);
+    return v;
+}
+
+uint32_t ByteReader::u32() {
+    uint32_t v;
+    readExactly(&v, 4);
+    return v;
+}
+
+Extended ByteReader::extended() {
+    Extended v = 0;
+    readExactly(&v, kExtendedSize);
+    return v;
+}
+
+std::string ByteReader::bytes(uint64_t count) {
+    if (count > remaining()) throwStreamReadError();
+    std::string s(static_cast<size_t>(count), '\0');
+    readExactly(s.data(), s.size());
+    return s;
+}
+
+std::vector<uint8_t> ByteReader::block(uint64_t count) {
+    if (count > remaining()) throwStreamReadError();
+    std::vector<uint8_t> v(static_cast<size_t>(count));
+    readExactly(v.data(), v.size());
+    return v;
+}
+
+void VectorSink::write(const void* data, size_t count) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    out_.insert(out_.end(), p, p + count);
+}
+
+void ByteWriter::extended(Extended v) {
+    uint8_t raw[kExtendedSize];
+    std::memcpy(raw, &v, kExtendedSize);
+    write(raw, kExtendedSize);
+}
+
+void ByteWriter::zeros(size_t count) {
+    static const uint8_t kZeros[64] = {};
+    while (count) {
+        const size_t n = std::min(count, sizeof kZeros);
+        write(kZeros, n);
+        count -= n;
+    }
+}
+
+bool isUsableExtended(Extended v) {
+    uint8_t raw[kExtendedSize];
+    std::memcpy(raw, &v, kExtendedSize);
+    uint64_t significand;
+    std::memcpy(&significand, raw, 8);
+    const unsigned exponent = (raw[8] | (raw[9] << 8)) & 0x7FFF;
+    const bool integerBit = (significand >> 63) != 0;
+    if (exponent == 0x7FFF) return false;          // infinities and NaNs of every kind
+    if (exponent != 0 && !integerBit) return false;  // unnormals: invalid operands
+    return true;
+}
+
+}  // namespace io

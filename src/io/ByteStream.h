@@ -1,0 +1,119 @@
+#pragma once
+// Little-endian binary reading and writing. Every reader of outside data goes
+// through ByteReader, over a file or over bytes in memory alike, so that the
+// fuzzers exercise exactly the code that reads files. A reader never trusts a
+// length before it has checked it against what is left of its source.
+#include <bit>
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/extended.h"
+#include "platform/File.h"
+
+namespace io {
+
+static_assert(std::endian::native == std::endian::little, "the file formats are read by memcpy on little-endian x86");
+static_assert(LDBL_MANT_DIG == 64 && sizeof(long double) >= 10, "Extended must be the 80-bit x87 format");
+
+inline constexpr size_t kExtendedSize = 10;
+
+[[noreturn]] void throwStreamReadError();
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual size_t read(void* buffer, size_t count) = 0;  // fewer only at the end
+    virtual uint64_t remaining() const = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    size_t read(void* buffer, size_t count) override;
+    uint64_t remaining() const override { return size_ - position_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t position_ = 0;
+};
+
+// Reads an open file from its current position (the start) to its end.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(platform::File& file) : file_(file), remaining_(file.size()) {}
+    size_t read(void* buffer, size_t count) override;
+    uint64_t remaining() const override { return remaining_; }
+
+private:
+    platform::File& file_;
+    uint64_t remaining_;
+};
+
+class ByteReader {
+public:
+    explicit ByteReader(ByteSource& source) : source_(source) {}
+
+    uint64_t remaining() const { return source_.remaining(); }
+    bool atEnd() const { return remaining() == 0; }
+
+    // All of these throw "Stream read error" when the source ends first.
+    void readExactly(void* buffer, size_t count);
+    void skip(size_t count);
+    uint8_t u8();
+    uint16_t u16();
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32();
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    bool boolean() { return u8() != 0; }  // any nonzero byte is true
+    Extended extended();
+    std::string bytes(uint64_t count);
+    std::vector<uint8_t> block(uint64_t count);
+
+private:
+    ByteSource& source_;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(const void* data, size_t count) = 0;
+};
+
+class VectorSink : public ByteSink {
+public:
+    explicit VectorSink(std::vector<uint8_t>& out) : out_(out) {}
+    void write(const void* data, size_t count) override;
+
+private:
+    std::vector<uint8_t>& out_;
+};
+
+class ByteWriter {
+public:
+    explicit ByteWriter(ByteSink& sink) : sink_(sink) {}
+    ByteSink& sink() { return sink_; }
+
+    void write(const void* data, size_t count) { sink_.write(data, count); }
+    void u8(uint8_t v) { write(&v, 1); }
+    void u16(uint16_t v) { write(&v, 2); }
+    void i16(int16_t v) { write(&v, 2); }
+    void u32(uint32_t v) { write(&v, 4); }
+    void i32(int32_t v) { write(&v, 4); }
+    void boolean(bool v) { u8(v ? 1 : 0); }
+    void extended(Extended v);
+    void bytes(const std::string& s) { write(s.data(), s.size()); }
+    void zeros(size_t count);
+
+private:
+    ByteSink& sink_;
+};
+
+// The ten bytes of an Extended, and whether they hold a finite number that
+// the floating-point unit accepts (no NaN, infinity or unnormal encoding).
+bool isUsableExtended(Extended v);
+
+}  // namespace io

@@ -1,0 +1,241 @@
+#include "io/ChartFile.h"
+
+#include <stdexcept>
+
+#include "io/FontBlock.h"
+#include "io/SafeSave.h"
+
+namespace io {
+
+namespace {
+
+constexpr size_t kRealPointPad = 6;
+constexpr size_t kAxisPointPad = 5;
+
+void writeRealPoint(const TRealPoint& p, ByteWriter& out) {
+    out.extended(p.x);
+    out.zeros(kRealPointPad);
+    out.extended(p.y);
+    out.zeros(kRealPointPad);
+}
+
+TRealPoint readRealPoint(ByteReader& in) {
+    TRealPoint p;
+    p.x = in.extended();
+    in.skip(kRealPointPad);
+    p.y = in.extended();
+    in.skip(kRealPointPad);
+    return p;
+}
+
+void writeAxisPoint(const TAxisPoint& p, ByteWriter& out) {
+    writeRealPoint(p.coordinates, out);
+    out.extended(p.value);
+    out.boolean(p.isSet);
+    out.zeros(kAxisPointPad);
+}
+
+void readAxisPoint(TAxisPoint& p, ByteReader& in) {
+    p.coordinates = readRealPoint(in);
+    p.value = in.extended();
+    p.isSet = in.boolean();
+    in.skip(kAxisPointPad);
+}
+
+void writeRect(const TRect& r, ByteWriter& out) {
+    out.i32(r.Left);
+    out.i32(r.Top);
+    out.i32(r.Right);
+    out.i32(r.Bottom);
+}
+
+TRect readRect(ByteReader& in) {
+    TRect r;
+    r.Left = in.i32();
+    r.Top = in.i32();
+    r.Right = in.i32();
+    r.Bottom = in.i32();
+    return r;
+}
+
+bool isUsablePoint(const TRealPoint& p) { return isUsableExtended(p.x) && isUsableExtended(p.y); }
+
+// Two values that are neither less nor greater than each other count as equal.
+bool valuesUsable(const TAxis& axis) {
+    const Extended v0 = axis.point[0].value, v1 = axis.point[1].value;
+    if (!isUsableExtended(v0) || !isUsableExtended(v1)) return false;
+    if (!(v0 < v1) && !(v0 > v1)) return false;
+    return !axis.logarythmicAxis || (v0 > 0 && v1 > 0);
+}
+
+// Brings an axis read from a file back within the rules the rest of the
+// program relies on. True when it had to change anything.
+bool repairAxis(TAxis& axis, bool horizontal) {
+    bool repaired = false;
+    // The orientation belongs to the role, not to the file: a stored one
+    // that disagrees would make both axes run the same way.
+    axis.horizontalAxis = horizontal;
+    for (TAxisPoint& end : axis.point) {
+        if (!isUsablePoint(end.coordinates)) {
+            end.coordinates = {};
+            end.isSet = false;
+            repaired = true;
+        }
+    }
+    if (!valuesUsable(axis)) {
+        axis.undefineAxis();
+        // On an undefined axis these give the scale's own end values.
+        if (axis.logarythmicAxis)
+            axis.changeToLogAxis();
+        else
+            axis.changeToLinAxis();
+        repaired = true;
+    }
+    if (axis.axisDefined &&
+        !(axis.point[0].isSet && axis.point[1].isSet && axis.acceptsPosition(1, axis.point[1].coordinates))) {
+        axis.undefineAxis();
+        repaired = true;
+    }
+    return repaired;
+}
+
+std::string repairChart(ChartDocument& chart) {
+    const bool xRepaired = repairAxis(chart.xAxis, true);
+    const bool yRepaired = repairAxis(chart.yAxis, false);
+    std::string warning;
+    if (xRepaired && yRepaired)
+        warning = kInvalidAxesWarning;
+    else if (xRepaired)
+        warning = kInvalidXAxisWarning;
+    else if (yRepaired)
+        warning = kInvalidYAxisWarning;
+    if (!isUsablePoint(chart.markedPoint)) {
+        const bool wasMarked = chart.pointMarked;
+        chart.markedPoint = {};
+        chart.pointMarked = false;
+        if (wasMarked) warning += (warning.empty() ? "" : "\n") + std::string(kInvalidMarkedPointWarning);
+    }
+    return warning;
+}
+
+}  // namespace
+
+platform::Font startupLabelFont() {
+    platform::Font font = platform::defaultFont();
+    font.setSize(12, platform::screenPixelsPerInch());
+    return font;
+}
+
+void writeAnsiChars(ByteWriter& out, const std::string& text) {
+    if (text.size() > INT32_MAX) throw std::length_error("Text too long");
+    out.i32(static_cast<int32_t>(text.size()));
+    out.bytes(text);
+}
+
+std::string readAnsiChars(ByteReader& in, int32_t count) {
+    if (count <= 0) return {};
+    return in.bytes(static_cast<uint64_t>(count));
+}
+
+void writeAxis(const TAxis& axis, ByteWriter& out) {
+    writeAxisPoint(axis.point[0], out);
+    writeAxisPoint(axis.point[1], out);
+    out.boolean(axis.logarythmicAxis);
+    out.boolean(axis.axisDefined);
+    out.boolean(axis.horizontalAxis);
+    writeRect(axis.textBounds[0], out);
+    writeRect(axis.textBounds[1], out);
+    writeAnsiChars(out, axis.axisSymbol);
+    writeAnsiChars(out, axis.axisUnit);
+}
+
+void readAxis(TAxis& axis, ByteReader& in) {
+    readAxisPoint(axis.point[0], in);
+    readAxisPoint(axis.point[1], in);
+    axis.logarythmicAxis = in.boolean();
+    axis.axisDefined = in.boolean();
+    axis.horizontalAxis = in.boolean();
+    axis.textBounds[0] = readRect(in);
+    axis.textBounds[1] = readRect(in);
+    axis.axisSymbol = readAnsiChars(in, in.i32());
+    axis.axisUnit = readAnsiChars(in, in.i32());
+}
+
+void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
+    const uint64_t size = encodedBmpSize(picture);
+    if (size > INT32_MAX) throw std::length_error("The picture is too large to be stored");
+    out.i32(static_cast<int32_t>(size));
+    writeBmp(picture, out.sink());
+}
+
+void readBitmap(ChartPicture& picture, ByteReader& in) {
+    const int32_t size = in.i32();
+    if (size < 0) throw std::runtime_error(kInvalidBitmapMessage);
+    // The whole block must be there before a byte of it is allocated.
+    if (uint64_t(size) > in.remaining()) throwStreamReadError();
+    picture = decodeBmp(in.block(uint64_t(size)));
+}
+
+void writeChart(ByteSink& sink, const ChartDocument& chart) {
+    // The fields before the picture are small: gather them into one write,
+    // then write the picture straight from its pixels.
+    std::vector<uint8_t> head;
+    VectorSink headSink(head);
+    ByteWriter headOut(headSink);
+    writeAxis(chart.xAxis, headOut);
+    writeAxis(chart.yAxis, headOut);
+    writeRealPoint(chart.markedPoint, headOut);
+    headOut.boolean(chart.pointMarked);
+    headOut.boolean(chart.showAxes);
+    headOut.boolean(chart.transparentValues);
+    headOut.boolean(chart.liveView);
+    headOut.boolean(chart.showHelp);
+    writeFontBlock(headOut, chart.labelFont);
+
+    ByteWriter out(sink);
+    out.write(head.data(), head.size());
+    writeBitmap(chart.picture, out);
+}
+
+std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
+    std::vector<uint8_t> bytes;
+    VectorSink sink(bytes);
+    writeChart(sink, chart);
+    return bytes;
+}
+
+void writeChartFile(const std::string& fileName, const ChartDocument& chart) {
+    saveFileSafely(fileName, [&](ByteSink& sink) { writeChart(sink, chart); });
+}
+
+LoadedChart readChart(ByteReader& in) {
+    LoadedChart loaded;
+    ChartDocument& chart = loaded.document;
+    readAxis(chart.xAxis, in);
+    readAxis(chart.yAxis, in);
+    chart.markedPoint = readRealPoint(in);
+    chart.pointMarked = in.boolean();
+    chart.showAxes = in.boolean();
+    chart.transparentValues = in.boolean();
+    chart.liveView = in.boolean();
+    chart.showHelp = in.boolean();
+    chart.labelFont = readFontBlock(in);
+    readBitmap(chart.picture, in);
+    loaded.warning = repairChart(chart);
+    return loaded;
+}
+
+LoadedChart readChartBytes(const uint8_t* data, size_t size) {
+    MemorySource source(data, size);
+    ByteReader in(source);
+    return readChart(in);
+}
+
+LoadedChart readChartFile(const std::string& fileName) {
+    platform::File file = platform::File::openForReading(fileName);
+    FileSource source(file);
+    ByteReader in(source);
+    return readChart(in);
+}
+
+}  // namespace io

@@ -1,0 +1,72 @@
+#pragma once
+// The chart file: both axes, the marked point, four display options, the
+// label font and the picture, as one fixed little-endian sequence.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/ByteStream.h"
+#include "io/ChartPicture.h"
+#include "model/chartAxis.h"
+#include "platform/Font.h"
+
+namespace io {
+
+// The platform's default face at 12 points, the label font at start-up.
+platform::Font startupLabelFont();
+
+// Everything a chart file holds.
+struct ChartDocument {
+    TAxis xAxis{true};
+    TAxis yAxis{false};
+    TRealPoint markedPoint;
+    bool pointMarked = false;
+    bool showAxes = true;
+    bool transparentValues = false;
+    bool liveView = true;
+    bool showHelp = true;
+    platform::Font labelFont = startupLabelFont();
+    ChartPicture picture;
+};
+
+struct LoadedChart {
+    ChartDocument document;
+    // Empty, or the one text to show the user once the chart is shown: what
+    // of the file could not be taken as stored (see readChart).
+    std::string warning;
+};
+
+inline constexpr const char* kInvalidXAxisWarning = "The X axis stored in the file is not valid and was left undefined.";
+inline constexpr const char* kInvalidYAxisWarning = "The Y axis stored in the file is not valid and was left undefined.";
+inline constexpr const char* kInvalidAxesWarning =
+    "The X and Y axes stored in the file are not valid and were left undefined.";
+inline constexpr const char* kInvalidMarkedPointWarning =
+    "The marked point stored in the file is not valid and was removed.";
+
+// The parts of the file.
+void writeAnsiChars(ByteWriter& out, const std::string& text);  // the count, then the bytes
+std::string readAnsiChars(ByteReader& in, int32_t count);       // count <= 0: empty, nothing read
+void writeAxis(const TAxis& axis, ByteWriter& out);
+void readAxis(TAxis& axis, ByteReader& in);  // every field as stored
+void writeBitmap(const ChartPicture& picture, ByteWriter& out);
+void readBitmap(ChartPicture& picture, ByteReader& in);
+
+// The whole file. writeChartFile replaces fileName only once the new file is
+// complete; on failure the old file is untouched (see saveFileSafely).
+void writeChart(ByteSink& sink, const ChartDocument& chart);
+std::vector<uint8_t> encodeChart(const ChartDocument& chart);
+void writeChartFile(const std::string& fileName, const ChartDocument& chart);
+
+// Reads a fresh document; a failure throws and leaves the caller's chart as
+// it was. Bytes after the picture are ignored. An axis that breaks the axis
+// rules (ends unset or coinciding, direction, equal values, a value of 0 or
+// below on a logarithmic scale, numbers that are not finite) is left
+// undefined, with its values reset to its scale's defaults when they are
+// the fault; each axis keeps the orientation of its role whatever its record
+// says; a marked point that is not a finite position is removed. warning
+// then says so.
+LoadedChart readChart(ByteReader& in);
+LoadedChart readChartBytes(const uint8_t* data, size_t size);
+LoadedChart readChartFile(const std::string& fileName);
+
+}  // namespace io

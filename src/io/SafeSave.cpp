@@ -1,0 +1,64 @@
+#include "io/SafeSave.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+namespace io {
+
+namespace {
+
+class FileHandleSink : public ByteSink {
+public:
+    explicit FileHandleSink(platform::FileHandle& handle) : handle_(handle) {}
+    void write(const void* data, size_t count) override {
+        if (count && !handle_.write(data, count)) throw platform::FileError("Stream write error");
+    }
+
+private:
+    platform::FileHandle& handle_;
+};
+
+// Removes the temporary file unless it has become the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!committed_) platform::removeFile(path_);
+    }
+    const std::string& path() const { return path_; }
+    void commit() { committed_ = true; }
+
+private:
+    std::string path_;
+    bool committed_ = false;
+};
+
+// A name beside the target that no earlier save left behind by chance.
+std::string temporaryNameFor(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%llx%x.tmp", ticks & 0xFFFFFFFFFFull, counter++);
+    return target + suffix;
+}
+
+}  // namespace
+
+void saveFileSafely(const std::string& target, const std::function<void(ByteSink&)>& produce) {
+    TemporaryFile temporary(temporaryNameFor(target));
+    {
+        std::string systemError;
+        auto handle = platform::openFileHandle(temporary.path(), platform::FileMode::Create, systemError);
+        if (!handle)
+            throw platform::FileError("Cannot create file \"" + platform::fullPath(target) + "\". " + systemError);
+        FileHandleSink sink(*handle);
+        produce(sink);
+    }  // closed before it takes the target's place
+    platform::replaceFile(temporary.path(), target);
+    temporary.commit();
+}
+
+}  // namespace io

@@ -1,0 +1,124 @@
+// win32 backend: openFileHandle, fullPath, replaceFile, removeFile,
+// createDirectories. Files are opened without sharing, so a second open of
+// a file held open fails with the system's sharing-violation text.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/File.h"
+#include "platform/win32/Common_win32.h"
+#include "platform/win32/Handles_win32.h"
+#include "platform/win32/Text_win32.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD kLargestTransfer = 1u << 30;
+
+class Win32File : public FileHandle {
+public:
+    explicit Win32File(win32::UniqueFile handle) : handle_(std::move(handle)) {}
+
+    size_t read(void* buffer, size_t count) override {
+        auto* p = static_cast<char*>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
+            DWORD got = 0;
+            if (!ReadFile(handle_.get(), p + done, chunk, &got, nullptr) || got == 0) break;
+            done += got;
+        }
+        return done;
+    }
+
+    bool write(const void* buffer, size_t count) override {
+        const auto* p = static_cast<const char*>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
+            DWORD written = 0;
+            if (!WriteFile(handle_.get(), p + done, chunk, &written, nullptr) || written == 0) return false;
+            done += written;
+        }
+        return true;
+    }
+
+    uint64_t size() override {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(handle_.get(), &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+    }
+
+private:
+    win32::UniqueFile handle_;
+};
+
+bool isDirectory(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring fullPathW(const std::wstring& path) {
+    if (path.empty()) return path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD n = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (n == 0 || n >= needed) return path;
+    full.resize(n);
+    return full;
+}
+
+bool createDirectoriesW(const std::wstring& path) {
+    if (path.empty()) return false;
+    if (isDirectory(path)) return true;
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && slash > 0) {
+        std::wstring parent = path.substr(0, slash);
+        // "C:" and a UNC server name are no folders to create.
+        if (!(parent.size() == 2 && parent[1] == L':') && parent.find_first_not_of(L"\\/") != std::wstring::npos)
+            createDirectoriesW(parent);
+    }
+    CreateDirectoryW(path.c_str(), nullptr);
+    return isDirectory(path);
+}
+
+}  // namespace
+
+std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mode, std::string& systemError) {
+    const std::wstring wide = win32::widen(path);
+    const bool reading = mode == FileMode::Read;
+    win32::UniqueFile handle(CreateFileW(wide.c_str(), reading ? GENERIC_READ : GENERIC_WRITE, 0, nullptr,
+                                         reading ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
+        systemError = win32::systemErrorText(GetLastError());
+        return nullptr;
+    }
+    return std::make_unique<Win32File>(std::move(handle));
+}
+
+std::string fullPath(const std::string& path) { return win32::narrow(fullPathW(win32::widen(path))); }
+
+void replaceFile(const std::string& source, const std::string& target) {
+    if (!MoveFileExW(win32::widen(source).c_str(), win32::widen(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + win32::systemErrorText(code));
+    }
+}
+
+void removeFile(const std::string& path) noexcept {
+    try {
+        DeleteFileW(win32::widen(path).c_str());
+    } catch (...) {
+        // Nothing to remove then.
+    }
+}
+
+bool createDirectories(const std::string& path) {
+    std::wstring full = fullPathW(win32::widen(path));
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    return createDirectoriesW(full);
+}
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// win32 backend: runValueEditor, runAxisPropertiesDialog.
+// Before <windows.h>, which has a DEFAULT_CHARSET macro (see Font_win32.h).
+#include "platform/Forms.h"
+
+#include <windows.h>
+
+#include "platform/win32/Common_win32.h"
+#include "platform/win32/FormWindow_win32.h"
+#include "platform/win32/Modal_win32.h"
+#include "platform/win32/Text_win32.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const int n = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return text;
+}
+
+// A borderless popup that is all edit box. Enter and Escape are taken from
+// the queue before the edit box sees them; nothing else ends it, also not
+// losing the focus or a close request.
+class ValueEditor : public win32::FormWindow {
+public:
+    ValueEditor(Point topLeft, const std::string& text)
+        : topLeft_(topLeft), text_(win32::widen(text)), font_(win32::makeFont(L"Tahoma", -11, false)) {
+        create(win32::mainWindowHandle(), WS_POPUP, WS_EX_TOOLWINDOW, L"");
+    }
+
+    std::optional<std::string> run() {
+        ShowWindow(handle(), SW_SHOW);
+        SetForegroundWindow(handle());
+        SetFocus(edit_);
+        SendMessageW(edit_, EM_SETSEL, 0, -1);
+        std::optional<std::string> result;
+        win32::ModalLoop loop;
+        loop.run(nullptr, [&](MSG& msg) {
+            if (msg.message != WM_KEYDOWN || msg.hwnd != edit_) return false;
+            if (msg.wParam == VK_RETURN) {
+                result = win32::narrow(windowText(edit_));
+                loop.end();
+                return true;
+            }
+            if (msg.wParam == VK_ESCAPE) {
+                loop.end();
+                return true;
+            }
+            return false;
+        });
+        ShowWindow(handle(), SW_HIDE);
+        return result;
+    }
+
+private:
+    static constexpr int kWidth = 121, kHeight = 21;
+
+    void initialize() override {
+        edit_ = addControl(L"EDIT", text_, WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0, 0, kWidth,
+                           kHeight, 100, font_.get());
+        win32::placeWithClientSize(handle(), topLeft_.x, topLeft_.y, kWidth, kHeight);
+    }
+
+    bool onMessage(UINT msg, WPARAM, LPARAM, INT_PTR& result) override {
+        if (msg != WM_CLOSE) return false;
+        result = TRUE;  // taken, so that the dialog manager makes no Cancel of it
+        return true;
+    }
+
+    Point topLeft_;
+    std::wstring text_;
+    win32::UniqueFont font_;
+    HWND edit_ = nullptr;
+};
+
+class AxisPropertiesDialog : public win32::FormWindow {
+public:
+    AxisPropertiesDialog(const std::string& symbol, const std::string& unit)
+        : symbol_(win32::widen(symbol)), unit_(win32::widen(unit)), font_(win32::makeFont(L"Tahoma", -11, false)) {
+        create(win32::mainWindowHandle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_EX_DLGMODALFRAME,
+               L"Axis properties");
+    }
+
+    bool run(std::string& symbol, std::string& unit) {
+        ShowWindow(handle(), SW_SHOW);
+        SetForegroundWindow(handle());
+        SetFocus(symbolEdit_);
+        SendMessageW(symbolEdit_, EM_SETSEL, 0, -1);
+        win32::ModalLoop loop;
+        loop_ = &loop;
+        loop.run(handle());
+        loop_ = nullptr;
+        ShowWindow(handle(), SW_HIDE);
+        if (!accepted_) return false;
+        symbol = win32::narrow(symbol_);
+        unit = win32::narrow(unit_);
+        return true;
+    }
+
+private:
+    static constexpr int kSymbolId = 101, kUnitId = 102;
+
+    void initialize() override {
+        const HFONT f = font_.get();
+        addControl(L"STATIC", L"Symbol", SS_LEFT, 0, 8, 11, 44, 14, -1, f);
+        symbolEdit_ = addControl(L"EDIT", symbol_, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 56, 8, 105, 21,
+                                 kSymbolId, f);
+        addControl(L"STATIC", L"Unit", SS_LEFT, 0, 8, 39, 44, 14, -1, f);
+        unitEdit_ =
+            addControl(L"EDIT", unit_, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 56, 36, 105, 21, kUnitId, f);
+        addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 6, 66, 75, 25, IDOK, f);
+        addControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, 88, 66, 75, 25, IDCANCEL, f);
+        win32::placeWithClientSize(handle(), 0, 0, 169, 97);
+        win32::centreWindow(handle(), win32::mainWindowHandle());
+    }
+
+    bool onMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) override {
+        if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            if (LOWORD(wParam) == IDOK) {
+                symbol_ = windowText(symbolEdit_);
+                unit_ = windowText(unitEdit_);
+                accepted_ = true;
+            }
+            if (loop_) loop_->end();
+            result = TRUE;
+            return true;
+        }
+        if (msg == WM_CLOSE) {
+            if (loop_) loop_->end();
+            result = TRUE;
+            return true;
+        }
+        return false;
+    }
+
+    std::wstring symbol_, unit_;
+    win32::UniqueFont font_;
+    HWND symbolEdit_ = nullptr, unitEdit_ = nullptr;
+    win32::ModalLoop* loop_ = nullptr;
+    bool accepted_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> runValueEditor(Point topLeft, const std::string& text) {
+    ValueEditor editor(topLeft, text);
+    return editor.run();
+}
+
+bool runAxisPropertiesDialog(std::string& symbol, std::string& unit) {
+    AxisPropertiesDialog dialog(symbol, unit);
+    return dialog.run(symbol, unit);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// win32 backend: monitors, copyScreen.
+#include <windows.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Screen.h"
+#include "platform/win32/Common_win32.h"
+#include "platform/win32/Handles_win32.h"
+#include "platform/win32/Pixels_win32.h"
+
+namespace platform {
+
+namespace {
+
+struct MonitorList {
+    std::vector<Bounds> bounds;
+    std::exception_ptr failure;  // kept out of the callback, rethrown after it
+};
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& list = *reinterpret_cast<MonitorList*>(data);
+    try {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+            const RECT& r = info.rcMonitor;
+            list.bounds.push_back(Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+        return TRUE;
+    } catch (...) {
+        list.failure = std::current_exception();
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+std::vector<Bounds> monitors() {
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
+    if (list.failure) std::rethrow_exception(list.failure);
+    return list.bounds;
+}
+
+void copyScreen(const Bounds& source, Bitmap& target) {
+    if (target.empty()) return;
+    const HWND desktop = GetDesktopWindow();
+    win32::WindowDC screen(desktop, true);
+    if (!screen) win32::throwLastError("Cannot get the screen's device context");
+    const int width = std::min(source.width, target.width());
+    const int height = std::min(source.height, target.height());
+    const BOOL copied = BitBlt(win32::pixelDC(target), 0, 0, width, height, screen.get(), source.left, source.top,
+                               SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    if (!copied) win32::throwLastError("Cannot copy the screen");
+}
+
+}  // namespace platform

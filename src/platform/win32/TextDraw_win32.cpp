@@ -1,0 +1,51 @@
+// win32 backend: textExtent and drawText with GDI into the DIB section.
+// Before <windows.h>, which has a DEFAULT_CHARSET macro (see Font_win32.h).
+#include "platform/Text.h"
+
+#include <windows.h>
+
+#include "platform/win32/Common_win32.h"
+#include "platform/win32/Font_win32.h"
+#include "platform/win32/Handles_win32.h"
+#include "platform/win32/Pixels_win32.h"
+#include "platform/win32/Text_win32.h"
+
+namespace platform {
+
+namespace {
+
+// Measuring needs a DC of the screen's kind, not a particular bitmap's.
+HDC measuringDC() {
+    static win32::UniqueDC dc(CreateCompatibleDC(nullptr));
+    if (!dc) win32::throwLastError("Cannot create a device context for measuring text");
+    return dc.get();
+}
+
+}  // namespace
+
+Size textExtent(const Font& font, const std::string& text) {
+    const HDC dc = measuringDC();
+    win32::Selection selected(dc, win32::cachedFont(font));
+    const std::wstring wide = win32::widen(text);
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size))
+        win32::throwLastError("Cannot measure a text");
+    return Size{size.cx, size.cy};
+}
+
+void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque) {
+    if (target.empty() || text.empty()) return;
+    const HDC dc = win32::pixelDC(target);
+    win32::Selection selected(dc, win32::cachedFont(font));
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetTextColor(dc, win32::colorRefOf(font.Color));
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, opaque ? OPAQUE : TRANSPARENT);
+    const std::wstring wide = win32::widen(text);
+    const BOOL drawn = TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    // The portable code reads and writes these pixels next.
+    GdiFlush();
+    if (!drawn) win32::throwLastError("Cannot draw a text");
+}
+
+}  // namespace platform

@@ -1,0 +1,265 @@
+// win32 backend: createMainWindow, runMessageLoop.
+//
+// The main window is one top-level window whose client area is the paint
+// box; native messages become WindowEvents calls, each guarded so that no
+// exception crosses the window procedure.
+#include <windows.h>
+#include <windowsx.h>
+
+#include "platform/Window.h"
+#include "platform/win32/Common_win32.h"
+#include "platform/win32/Handles_win32.h"
+#include "platform/win32/Modal_win32.h"
+#include "platform/win32/Pixels_win32.h"
+#include "platform/win32/Text_win32.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD kSizeableStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kBorderlessStyle = WS_POPUP;
+constexpr DWORD kBorderBits = WS_OVERLAPPEDWINDOW | WS_POPUP;
+
+const wchar_t* cursorResource(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Arrow: return IDC_ARROW;
+        case CursorShape::IBeam: return IDC_IBEAM;
+        case CursorShape::Cross: break;
+    }
+    return IDC_CROSS;
+}
+
+class Win32MainWindow : public MainWindow {
+public:
+    Win32MainWindow(const std::string& className, const std::string& caption, WindowEvents& events)
+        : events_(events) {
+        const std::wstring cls = win32::widen(className);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = &Win32MainWindow::procedure;
+        wc.hInstance = win32::moduleInstance();
+        wc.lpszClassName = cls.c_str();
+        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            win32::throwLastError("Cannot register the window class \"" + className + "\"");
+        // WS_EX_APPWINDOW: the window has a taskbar button of its own whenever
+        // it is shown, with either border.
+        const HWND created = CreateWindowExW(WS_EX_APPWINDOW, cls.c_str(), win32::widen(caption).c_str(),
+                                             kSizeableStyle, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr,
+                                             nullptr, win32::moduleInstance(), this);
+        if (!created) win32::throwLastError("Cannot create the main window");
+        bigIcon_.reset(win32::loadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+        smallIcon_.reset(win32::loadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+        if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+        if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+        win32::setMainWindowHandle(hwnd_);
+    }
+
+    ~Win32MainWindow() override {
+        if (hwnd_) {
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            const HWND h = hwnd_;
+            forget();
+            DestroyWindow(h);
+        }
+    }
+
+    Bounds bounds() const override {
+        RECT r{};
+        GetWindowRect(hwnd_, &r);
+        return Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    void setBounds(const Bounds& b) override {
+        SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    Size clientSize() const override {
+        RECT r{};
+        GetClientRect(hwnd_, &r);
+        return Size{r.right - r.left, r.bottom - r.top};
+    }
+
+    BorderStyle borderStyle() const override {
+        return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_THICKFRAME) ? BorderStyle::Sizeable : BorderStyle::None;
+    }
+
+    void setBorderStyle(BorderStyle style) override {
+        const Bounds outer = bounds();
+        const LONG_PTR old = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+        const LONG_PTR border = style == BorderStyle::None ? kBorderlessStyle : kSizeableStyle;
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, (old & ~LONG_PTR(kBorderBits)) | border);
+        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height,
+                     SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    bool visible() const override { return IsWindowVisible(hwnd_) != FALSE; }
+    void show() override { ShowWindow(hwnd_, SW_SHOW); }
+    void hide() override { ShowWindow(hwnd_, SW_HIDE); }
+
+    void setCursor(CursorShape shape) override {
+        cursor_ = shape;
+        // Show it at once when the pointer is over the paint box.
+        POINT p{};
+        if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_ && ScreenToClient(hwnd_, &p)) {
+            RECT client{};
+            GetClientRect(hwnd_, &client);
+            if (PtInRect(&client, p)) SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+        }
+    }
+
+    void present(const Bitmap& frame) override {
+        if (frame.empty()) return;
+        win32::WindowDC dc(hwnd_);
+        if (!dc) return;
+        BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
+    }
+
+    void bringToFront() override {
+        SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetFocus(hwnd_);
+        SetForegroundWindow(hwnd_);
+    }
+
+    Point clientToScreen(Point client) const override {
+        POINT p{client.x, client.y};
+        ClientToScreen(hwnd_, &p);
+        return Point{p.x, p.y};
+    }
+
+    void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+    uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
+
+private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCCREATE) {
+            auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            self->hwnd_ = hwnd;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+        auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return self->handle(msg, wParam, lParam);
+    }
+
+    void forget() {
+        if (win32::mainWindowHandle() == hwnd_) win32::setMainWindowHandle(nullptr);
+        hwnd_ = nullptr;
+    }
+
+    static bool shiftOf(WPARAM wParam) { return (wParam & MK_SHIFT) != 0; }
+
+    void press(MouseButton button, WPARAM wParam, LPARAM lParam, bool doubleClick) {
+        SetCapture(hwnd_);
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        win32::guarded([&] {
+            if (doubleClick) events_.onDoubleClick();
+            events_.onMouseDown(button, shiftOf(wParam), x, y);
+        });
+    }
+
+    void release(MouseButton button, WPARAM wParam, LPARAM lParam) {
+        // The capture ends with the last button, before the handler runs:
+        // a release may open a menu.
+        if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd_) ReleaseCapture();
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        win32::guarded([&] { events_.onMouseUp(button, shiftOf(wParam), x, y); });
+    }
+
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+        const HWND hwnd = hwnd_;
+        switch (msg) {
+            case WM_PAINT: {
+                // Validate first: the frame is shown by present() in one blit,
+                // and a failing paint must not ask to be painted again forever.
+                PAINTSTRUCT ps;
+                BeginPaint(hwnd, &ps);
+                EndPaint(hwnd, &ps);
+                win32::guarded([&] { events_.onPaint(); });
+                return 0;
+            }
+            case WM_ERASEBKGND: return 1;  // every frame covers the paint box
+            case WM_LBUTTONDOWN: press(MouseButton::Left, wParam, lParam, false); return 0;
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK: press(MouseButton::Right, wParam, lParam, false); return 0;
+            case WM_MBUTTONDOWN:
+            case WM_MBUTTONDBLCLK: press(MouseButton::Middle, wParam, lParam, false); return 0;
+            case WM_LBUTTONDBLCLK: press(MouseButton::Left, wParam, lParam, true); return 0;
+            case WM_LBUTTONUP: release(MouseButton::Left, wParam, lParam); return 0;
+            case WM_RBUTTONUP: release(MouseButton::Right, wParam, lParam); return 0;
+            case WM_MBUTTONUP: release(MouseButton::Middle, wParam, lParam); return 0;
+            case WM_MOUSEMOVE: {
+                const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+                win32::guarded([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
+                return 0;
+            }
+            case WM_MOUSEWHEEL: {
+                const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+                win32::guarded([&] { events_.onMouseWheel(delta); });
+                return 0;
+            }
+            case WM_KEYDOWN: {
+                const int key = static_cast<int>(wParam);
+                const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+                win32::guarded([&] { events_.onKeyDown(key, shift, ctrl); });
+                return 0;
+            }
+            case WM_SETCURSOR:
+                if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) {
+                    SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+                    return TRUE;
+                }
+                break;
+            case WM_CLOSE: {
+                bool destroy = false;
+                win32::guarded([&] { destroy = events_.onCloseRequest(); });
+                if (destroy) DestroyWindow(hwnd);
+                return 0;
+            }
+            case WM_DESTROY: PostQuitMessage(0); return 0;
+            case WM_NCDESTROY: {
+                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+                forget();
+                return DefWindowProcW(hwnd, msg, wParam, lParam);
+            }
+            case WM_COPYDATA: {
+                // The sender decides cbData; nothing beyond it is read here.
+                const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+                const uint8_t* data = nullptr;
+                uint32_t count = 0;
+                if (cds && cds->lpData) {
+                    data = static_cast<const uint8_t*>(cds->lpData);
+                    count = static_cast<uint32_t>(cds->cbData);
+                }
+                win32::guarded([&] { events_.onCopyData(data, count); });
+                return TRUE;
+            }
+            default: break;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+
+    HWND hwnd_ = nullptr;
+    WindowEvents& events_;
+    CursorShape cursor_ = CursorShape::Cross;
+    win32::UniqueIcon bigIcon_, smallIcon_;
+};
+
+}  // namespace
+
+std::unique_ptr<MainWindow> createMainWindow(const std::string& className, const std::string& caption,
+                                             WindowEvents& events) {
+    return std::make_unique<Win32MainWindow>(className, caption, events);
+}
+
+void runMessageLoop() {
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (win32::dispatchToModelessDialog(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace platform

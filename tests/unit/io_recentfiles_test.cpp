@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "io/RecentFiles.h"
+#include "platform/File.h"
+#include "unit/io_testing.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RecentFilesTest : public iotest::IoTest {
+protected:
+    iotest::TempFolder folder;
+    platform::MenuItem recentMenu{"Load recent chart"};
+    std::string listFile = folder.file("Velmora/RecentFiles.txt");
+
+    void writeListFile(const std::vector<uint8_t>& bytes) {
+        std::filesystem::create_directories(folder.path() / "Velmora");
+        iotest::writeBytes(listFile, bytes);
+    }
+    static std::vector<uint8_t> ascii(const std::string& s) { return {s.begin(), s.end()}; }
+
+    // Visible captions, with the "empty" item as "<empty>".
+    Lines shown() const {
+        Lines out;
+        for (const auto& item : recentMenu.items)
+            if (item->visible) out.push_back(item->caption == "empty" && !item->enabled ? "<empty>" : item->caption);
+        return out;
+    }
+};
+
+TEST_F(RecentFilesTest, WithoutAFileOnlyTheGreyedEmptyItemShows) {
+    io::TRecentFilesList list(recentMenu, listFile, 10);
+    EXPECT_TRUE(list.files().empty());
+    EXPECT_EQ(shown(), Lines{"<empty>"});
+    ASSERT_EQ(recentMenu.items.size(), 11u);
+    EXPECT_EQ(recentMenu.items[0]->caption, "empty");
+    EXPECT_FALSE(recentMenu.items[0]->enabled);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(recentMenu.items[i + 1]->caption, "File" + std::to_string(i));
+}
+
+TEST_F(RecentFilesTest, AddFileFoldsOnlyAsciiCaseAndKeepsTheNewestTen) {
+    io::TRecentFilesList list(recentMenu, listFile, 10);
+    list.AddFile("C:\\Charts\\a.chart");
+    list.AddFile("C:\\Charts\\b.chart");
+    list.AddFile("C:\\CHARTS\\A.CHART");
+    EXPECT_EQ(list.files(), (Lines{"C:\\CHARTS\\A.CHART", "C:\\Charts\\b.chart"}));
+    EXPECT_EQ(shown(), list.files());
+
+    list.AddFile("C:\\\xC3\x84.chart");  // Ä
+    list.AddFile("C:\\\xC3\xA4.chart");  // ä: another file
+    EXPECT_EQ(list.files().size(), 4u);
+
+    io::TRecentFilesList eleven(recentMenu, folder.file("other.txt"), 10);
+    for (int i = 0; i < 11; ++i) eleven.AddFile("f" + std::to_string(i));
+    Lines expected;
+    for (int i = 10; i >= 1; --i) expected.push_back("f" + std::to_string(i));
+    EXPECT_EQ(eleven.files(), expected);
+}
+
+TEST_F(RecentFilesTest, TwelveLinesAreKeptUntilTheFirstAddFile) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "C:\\c" + std::to_string(i) + ".chart\r\n";
+    writeListFile(ascii(text));
+    {
+        io::TRecentFilesList list(recentMenu, listFile, 10);
+        EXPECT_EQ(list.files().size(), 12u);
+        EXPECT_EQ(shown().size(), 10u);
+        EXPECT_EQ(shown().front(), "C:\\c0.chart");
+        list.writeList();
+        EXPECT_EQ(iotest::readBytes(listFile), ascii(text));
+        list.AddFile("C:\\c5.chart");
+        EXPECT_EQ(list.files().size(), 10u);
+        EXPECT_EQ(list.files()[0], "C:\\c5.chart");
+        EXPECT_EQ(list.files()[9], "C:\\c9.chart");
+    }
+    EXPECT_TRUE(recentMenu.items.empty());  // the list took its items with it
+}
+
+TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
+    const std::string path = "C:\\Gr\xC3\xBC\xC3\x9F" "e\\\xE6\x97\xA5.chart";  // ü ß 日
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"UTF-8", {0xEF, 0xBB, 0xBF, 'a', '\r', '\n', 0xC3, 0xBC, '\r', '\n'}},
+        {"UTF-16 LE", {0xFF, 0xFE, 'a', 0, '\r', 0, '\n', 0, 0xFC, 0, '\r', 0, '\n', 0}},
+        {"UTF-16 BE", {0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n', 0, 0xFC, 0, '\r', 0, '\n'}},
+        {"ANSI", {'a', '\r', '\n', 0xFC, '\r', '\n'}},
+        {"mark alone", {0xEF, 0xBB, 0xBF}},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        writeListFile(bytes);
+        io::TRecentFilesList list(recentMenu, listFile, 10);
+        if (bytes.size() > 3) {
+            EXPECT_EQ(list.files(), (Lines{"a", "\xC3\xBC"}));
+        }
+        list.writeList();
+        EXPECT_EQ(iotest::readBytes(listFile), bytes);
+        if (list.encoding() != io::TextEncoding::Ansi) {  // Unicode files keep any path
+            list.AddFile(path);
+            list.writeList();
+            io::TRecentFilesList again(recentMenu, listFile, 10);
+            EXPECT_EQ(again.files().front(), path);
+        }
+    }
+}
+
+TEST_F(RecentFilesTest, LinesSplitAtEveryLineEndAndStopAtNul) {
+    const std::vector<uint8_t> bytes = {'a', '\r', '\n', 'b', '\r', 'c', '\n', '\n', 'd', 0, 'x', '\r', '\n'};
+    const io::ListText text = io::parseListText(bytes.data(), bytes.size());
+    EXPECT_EQ(text.lines, (Lines{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(text.encoding, io::TextEncoding::Ansi);
+    EXPECT_EQ(io::encodeListText(text.lines, text.encoding), ascii("a\r\nb\r\nc\r\n\r\nd\r\n"));
+    EXPECT_TRUE(io::parseListText(nullptr, 0).lines.empty());
+    EXPECT_EQ(io::parseListText(bytes.data(), 2).lines, Lines{"a"});  // a lone CR at the end
+}
+
+TEST_F(RecentFilesTest, WritingCreatesTheFolderOrReportsTheFile) {
+    io::TRecentFilesList list(recentMenu, listFile, 10);
+    list.AddFile("C:\\x.chart");
+    list.writeList();  // the Velmora folder did not exist
+    EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\x.chart\r\n"));
+
+    headless::desktop().lockedPaths.insert(platform::fullPath(listFile));
+    try {
+        list.writeList();
+        FAIL();
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + platform::fullPath(listFile) +
+                                             "\". The process cannot access the file because it is being used by "
+                                             "another process.");
+    }
+    headless::desktop().lockedPaths.clear();
+    EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\x.chart\r\n"));
+}
+
+TEST_F(RecentFilesTest, ClickReportsThePathFromTheList) {
+    io::TRecentFilesList list(recentMenu, listFile, 10);
+    list.AddFile("first");
+    list.AddFile("second");
+    recentMenu.items[2]->click();  // slot 1, no handler: nothing happens
+    std::vector<std::string> chosen;
+    list.OnRecentFileClick = [&](const std::string& f) {
+        chosen.push_back(f);
+        list.AddFile(f);  // as loading the chart does
+    };
+    recentMenu.items[1]->caption = "stale caption";
+    recentMenu.items[2]->click();
+    recentMenu.items[1]->click();
+    EXPECT_EQ(chosen, (Lines{"first", "first"}));
+    EXPECT_EQ(list.files(), (Lines{"first", "second"}));
+}
+
+}  // namespace

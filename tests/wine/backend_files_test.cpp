@@ -1,0 +1,121 @@
+// Files without sharing and the system's error texts.
+#include "platform/Dialogs.h"
+#include "platform/File.h"  // before <windows.h> (DEFAULT_CHARSET)
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/win32/Text_win32.h"
+
+using namespace platform;
+
+namespace {
+
+// The system's texts are Windows' own, or Wine's shorter ones under Wine.
+bool underWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+std::string systemText(const char* windows, const char* wine) { return underWine() ? wine : windows; }
+
+const std::string kSharingViolation =
+    systemText("The process cannot access the file because it is being used by another process.", "Sharing violation.");
+const std::string kPathNotFound = systemText("The system cannot find the path specified.", "Path not found.");
+const std::string kFileNotFound = systemText("The system cannot find the file specified.", "File not found.");
+const std::string kAccessDenied = systemText("Access is denied.", "Access denied.");
+
+std::string messageOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "<no FileError>";
+}
+
+std::string readAll(const std::string& path) {
+    File f = File::openForReading(path);
+    std::string text(static_cast<size_t>(f.size()), '\0');
+    f.readExactly(text.data(), text.size());
+    return text;
+}
+
+void writeAll(const std::string& path, const std::string& text) {
+    File f = File::create(path);
+    f.write(text.data(), text.size());
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, temp);
+        folder = win32::narrow(temp) + "velmora-backend-" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(createDirectories(folder + "\\deeper\\deepest"));
+    }
+    void TearDown() override {
+        for (const char* name : {"\\held.chart", "\\other.chart", "\\a.chart", "\\b.chart"}) removeFile(folder + name);
+        RemoveDirectoryW(win32::widen(folder + "\\deeper\\deepest").c_str());
+        RemoveDirectoryW(win32::widen(folder + "\\deeper").c_str());
+        RemoveDirectoryW(win32::widen(folder).c_str());
+    }
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(Files, AFileHeldOpenCannotBeOpenedAgain) {
+    const std::string path = folder + "\\held.chart";
+    File held = File::create(path);
+    held.write("abc", 3);
+
+    EXPECT_EQ(messageOf([&] { File::openForReading(path); }),
+              "Cannot open file \"" + path + "\". " + kSharingViolation);
+    EXPECT_EQ(messageOf([&] { File::create(path); }), "Cannot create file \"" + path + "\". " + kSharingViolation);
+    writeAll(folder + "\\other.chart", "new");
+    EXPECT_EQ(messageOf([&] { replaceFile(folder + "\\other.chart", path); }).rfind("Cannot create file \"" + path + "\". ", 0),
+              0u);
+
+    held.close();
+    EXPECT_EQ(readAll(path), "abc");
+}
+
+TEST_F(Files, MissingFolderAndMissingFileGiveTheSystemTexts) {
+    const std::string inMissingFolder = folder + "\\missing\\x.chart";
+    const std::string created = messageOf([&] { File::create(inMissingFolder); });
+    EXPECT_EQ(created, "Cannot create file \"" + inMissingFolder + "\". " + kPathNotFound);
+    // The system text ends in its own ".": the standard error box adds none.
+    EXPECT_EQ(standardErrorText(created), created);
+
+    const std::string missing = folder + "\\a.chart";
+    EXPECT_EQ(messageOf([&] { File::openForReading(missing); }),
+              "Cannot open file \"" + missing + "\". " + kFileNotFound);
+    EXPECT_EQ(messageOf([&] { File::openForReading(folder); }),
+              "Cannot open file \"" + folder + "\". " + kAccessDenied);
+}
+
+TEST_F(Files, MessagesShowTheFullPath) {
+    wchar_t current[MAX_PATH + 1];
+    GetCurrentDirectoryW(MAX_PATH + 1, current);
+    std::string base = win32::narrow(current);
+    if (base.back() != '\\') base += '\\';
+    EXPECT_EQ(fullPath("sub\\..\\x.chart"), base + "x.chart");
+    EXPECT_EQ(messageOf([] { File::openForReading("no-such-file.chart"); }),
+              "Cannot open file \"" + base + "no-such-file.chart\". " + kFileNotFound);
+}
+
+TEST_F(Files, ReplaceFileSwapsInTheNewContents) {
+    writeAll(folder + "\\a.chart", "old contents");
+    writeAll(folder + "\\b.chart", "new");
+    replaceFile(folder + "\\b.chart", folder + "\\a.chart");
+    EXPECT_EQ(readAll(folder + "\\a.chart"), "new");
+    EXPECT_EQ(GetFileAttributesW(win32::widen(folder + "\\b.chart").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_EQ(messageOf([&] { replaceFile(folder + "\\b.chart", folder + "\\a.chart"); }),
+              "Cannot create file \"" + folder + "\\a.chart\". " + kFileNotFound);
+}
+
+TEST_F(Files, CreateDirectoriesMakesTheMissingParents) {
+    EXPECT_TRUE(createDirectories(folder + "\\deeper\\deepest\\"));  // exists already, trailing delimiter
+    EXPECT_TRUE(GetFileAttributesW(win32::widen(folder + "\\deeper\\deepest").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    writeAll(folder + "\\a.chart", "x");
+    EXPECT_FALSE(createDirectories(folder + "\\a.chart\\sub"));  // a file is in the way
+}

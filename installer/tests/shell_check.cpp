@@ -4,10 +4,10 @@
 //   open FILE                        opens FILE as a double click in Explorer
 //                                    would: the shell finds the program through
 //                                    the file-type association; does not wait
-//   wait-box CLASS TITLE SEC [ok]    a visible top-level window with that class
+//   wait-window CLASS TITLE SEC [ok] a visible top-level window with that class
 //                                    and caption exists; prints the texts of its
-//                                    static controls, one a line; with ok,
-//                                    presses its OK button
+//                                    static controls (a message box's text), one
+//                                    a line; with ok, presses its OK button
 //   run COMMANDLINE SEC              starts COMMANDLINE exactly as given (its
 //                                    quotes are its own) and waits for its end;
 //                                    prints its exit status
@@ -33,13 +33,13 @@ std::wstring classOf(HWND w) {
     return std::wstring(buf, n > 0 ? n : 0);
 }
 
-struct BoxQuery {
+struct WindowQuery {
     std::wstring cls, title;
     HWND found = nullptr;
 };
 
-BOOL CALLBACK findBox(HWND w, LPARAM p) {
-    auto* q = reinterpret_cast<BoxQuery*>(p);
+BOOL CALLBACK findWindow(HWND w, LPARAM p) {
+    auto* q = reinterpret_cast<WindowQuery*>(p);
     if (IsWindowVisible(w) && classOf(w) == q->cls && textOf(w) == q->title) {
         q->found = w;
         return FALSE;
@@ -74,11 +74,11 @@ int openFile(const wchar_t* file) {
     return 2;
 }
 
-int waitBox(const wchar_t* cls, const wchar_t* title, double seconds, bool pressOk) {
+int waitWindow(const wchar_t* cls, const wchar_t* title, double seconds, bool pressOk) {
     const DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
-    BoxQuery q{cls, title};
+    WindowQuery q{cls, title};
     for (;;) {
-        EnumWindows(findBox, reinterpret_cast<LPARAM>(&q));
+        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&q));
         if (q.found) break;
         if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return 1;
         Sleep(50);
@@ -115,7 +115,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring cmd = argv[1];
     if (cmd == L"open" && argc == 3) return openFile(argv[2]);
     if (cmd == L"run" && argc == 4) return run(argv[2], _wtof(argv[3]));
-    if (cmd == L"wait-box" && (argc == 5 || (argc == 6 && std::wstring(argv[5]) == L"ok")))
-        return waitBox(argv[2], argv[3], _wtof(argv[4]), argc == 6);
+    if (cmd == L"wait-window" && (argc == 5 || (argc == 6 && std::wstring(argv[5]) == L"ok")))
+        return waitWindow(argv[2], argv[3], _wtof(argv[4]), argc == 6);
     return 2;
 }

@@ -97,19 +97,29 @@ expect_sz "Add/Remove Programs name" "Velmora" "$UNINSTALL_KEY" DisplayName
 expect_sz "Add/Remove Programs version" "1.1" "$UNINSTALL_KEY" DisplayVersion
 expect_sz "uninstaller" "\"$INSTALL_WIN\\Uninstall.exe\"" "$UNINSTALL_KEY" UninstallString
 
-echo "--- a chart file opened through the shell goes to the running program"
+echo "--- chart files opened through the shell go to the running program"
 "$E2E_WINE" "$INSTALL_WIN\\Velmora.exe" >"$E2E_WORK/installed-velmora.log" 2>&1 &
 installed_pid=$!
 VELMORA_PIDS+=("$installed_pid")
 driver wait-class "$CLASS" 30 || fail "the installed Velmora.exe shows no window of class $CLASS"
-w "$SHELL_CHECK" wait-box '#32770' Velmora 0 >/dev/null && fail "a Velmora message box is up before any file was opened"
-# Empty, so the running program's loader refuses it in its error box: the
-# box proves the path went shell -> association -> second start -> hand-off.
+no_message_box() { ! w "$SHELL_CHECK" wait-window '#32770' Velmora 0 >/dev/null; }
+no_message_box || fail "a Velmora message box is up before any file was opened"
+# Each open goes shell -> association -> a second start -> hand-off to the
+# resident program, which is hidden until the hand-off makes it show a chart.
+# An empty file: the running program's loader refuses it in its error box.
 : >"$E2E_WORK/empty.chart"
-w "$SHELL_CHECK" open "$(win_path "$E2E_WORK/empty.chart")" || fail "the shell could not open a .chart file"
-box=$(w "$SHELL_CHECK" wait-box '#32770' Velmora 30 ok) ||
+w "$SHELL_CHECK" open "$(win_path "$E2E_WORK/empty.chart")" || fail "the shell could not open empty.chart"
+box=$(w "$SHELL_CHECK" wait-window '#32770' Velmora 30 ok) ||
     fail "opening empty.chart brought up no message box titled Velmora"
-echo "the running program answered: $(tr -d '\r' <<<"$box")"
+echo "empty.chart: the running program answered: $(tr -d '\r' <<<"$box")"
+# The sample: the chart appears in the program's window, without a message.
+w "$SHELL_CHECK" wait-window "$CLASS" Velmora 0 >/dev/null && fail "the chart window shows before a chart was opened"
+w "$SHELL_CHECK" open "$(win_path "$SOURCE_DIR/samples/sample.chart")" || fail "the shell could not open sample.chart"
+w "$SHELL_CHECK" wait-window "$CLASS" Velmora 30 >/dev/null ||
+    fail "opening samples/sample.chart did not show the chart window"
+w "$SHELL_CHECK" wait-window '#32770' Velmora 2 >/dev/null &&
+    fail "sample.chart loaded with a message (is it out of date? see samples/README.md)"
+echo "sample.chart: shown in the chart window"
 
 echo "--- the uninstaller leaves a running Velmora alone"
 # _?= runs the uninstaller in place, so that its end and exit status can be

@@ -92,7 +92,7 @@ echo "--- association written by Velmora.exe -updateRegister"
 expect_sz ".chart" "Velmora.chart" "$CLASSES\\.chart"
 expect_sz "file type" "Velmora chart file" "$CLASSES\\Velmora.chart"
 expect_sz "icon" "$INSTALL_WIN\\File.ico" "$CLASSES\\Velmora.chart\\DefaultIcon"
-expect_sz "open command" "\"$INSTALL_WIN\\Velmora.exe\" %1" "$CLASSES\\Velmora.chart\\Shell\\Open\\Command"
+expect_sz "open command" "\"$INSTALL_WIN\\Velmora.exe\" \"%1\"" "$CLASSES\\Velmora.chart\\Shell\\Open\\Command"
 expect_sz "Add/Remove Programs name" "Velmora" "$UNINSTALL_KEY" DisplayName
 expect_sz "Add/Remove Programs version" "1.1" "$UNINSTALL_KEY" DisplayVersion
 expect_sz "uninstaller" "\"$INSTALL_WIN\\Uninstall.exe\"" "$UNINSTALL_KEY" UninstallString
@@ -112,9 +112,12 @@ w "$SHELL_CHECK" open "$(win_path "$E2E_WORK/empty.chart")" || fail "the shell c
 box=$(w "$SHELL_CHECK" wait-window '#32770' Velmora 30 ok) ||
     fail "opening empty.chart brought up no message box titled Velmora"
 echo "empty.chart: the running program answered: $(tr -d '\r' <<<"$box")"
-# The sample: the chart appears in the program's window, without a message.
+# The sample, from a folder whose name has a blank: the chart appears in the
+# program's window, without a message.
 w "$SHELL_CHECK" wait-window "$CLASS" Velmora 0 >/dev/null && fail "the chart window shows before a chart was opened"
-w "$SHELL_CHECK" open "$(win_path "$SOURCE_DIR/samples/sample.chart")" || fail "the shell could not open sample.chart"
+mkdir -p "$E2E_WORK/with space"
+cp "$SOURCE_DIR/samples/sample.chart" "$E2E_WORK/with space/sample.chart"
+w "$SHELL_CHECK" open "$(win_path "$E2E_WORK/with space/sample.chart")" || fail "the shell could not open sample.chart"
 w "$SHELL_CHECK" wait-window "$CLASS" Velmora 30 >/dev/null ||
     fail "opening samples/sample.chart did not show the chart window"
 w "$SHELL_CHECK" wait-window '#32770' Velmora 2 >/dev/null &&

@@ -82,8 +82,13 @@ std::string fullPath(const std::string& path) {
 void replaceFile(const std::string& source, const std::string& target) {
     if (headless::desktop().lockedPaths.count(fullPath(target)))
         throw FileError("Cannot create file \"" + fullPath(target) + "\". " + kSharingViolation);
-    if (std::rename(source.c_str(), target.c_str()) != 0)
-        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + errnoText(errno));
+    // std::rename does not replace an existing file on Windows (the unit
+    // tests run there under Wine); the filesystem library's rename does.
+    std::error_code ec;
+    std::filesystem::rename(source, target, ec);
+    if (ec)
+        throw FileError("Cannot create file \"" + fullPath(target) + "\". " +
+                        errnoText(ec.default_error_condition().value()));
 }
 
 void removeFile(const std::string& path) noexcept { std::remove(path.c_str()); }

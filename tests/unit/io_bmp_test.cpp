@@ -141,6 +141,23 @@ TEST_F(BmpTest, CaptureEncodesAs32BitWithoutMasksOrPalette) {
     EXPECT_EQ(io::encodedBmpSize(picture), 78u);
 }
 
+TEST_F(BmpTest, ThirtyTwoBitFilesOfOtherWritersStayByteForByte) {
+    const BmpSpec& spec = depthCases()[6];  // 32 bpp, uncompressed
+    std::vector<uint8_t> own = buildBmp(spec);
+    EXPECT_TRUE(io::decodeBmp(own.data(), own.size()).sourceBmp.empty());  // its encoding is the encoder's own
+
+    std::vector<uint8_t> noSizes = own;  // writers that leave the size fields 0
+    std::fill(noSizes.begin() + 2, noSizes.begin() + 6, 0);
+    std::fill(noSizes.begin() + 34, noSizes.begin() + 38, 0);
+    std::vector<uint8_t> trailing = own;  // and ones that leave bytes behind the rows
+    trailing.insert(trailing.end(), {9, 9});
+    for (const auto& bytes : {noSizes, trailing}) {
+        const io::ChartPicture picture = io::decodeBmp(bytes.data(), bytes.size());
+        EXPECT_EQ(pixelsOf(picture.bitmap), spec.expected);
+        EXPECT_EQ(io::encodeBmp(picture), bytes);
+    }
+}
+
 TEST_F(BmpTest, EmptyPictureHasEmptyEncoding) {
     EXPECT_TRUE(io::encodeBmp(io::ChartPicture{}).empty());
     EXPECT_TRUE(io::decodeBmp(nullptr, 0).empty());

@@ -17,8 +17,10 @@ void updateRegister() {
     writeRegistryValue("Software\\Classes\\.chart", "", "Velmora.chart");
     writeRegistryValue("Software\\Classes\\Velmora.chart", "", "Velmora chart file");
     writeRegistryValue("Software\\Classes\\Velmora.chart\\DefaultIcon", "", folder + "File.ico");
+    // "%1" in quotes: the shell substitutes the path as it is, and a path
+    // with a blank would otherwise reach the program as several arguments.
     writeRegistryValue("Software\\Classes\\Velmora.chart\\Shell\\Open\\Command", "",
-                       "\"" + folder + "Velmora.exe\" %1");
+                       "\"" + folder + "Velmora.exe\" \"%1\"");
     // By its full path: this runs with an installer's rights, and a bare
     // name would be searched for in the current folder first.
     platform::shellOpen(platform::systemFolder() + "\\ie4uinit.exe", "-ClearIconCache", true);

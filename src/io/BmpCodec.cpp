@@ -220,19 +220,23 @@ void encodeRow(const uint32_t* src, int w, const BmpFormat& f, const Channels& c
 
 }  // namespace
 
-DecodedBmp decodeBmpImage(const uint8_t* d, size_t size) {
-    if (size < kFileHeaderSize + kInfoHeaderSize || d[0] != 'B' || d[1] != 'M') invalid();
+BmpLayout parseBmpLayout(const uint8_t* d, size_t available, uint64_t size) {
+    auto need = [&](uint64_t end) {
+        if (end > size || end > available) invalid();
+    };
+    need(kFileHeaderSize + kInfoHeaderSize);
+    if (d[0] != 'B' || d[1] != 'M') invalid();
     const uint32_t pixelOffset = le32(d + 10);
     const uint32_t headerSize = le32(d + 14);
     if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124) invalid();
-    if (kFileHeaderSize + uint64_t(headerSize) > size) invalid();
+    need(kFileHeaderSize + uint64_t(headerSize));
 
     const int32_t width = static_cast<int32_t>(le32(d + 18));
     const int32_t height = static_cast<int32_t>(le32(d + 22));
     if (le16(d + 26) != 1) invalid();  // planes
 
-    DecodedBmp out;
-    BmpFormat& f = out.format;
+    BmpLayout layout;
+    BmpFormat& f = layout.format;
     f.bitsPerPixel = le16(d + 28);
     f.compression = le32(d + 30);
     f.xPelsPerMeter = static_cast<int32_t>(le32(d + 38));
@@ -248,7 +252,7 @@ DecodedBmp decodeBmpImage(const uint8_t* d, size_t size) {
     if (f.compression == kBiBitfields) {
         // The 40-byte header is followed by the masks; the longer ones hold them.
         if (headerSize == kInfoHeaderSize) tableStart += kMaskBytes;
-        if (tableStart > size) invalid();
+        need(tableStart);
         for (int i = 0; i < 3; ++i) f.masks[i] = le32(d + kFileHeaderSize + kInfoHeaderSize + 4 * i);
         if (!masksUsable(f.masks, bpp)) invalid();
     }
@@ -257,19 +261,37 @@ DecodedBmp decodeBmpImage(const uint8_t* d, size_t size) {
     if (entries > kMaxPaletteEntries) invalid();
     const uint64_t tableEnd = tableStart + 4 * entries;
     if (tableEnd > pixelOffset || pixelOffset > size) invalid();
+    need(tableEnd);
 
     if (width <= 0 || height == 0 || height == INT32_MIN) invalid();
-    const bool topDown = height < 0;
-    const uint64_t rows = topDown ? uint64_t(-int64_t(height)) : uint64_t(height);
+    layout.topDown = height < 0;
+    const uint64_t rows = layout.topDown ? uint64_t(-int64_t(height)) : uint64_t(height);
     if (uint64_t(width) * rows > kMaxPixels) invalid();
-    const uint64_t stride = rowStride(uint64_t(width), bpp);
-    if (stride * rows > size - pixelOffset) invalid();
+    layout.stride = rowStride(uint64_t(width), bpp);
+    if (layout.stride * rows > size - pixelOffset) invalid();
 
     f.palette.resize(static_cast<size_t>(entries));
     for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = le32(d + tableStart + 4 * i);
+    layout.width = width;
+    layout.rows = static_cast<int>(rows);
+    layout.pixelOffset = pixelOffset;
+    return layout;
+}
 
-    out.bitmap.setSize(width, static_cast<int>(rows));
-    decodeRows(d + pixelOffset, stride, topDown, f, out.bitmap);
+bool isOwnEncoding(const uint8_t* d, const BmpLayout& layout, uint64_t size) {
+    const BmpFormat& f = layout.format;
+    const uint64_t pixelBytes = layout.stride * uint64_t(layout.rows);
+    return f.bitsPerPixel == 32 && f.compression == kBiRgb && !layout.topDown && le32(d + 14) == kInfoHeaderSize &&
+           le32(d + 2) == size && le32(d + 6) == 0 && layout.pixelOffset == pixelDataOffset(f) &&
+           le32(d + 34) == pixelBytes && size == layout.pixelOffset + pixelBytes;
+}
+
+DecodedBmp decodeBmpImage(const uint8_t* d, size_t size) {
+    const BmpLayout layout = parseBmpLayout(d, size, size);
+    DecodedBmp out;
+    out.format = layout.format;
+    out.bitmap.setSize(layout.width, layout.rows);
+    decodeRows(d + layout.pixelOffset, layout.stride, layout.topDown, out.format, out.bitmap);
     return out;
 }
 

@@ -37,6 +37,29 @@ struct DecodedBmp {
     BmpFormat format;
 };
 
+// Where a BMP's parts lie, from its headers and colour table.
+struct BmpLayout {
+    BmpFormat format;
+    int width = 0;
+    int rows = 0;
+    bool topDown = false;
+    uint64_t pixelOffset = 0;
+    uint64_t stride = 0;  // bytes per row, padding included
+};
+
+// Enough bytes for any header, masks and colour table this decoder accepts.
+inline constexpr size_t kBmpPrefixLimit = 14 + 124 + 12 + 1024;
+
+// Checks everything but the pixels of a BMP of size bytes, of which the
+// first available are at data (at least min(size, kBmpPrefixLimit)). Throws
+// std::runtime_error(kInvalidBitmapMessage).
+BmpLayout parseBmpLayout(const uint8_t* data, size_t available, uint64_t size);
+
+// True when encodeBmpImage writes exactly these size bytes again for the
+// picture this layout decodes to, whatever its pixels: 32 bits per pixel,
+// uncompressed, bottom-up, with the 40-byte header and no bytes to spare.
+bool isOwnEncoding(const uint8_t* data, const BmpLayout& layout, uint64_t size);
+
 // Throws std::runtime_error(kInvalidBitmapMessage) for anything that is not a
 // consistent BMP whose pixel rows lie within the size bytes. Allocates no
 // more than the rows in those bytes justify.

@@ -171,9 +171,7 @@ void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
 void readBitmap(ChartPicture& picture, ByteReader& in) {
     const int32_t size = in.i32();
     if (size < 0) throw std::runtime_error(kInvalidBitmapMessage);
-    // The whole block must be there before a byte of it is allocated.
-    if (uint64_t(size) > in.remaining()) throwStreamReadError();
-    picture = decodeBmp(in.block(uint64_t(size)));
+    picture = readBmp(in, uint64_t(size));
 }
 
 void writeChart(ByteSink& sink, const ChartDocument& chart) {

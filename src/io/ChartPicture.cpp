@@ -1,5 +1,8 @@
 #include "io/ChartPicture.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace io {
 
 ChartPicture ChartPicture::fromCapture(platform::Bitmap&& screen) {
@@ -36,19 +39,46 @@ std::vector<uint8_t> encodeBmp(const ChartPicture& picture) {
     return out;
 }
 
-ChartPicture decodeBmp(const uint8_t* data, size_t size) {
-    if (size == 0) return {};
-    return decodeBmp(std::vector<uint8_t>(data, data + size));
-}
-
-ChartPicture decodeBmp(std::vector<uint8_t>&& bmp) {
+ChartPicture readBmp(ByteReader& in, uint64_t size) {
     ChartPicture picture;
-    if (bmp.empty()) return picture;
-    DecodedBmp decoded = decodeBmpImage(bmp.data(), bmp.size());
+    if (size == 0) return picture;
+    if (size > in.remaining()) throwStreamReadError();
+    std::vector<uint8_t> bytes = in.block(std::min<uint64_t>(size, kBmpPrefixLimit));
+    const BmpLayout layout = parseBmpLayout(bytes.data(), bytes.size(), size);
+
+    if (isOwnEncoding(bytes.data(), layout, size)) {
+        // Encoding the pixels gives these bytes again: no need to keep them,
+        // and the rows go straight from the source into the bitmap.
+        picture.format = layout.format;
+        picture.bitmap.setSize(layout.width, layout.rows);
+        const size_t rowBytes = 4 * static_cast<size_t>(layout.width);
+        const uint8_t* buffered = bytes.data() + layout.pixelOffset;
+        size_t bufferedLeft = bytes.size() - static_cast<size_t>(layout.pixelOffset);
+        for (int r = 0; r < layout.rows; ++r) {
+            auto* row = reinterpret_cast<uint8_t*>(picture.bitmap.row(layout.rows - 1 - r));
+            const size_t n = std::min(bufferedLeft, rowBytes);
+            if (n) std::memcpy(row, buffered, n);
+            buffered += n;
+            bufferedLeft -= n;
+            if (n < rowBytes) in.readExactly(row + n, rowBytes - n);
+        }
+        return picture;
+    }
+
+    const size_t prefix = bytes.size();
+    bytes.resize(static_cast<size_t>(size));
+    in.readExactly(bytes.data() + prefix, bytes.size() - prefix);
+    DecodedBmp decoded = decodeBmpImage(bytes.data(), bytes.size());
     picture.bitmap = std::move(decoded.bitmap);
     picture.format = std::move(decoded.format);
-    picture.sourceBmp = std::move(bmp);
+    picture.sourceBmp = std::move(bytes);
     return picture;
+}
+
+ChartPicture decodeBmp(const uint8_t* data, size_t size) {
+    MemorySource source(data, size);
+    ByteReader in(source);
+    return readBmp(in, size);
 }
 
 }  // namespace io

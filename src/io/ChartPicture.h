@@ -32,9 +32,12 @@ uint64_t encodedBmpSize(const ChartPicture& picture);
 void writeBmp(const ChartPicture& picture, ByteSink& sink);
 std::vector<uint8_t> encodeBmp(const ChartPicture& picture);
 
-// No bytes give the empty picture; otherwise throws "Bitmap image is not
-// valid" as decodeBmpImage does.
+// Reads a BMP of exactly size bytes; 0 gives the empty picture. Throws
+// "Stream read error" when the source holds fewer bytes (before allocating
+// anything for them) and "Bitmap image is not valid" as decodeBmpImage does.
+// A BMP in the encoder's own form is read straight into the bitmap; any
+// other keeps its bytes as sourceBmp.
+ChartPicture readBmp(ByteReader& in, uint64_t size);
 ChartPicture decodeBmp(const uint8_t* data, size_t size);
-ChartPicture decodeBmp(std::vector<uint8_t>&& bmp);  // keeps the bytes without a copy
 
 }  // namespace io

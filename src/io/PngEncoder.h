@@ -13,8 +13,12 @@ namespace io {
 enum class PngFilter : uint8_t { None, Sub, Up, Average, Paeth, Adaptive };
 enum class DeflateStrategy : uint8_t { Default, Filtered, Rle };
 
+// Measured on a screen-like 1920 × 1080 view (bench/png_bench.cpp): the Up
+// filter suits window content best, and level 6 keeps the file within 2 % of
+// what general tools write while taking a fraction of their time; lower
+// levels save tens of milliseconds for files about 7 % to 20 % larger.
 struct PngOptions {
-    int level = 3;
+    int level = 6;
     PngFilter filter = PngFilter::Up;
     DeflateStrategy strategy = DeflateStrategy::Default;
 };

@@ -3,20 +3,37 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace io {
 
 namespace {
 
+// Gathers small writes (fields, rows) into large ones.
 class FileHandleSink : public ByteSink {
 public:
-    explicit FileHandleSink(platform::FileHandle& handle) : handle_(handle) {}
+    explicit FileHandleSink(platform::FileHandle& handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
     void write(const void* data, size_t count) override {
-        if (count && !handle_.write(data, count)) throw platform::FileError("Stream write error");
+        const auto* p = static_cast<const uint8_t*>(data);
+        if (buffer_.size() + count > kBufferSize) flush();
+        if (count >= kBufferSize) {
+            put(p, count);
+        } else {
+            buffer_.insert(buffer_.end(), p, p + count);
+        }
+    }
+    void flush() {
+        put(buffer_.data(), buffer_.size());
+        buffer_.clear();
     }
 
 private:
+    static constexpr size_t kBufferSize = 1 << 20;
+    void put(const uint8_t* p, size_t count) {
+        if (count && !handle_.write(p, count)) throw platform::FileError("Stream write error");
+    }
     platform::FileHandle& handle_;
+    std::vector<uint8_t> buffer_;
 };
 
 // Removes the temporary file unless it has become the target.
@@ -56,6 +73,7 @@ void saveFileSafely(const std::string& target, const std::function<void(ByteSink
             throw platform::FileError("Cannot create file \"" + platform::fullPath(target) + "\". " + systemError);
         FileHandleSink sink(*handle);
         produce(sink);
+        sink.flush();
     }  // closed before it takes the target's place
     platform::replaceFile(temporary.path(), target);
     temporary.commit();

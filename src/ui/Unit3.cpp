@@ -4,14 +4,9 @@
 #include "ui/EventEdge.h"
 
 TForm3::TForm3() {
-    platform::AboutContent content;
-    content.product = "Velmora";
-    content.by = "by";
-    content.maker = "Quintaloo";
-    content.version = "v1.1";
-    content.linkText = kMakerWebAddress;
-    content.onLinkClick = [] { guarded([] { platform::shellOpen(kMakerWebAddress, "", false); }); };
-    box_ = platform::createAboutBox(content);
+    box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v1.1", kMakerWebAddress, [] {
+        guarded([] { platform::shellOpen(kMakerWebAddress, "", false); });
+    }});
     Timer1 = platform::createTimer(3000, [this] { guarded([&] { Timer1Timer(); }); }, true);
     box_->show();
 }

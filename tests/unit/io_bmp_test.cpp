@@ -11,7 +11,7 @@ using iotest::Bytes;
 
 constexpr int kW = 3, kH = 2;  // odd width: every depth needs row padding
 
-struct BmpSpec {
+struct BmpFixture {
     const char* name;
     uint16_t bpp;
     uint32_t compression;
@@ -23,7 +23,7 @@ struct BmpSpec {
 };
 
 // Written independently of the codec, the way the BMP layout describes it.
-std::vector<uint8_t> buildBmp(const BmpSpec& s, int w = kW, int h = kH) {
+std::vector<uint8_t> buildBmp(const BmpFixture& s, int w = kW, int h = kH) {
     const uint32_t stride = (uint32_t(w) * s.bpp + 31) / 32 * 4;
     const bool masks = s.compression == 3;
     const uint32_t offset = 54 + (masks ? 12 : 0) + 4 * uint32_t(s.palette.size());
@@ -68,8 +68,8 @@ std::vector<uint32_t> sixteenColours() {
     return p;
 }
 
-const std::vector<BmpSpec>& depthCases() {
-    static const std::vector<BmpSpec> cases = {
+const std::vector<BmpFixture>& depthCases() {
+    static const std::vector<BmpFixture> cases = {
         {"1 bpp", 1, 0, {}, {0x00000000, 0x7F102030}, 0, {1, 0, 1, 0, 0, 1},
          {0x102030, 0, 0x102030, 0, 0, 0x102030}},
         {"4 bpp, full palette", 4, 0, {}, sixteenColours(), 0, {0, 5, 15, 7, 8, 1},
@@ -93,20 +93,20 @@ const std::vector<BmpSpec>& depthCases() {
     return cases;
 }
 
-class BmpDepthTest : public ::testing::TestWithParam<BmpSpec> {
+class BmpDepthTest : public ::testing::TestWithParam<BmpFixture> {
 protected:
     void SetUp() override { headless::resetDesktop(); }
 };
 
 TEST_P(BmpDepthTest, DecodesAndWritesBackByteForByte) {
-    const BmpSpec& spec = GetParam();
-    const std::vector<uint8_t> bytes = buildBmp(spec);
+    const BmpFixture& fixture = GetParam();
+    const std::vector<uint8_t> bytes = buildBmp(fixture);
 
     io::ChartPicture picture = io::decodeBmp(bytes.data(), bytes.size());
     ASSERT_EQ(picture.width(), kW);
     ASSERT_EQ(picture.height(), kH);
-    EXPECT_EQ(pixelsOf(picture.bitmap), spec.expected);
-    EXPECT_EQ(picture.format.bitsPerPixel, spec.bpp);
+    EXPECT_EQ(pixelsOf(picture.bitmap), fixture.expected);
+    EXPECT_EQ(picture.format.bitsPerPixel, fixture.bpp);
     EXPECT_EQ(picture.format.xPelsPerMeter, 2835);
     EXPECT_EQ(picture.format.yPelsPerMeter, 3780);
     EXPECT_EQ(io::encodeBmp(picture), bytes);
@@ -141,6 +141,23 @@ TEST_F(BmpTest, CaptureEncodesAs32BitWithoutMasksOrPalette) {
     EXPECT_EQ(io::encodedBmpSize(picture), 78u);
 }
 
+TEST_F(BmpTest, ThirtyTwoBitFilesOfOtherWritersStayByteForByte) {
+    const BmpFixture& fixture = depthCases()[6];  // 32 bpp, uncompressed
+    std::vector<uint8_t> own = buildBmp(fixture);
+    EXPECT_TRUE(io::decodeBmp(own.data(), own.size()).sourceBmp.empty());  // its encoding is the encoder's own
+
+    std::vector<uint8_t> noSizes = own;  // writers that leave the size fields 0
+    std::fill(noSizes.begin() + 2, noSizes.begin() + 6, 0);
+    std::fill(noSizes.begin() + 34, noSizes.begin() + 38, 0);
+    std::vector<uint8_t> trailing = own;  // and ones that leave bytes behind the rows
+    trailing.insert(trailing.end(), {9, 9});
+    for (const auto& bytes : {noSizes, trailing}) {
+        const io::ChartPicture picture = io::decodeBmp(bytes.data(), bytes.size());
+        EXPECT_EQ(pixelsOf(picture.bitmap), fixture.expected);
+        EXPECT_EQ(io::encodeBmp(picture), bytes);
+    }
+}
+
 TEST_F(BmpTest, EmptyPictureHasEmptyEncoding) {
     EXPECT_TRUE(io::encodeBmp(io::ChartPicture{}).empty());
     EXPECT_TRUE(io::decodeBmp(nullptr, 0).empty());
@@ -171,8 +188,8 @@ TEST_F(BmpTest, TopDownRowsAndLongHeadersAreRead) {
 }
 
 TEST_F(BmpTest, ChangedPalettePictureTakesNearestPaletteColours) {
-    const BmpSpec spec = depthCases()[2];  // 8 bpp: blue, green, red
-    const std::vector<uint8_t> bytes = buildBmp(spec);
+    const BmpFixture fixture = depthCases()[2];  // 8 bpp: blue, green, red
+    const std::vector<uint8_t> bytes = buildBmp(fixture);
     io::ChartPicture picture = io::decodeBmp(bytes.data(), bytes.size());
     platform::Bitmap crop(3, 1);
     crop.at(0, 0) = 0xFF0000;  // red: index 2
@@ -187,7 +204,7 @@ TEST_F(BmpTest, ChangedPalettePictureTakesNearestPaletteColours) {
 }
 
 TEST_F(BmpTest, MalformedBitmapsAreRefused) {
-    const BmpSpec& eight = depthCases()[2];
+    const BmpFixture& eight = depthCases()[2];
     const std::vector<uint8_t> good = buildBmp(eight);
     auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> v = good;
@@ -195,12 +212,12 @@ TEST_F(BmpTest, MalformedBitmapsAreRefused) {
         return v;
     };
     auto le = [](uint32_t x) { return std::vector<uint8_t>{uint8_t(x), uint8_t(x >> 8), uint8_t(x >> 16), uint8_t(x >> 24)}; };
-    BmpSpec tooManyColours = eight;
+    BmpFixture tooManyColours = eight;
     tooManyColours.palette.assign(257, 0);
     tooManyColours.colorsUsed = 257;
-    BmpSpec gapMask = depthCases()[4];
+    BmpFixture gapMask = depthCases()[4];
     gapMask.masks = {0xF000 | 0x0100, 0x07E0, 0x001F};
-    BmpSpec overlap = depthCases()[4];
+    BmpFixture overlap = depthCases()[4];
     overlap.masks = {0xF800, 0x0FE0, 0x001F};
 
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {

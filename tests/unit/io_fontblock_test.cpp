@@ -186,6 +186,12 @@ TEST_F(FontBlockTest, SizeEntrySetsHeightFromPointsAndHeightStaysInPixels) {
     headless::desktop().pixelsPerInch = 120;
     EXPECT_EQ(read(b.v).Height, -20);
 
+    // A size whose height overflows takes MulDiv's -1, as on Windows.
+    Bytes huge = blockStart();
+    huge.shortStr("Font.Size").u8(4).i32(INT32_MAX);
+    huge.u8(0).u8(0);
+    EXPECT_EQ(read(huge.v).Height, 1);
+
     const platform::Font loaded = read(io::encodeFontBlock(tahoma12()));
     EXPECT_EQ(loaded.Height, -16);
     EXPECT_EQ(loaded.size(120), 10);

@@ -27,7 +27,7 @@ TEST_F(CaptureTest, CaptureCopiesTheMonitorAndShowsItFullScreen) {
     // Pixel for pixel over the screen, away from the red frame and the help box.
     const platform::Bitmap& shown = frame();
     ASSERT_EQ(shown.width(), 1920);
-    for (const auto [x, y] : {std::pair{700, 300}, {1500, 900}, {961, 541}})
+    for (const auto& [x, y] : {std::pair{700, 300}, {1500, 900}, {961, 541}})
         EXPECT_EQ(shown.at(x, y), desk().screenPixel(x, y)) << x << "," << y;
     EXPECT_EQ(shown.at(2, 600), platform::kRed);
 }

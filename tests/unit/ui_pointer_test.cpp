@@ -52,7 +52,7 @@ TEST_F(PointerTest, SteepDragNeverMovesTheSecondEnd) {
     f.Mark1->click();
     move(500, 500);
     press(500, 500);
-    for (const auto [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
+    for (const auto& [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
     release(400, 600);
     EXPECT_EQ(f.xAxis.point[1].coordinates.x, 500);
     EXPECT_FALSE(f.xAxis.axisDefined) << "both ends still on one place";

@@ -104,7 +104,9 @@ TEST_F(StartupTest, HandoffReachesTheLoader) {
         ASSERT_EQ(desk().standardErrors.size(), 1u) << "the loader reports the missing file";
         const std::string& message = desk().standardErrors[0];
         EXPECT_EQ(message.rfind("Cannot open file \"", 0), 0u) << message;
-        if (!c.path.empty()) EXPECT_NE(message.find("y.cha"), std::string::npos) << message;
+        if (!c.path.empty()) {
+            EXPECT_NE(message.find("y.cha"), std::string::npos) << message;
+        }
     }
 }
 

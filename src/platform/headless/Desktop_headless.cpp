@@ -91,7 +91,9 @@ public:
     void hide() override { state().visible = false; }
     void setCursor(CursorShape shape) override { state().cursor = shape; }
     void present(const Bitmap& frame) override {
-        state().lastFrame = frame.clone();
+        Bitmap& shown = state().lastFrame;  // reused, as a window's surface would be
+        if (shown.width() != frame.width() || shown.height() != frame.height()) shown.setSize(frame.width(), frame.height());
+        if (!frame.empty()) std::memcpy(shown.pixels(), frame.pixels(), static_cast<size_t>(frame.width()) * frame.height() * 4);
         ++state().presentCount;
     }
     void bringToFront() override { ++state().bringToFrontCount; }

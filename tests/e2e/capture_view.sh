@@ -104,8 +104,7 @@ mouse_wheel up $PX $PY
 driver wait-pixel $((PX + 121)) $PY "$(driver bmp-pixel pattern.bmp $((PX + 121)) $PY)" 5 not ||
     fail "the wheel did not zoom"
 driver key S
-driver wait-pixel $((PX + 121)) $PY "$(driver bmp-pixel pattern.bmp $((PX + 121)) $PY)" 10 ||
-    fail "S did not capture again"
+captured true
 driver screenshot s-capture.bmp
 expect_picture_unchanged s-capture.bmp "the capture by S"
 

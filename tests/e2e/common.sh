@@ -23,6 +23,7 @@ CONVERT=/usr/bin/convert
 [ -x "$CONVERT" ] || CONVERT=convert
 
 BACKGROUND_PIDS=()
+VELMORA_PIDS=()  # more processes to end with the suite
 VELMORA_PID=
 PICTURE_PID=
 
@@ -34,6 +35,8 @@ fail() {
         echo "screen at the failure: $E2E_WORK/failure.bmp" >&2
     exit 1
 }
+
+w() { "$E2E_WINE" "$@"; }
 
 # The driver's output without the CRs of the Windows console.
 driver() {
@@ -75,7 +78,7 @@ wait_exit() {  # pid seconds
 
 stop_all() {
     local p
-    for p in "${BACKGROUND_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${BACKGROUND_PIDS[@]}" "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
 }
 trap stop_all EXIT
@@ -172,9 +175,18 @@ show_picture() {  # pattern|chart|FILE.bmp
 }
 
 # "&Capture" through the tray icon's double click, as the shell reports it;
-# done when the window covers the desktop and shows its red frame.
+# done when the window covers the desktop and shows its red frame. A window
+# that is shown hides for half a second first.
 capture() {
+    local shown=false
+    driver wait-visible "$CLASS" 0 && shown=true
     driver tray "$TRAY_CLASS" dblclick || fail "no tray icon window of class $TRAY_CLASS"
+    captured "$shown"
+}
+captured() {  # was-shown
+    if [ "$1" = true ]; then
+        driver wait-hidden "$CLASS" 5 || fail "the window did not hide for the capture"
+    fi
     driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 10 || fail "the main window did not cover the desktop"
     driver wait-pixel 2 $((SCREEN_H / 2)) FF0000 10 || fail "no red frame along the left edge"
 }

@@ -82,6 +82,9 @@ stop_all() {
     wineserver -k 2>/dev/null || true
 }
 trap stop_all EXIT
+# A step that fails outside a check still says where.
+set -E
+trap 'fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
 # A suite starts on an empty desktop, whatever a failed one left behind.
 wineserver -k 2>/dev/null || true
 

@@ -446,16 +446,21 @@ bool grabScreen(Image& out) {
     return ok;
 }
 
-// Two grabs 120 ms apart that agree: the program has finished drawing.
+// Two grabs 120 ms apart that agree: the program has finished drawing. A
+// grab that fails (the desktop busy changing its windows) is taken again.
 bool stableScreen(Image& out, double seconds) {
     const DWORD deadline = deadlineAfter(seconds);
     Image previous;
-    if (!grabScreen(previous)) return false;
+    bool havePrevious = false;
     for (;;) {
+        const bool grabbed = grabScreen(out);
+        if (grabbed && havePrevious && out.pixels == previous.pixels) return true;
+        if (passed(deadline)) return grabbed;
+        if (grabbed) {
+            previous = out;
+            havePrevious = true;
+        }
         Sleep(120);
-        if (!grabScreen(out)) return false;
-        if (out.pixels == previous.pixels || passed(deadline)) return true;
-        previous = out;
     }
 }
 
@@ -668,7 +673,7 @@ void typeText(const std::wstring& text) {
 // --- Clipboard --------------------------------------------------------------
 
 bool openClipboard() {
-    const DWORD deadline = deadlineAfter(3);
+    const DWORD deadline = deadlineAfter(10);
     while (!OpenClipboard(nullptr)) {
         if (passed(deadline)) return false;
         Sleep(30);

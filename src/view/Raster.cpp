@@ -1,0 +1,408 @@
+#include "view/Raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace view {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+using i64 = long long;
+
+// Fills [x0, x1) × [y0, y1), clipped; 64-bit so that wide pens and far-off
+// rectangles cannot overflow.
+void fillClipped(platform::Bitmap& target, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour) {
+    x0 = std::max<i64>(x0, 0);
+    y0 = std::max<i64>(y0, 0);
+    x1 = std::min<i64>(x1, target.width());
+    y1 = std::min<i64>(y1, target.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    // A narrow band down a large bitmap touches one or two cache lines per
+    // row, each a miss of its own; asking for the lines some rows ahead lets
+    // those misses overlap instead of queueing one after another.
+    const bool narrow = x1 - x0 < 32;
+    constexpr i64 kAhead = 16;
+    for (i64 y = y0; y < y1; ++y) {
+        if (narrow && y + kAhead < y1) {
+            uint32_t* ahead = target.row(static_cast<int>(y + kAhead));
+            __builtin_prefetch(ahead + x0, 1);
+            __builtin_prefetch(ahead + x1 - 1, 1);
+        }
+        std::fill_n(target.row(static_cast<int>(y)) + x0, x1 - x0, colour);
+    }
+}
+
+// Inverts pixel j of the axis-aligned run from (x0, y0) in direction
+// (dx, dy) for 0 <= j < count when its position on the dash pattern,
+// patternStart + j, falls on a dash.
+void invertDashedRun(platform::Bitmap& target, i64 x0, i64 y0, int dx, int dy, i64 count, i64 patternStart) {
+    if (count <= 0) return;
+    // The j range inside the bitmap along the moving coordinate; the fixed
+    // coordinate is either inside or the run is invisible.
+    auto range = [count](i64 origin, int dir, i64 limit, i64& lo, i64& hi) {
+        if (dir == 0) {
+            lo = 0;
+            hi = (origin >= 0 && origin < limit) ? count : 0;
+        } else if (dir > 0) {
+            lo = std::max<i64>(0, -origin);
+            hi = std::min<i64>(count, limit - origin);
+        } else {
+            lo = std::max<i64>(0, origin - limit + 1);
+            hi = std::min<i64>(count, origin + 1);
+        }
+    };
+    i64 loX, hiX, loY, hiY;
+    range(x0, dx, target.width(), loX, hiX);
+    range(y0, dy, target.height(), loY, hiY);
+    const i64 lo = std::max(loX, loY), hi = std::min(hiX, hiY);
+    constexpr int period = kDashOn + kDashOff;
+    for (i64 j = lo; j < hi; ++j)
+        if ((patternStart + j) % period < kDashOn)
+            target.at(static_cast<int>(x0 + dx * j), static_cast<int>(y0 + dy * j)) ^= kInvertMask;
+}
+
+// floor((k - origin) * source / dest) for k = first .. end, exactly, by
+// one 128-bit division and then carries.
+void buildStarts(std::vector<int>& start, i64 first, i64 end, i64 origin, i64 source, i64 dest) {
+    start.resize(static_cast<size_t>(end - first + 1));
+    const Int128 numerator = static_cast<Int128>(first - origin) * source;
+    i64 q = static_cast<i64>(numerator / dest);
+    i64 r = static_cast<i64>(numerator % dest);
+    const i64 stepQ = source / dest, stepR = source % dest;
+    for (auto& s : start) {
+        s = static_cast<int>(q);
+        q += stepQ;
+        r += stepR;
+        if (r >= dest) {
+            r -= dest;
+            ++q;
+        }
+    }
+}
+
+void prepareAxis(ScaleCache::Axis& axis, int source, i64 destLow, i64 destHigh, int target) {
+    const i64 extent = destHigh - destLow;
+    const i64 first = std::max<i64>(destLow, 0), end = std::min<i64>(destHigh, target);
+    axis.identity = source == extent;
+    axis.shrunk = source > extent;
+    axis.minRun = extent > 0 ? static_cast<int>(std::max<i64>(1, source / extent)) : 1;
+    if (extent <= 0 || source <= 0 || first >= end) {
+        axis.first = axis.end = 0;
+        axis.start.assign(1, 0);
+        return;
+    }
+    axis.first = static_cast<int>(first);
+    axis.end = static_cast<int>(end);
+    buildStarts(axis.start, first, end, destLow, source, extent);
+}
+
+}  // namespace
+
+void fillBitmap(platform::Bitmap& target, uint32_t colour) {
+    if (target.empty()) return;
+    std::fill_n(target.pixels(), static_cast<size_t>(target.width()) * target.height(), colour);
+}
+
+void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
+    fillClipped(target, rect.Left, rect.Top, rect.Right, rect.Bottom, colour);
+}
+
+void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
+    const i64 l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    if (r <= l || b <= t) return;
+    fillClipped(target, l, t, r, t + 1, colour);
+    fillClipped(target, l, b - 1, r, b, colour);
+    fillClipped(target, l, t, l + 1, b, colour);
+    fillClipped(target, r - 1, t, r, b, colour);
+}
+
+void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) {
+    if (target.empty()) return;
+    const i64 dx = static_cast<i64>(b.x) - a.x, dy = static_cast<i64>(b.y) - a.y;
+    const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const i64 n = xMajor ? adx : ady;  // pixels covered: b itself is not
+    if (n == 0) return;
+    const i64 minorDelta = xMajor ? ady : adx;
+    const i64 major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const i64 majorLimit = xMajor ? target.width() : target.height();
+    const i64 minorLimit = xMajor ? target.height() : target.width();
+
+    // Steps whose major coordinate lies inside the bitmap.
+    i64 lo, hi;
+    if (majorStep > 0) {
+        lo = std::max<i64>(0, -major0);
+        hi = std::min<i64>(n, majorLimit - major0);
+    } else {
+        lo = std::max<i64>(0, major0 - majorLimit + 1);
+        hi = std::min<i64>(n, major0 + 1);
+    }
+    if (lo >= hi) return;
+
+    // Minor offset at step i: floor((2·i·minorDelta + n) / (2·n)).
+    const i64 twoN = 2 * n;
+    const Int128 numerator = static_cast<Int128>(2) * lo * minorDelta + n;
+    i64 q = static_cast<i64>(numerator / twoN);
+    i64 r = static_cast<i64>(numerator % twoN);
+    for (i64 i = lo; i < hi; ++i) {
+        const i64 minor = minor0 + minorStep * q;
+        if (minor >= 0 && minor < minorLimit) {
+            const i64 major = major0 + majorStep * i;
+            const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+            target.at(x, y) ^= kInvertMask;
+        } else if ((minorStep > 0) == (minor >= minorLimit)) {
+            break;  // gone past the bitmap for good
+        }
+        r += 2 * minorDelta;
+        if (r >= twoN) {
+            r -= twoN;
+            ++q;
+        }
+    }
+}
+
+void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b) {
+    const i64 l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    const i64 t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const i64 w = r - l, h = bottom - t;
+    if (w <= 0 || h <= 0) return;
+    // Clockwise from the top-left corner, each outline pixel exactly once.
+    i64 k = 0;
+    invertDashedRun(target, l, t, 1, 0, w, k);  // top, left to right
+    k += w;
+    invertDashedRun(target, r - 1, t + 1, 0, 1, h - 1, k);  // right, downwards
+    k += h - 1;
+    if (h > 1) {
+        invertDashedRun(target, r - 2, bottom - 1, -1, 0, w - 1, k);  // bottom, right to left
+        k += w - 1;
+        if (w > 1) invertDashedRun(target, l, bottom - 2, 0, -1, h - 2, k);  // left, upwards
+    }
+}
+
+void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour) {
+    if (penWidth <= 0) return;
+    const i64 before = penWidth / 2, after = (penWidth - 1) / 2;
+    const i64 left = rect.Left, right = static_cast<i64>(rect.Right) - 1;
+    const i64 top = rect.Top, bottom = static_cast<i64>(rect.Bottom) - 1;
+    const i64 x0 = left - before, x1 = right + after + 1;  // horizontal reach of the bands
+    const i64 y0 = top - before, y1 = bottom + after + 1;
+    fillClipped(target, x0, top - before, x1, top + after + 1, colour);
+    fillClipped(target, x0, bottom - before, x1, bottom + after + 1, colour);
+    fillClipped(target, left - before, y0, left + after + 1, y1, colour);
+    fillClipped(target, right - before, y0, right + after + 1, y1, colour);
+}
+
+namespace {
+
+// One destination row from one (possibly combined) source row.
+void buildShrunkRow(uint32_t* out, const uint32_t* in, const int* start, int n, int minRun) {
+    // Every range is minRun or minRun + 1 pixels long. AND is idempotent,
+    // so taking the first minRun pixels and the last one covers both
+    // lengths without a branch.
+    switch (minRun) {
+    case 1:
+        for (int k = 0; k < n; ++k) out[k] = in[start[k]] & in[start[k + 1] - 1];
+        break;
+    case 2:
+        for (int k = 0; k < n; ++k) {
+            const uint32_t* p = in + start[k];
+            out[k] = p[0] & p[1] & in[start[k + 1] - 1];
+        }
+        break;
+    default:
+        for (int k = 0; k < n; ++k) {
+            const uint32_t* p = in + start[k];
+            uint32_t v = in[start[k + 1] - 1];
+            for (int j = 0; j < minRun; ++j) v &= p[j];
+            out[k] = v;
+        }
+    }
+}
+
+// Enlarged, the sources of four consecutive destination pixels lie within
+// the four consecutive source pixels from the first one's, so one unaligned
+// 16-byte load and one byte shuffle (SSSE3) build them. Each block of four
+// is coded in 16 bits: the low 3 bits tell which neighbour steps advance the
+// source pixel (which of eight shuffles to use), the bits above how far the
+// next block's first source pixel lies. So the per-row data stays small
+// next to the rows it builds. (An AVX2 permute of eight pixels was tried:
+// about 5 % faster, not worth a third path.)
+struct ShuffleTable {
+    alignas(16) uint8_t bytes4[8][16];
+    ShuffleTable() {
+        for (int pattern = 0; pattern < 8; ++pattern)
+            for (int j = 0, offset = 0; j < 4; ++j) {
+                if (j > 0 && ((pattern >> (j - 1)) & 1)) ++offset;
+                for (int byte = 0; byte < 4; ++byte) bytes4[pattern][4 * j + byte] = static_cast<uint8_t>(4 * offset + byte);
+            }
+    }
+};
+const ShuffleTable kShuffles;
+
+__attribute__((target("ssse3"))) void buildEnlargedRowSsse3(uint32_t* out, const uint32_t* src,
+                                                             const uint16_t* codes, int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+        const unsigned code = codes[b];
+        const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.bytes4[code & 7]));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * b), _mm_shuffle_epi8(pixels, control));
+        src += code >> 3;
+    }
+}
+
+int blockWidth(RowKernel kernel) {
+    switch (kernel) {
+    case RowKernel::Ssse3: return 4;
+    default: return 0;
+    }
+}
+
+// The codes for the blocks whose source load stays inside a source row of
+// sourceWidth pixels; the pixels after them are built one by one.
+int prepareBlocks(std::vector<uint16_t>& codes, const ScaleCache::Axis& cols, int sourceWidth, RowKernel kernel) {
+    const int width = blockWidth(kernel);
+    const int n = cols.count();
+    const int* start = cols.start.data();
+    int blocks = 0;
+    if (width > 0)
+        while (width * (blocks + 1) <= n && start[width * blocks] + width <= sourceWidth) ++blocks;
+    codes.resize(static_cast<size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        const int* s = start + width * b;
+        unsigned pattern = 0;
+        for (int j = 0; j + 1 < width; ++j)
+            if (s[j + 1] != s[j]) pattern |= 1u << j;
+        // s[width] exists: start has one entry more than the row.
+        codes[b] = static_cast<uint16_t>(pattern | static_cast<unsigned>(s[width] - s[0]) << (width - 1));
+    }
+    return blocks;
+}
+
+void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n, const uint16_t* codes, int blocks,
+                      RowKernel kernel) {
+    int done = 0;
+    if (blocks > 0) {
+        buildEnlargedRowSsse3(out, in + start[0], codes, blocks);
+        done = blockWidth(kernel) * blocks;
+    }
+    for (int k = done; k < n; ++k) out[k] = in[start[k]];
+}
+
+// Copies n pixels with 16-byte stores aligned on the destination. memcpy's
+// string moves lose two to three times their speed when the destination is
+// not aligned like the source, which is the normal case for a panned
+// picture.
+void copyPixels(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+    for (; i + 4 <= n; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
+void prefetchSpan(const uint32_t* row, int begin, int end) {
+    constexpr int kPixelsPerLine = 64 / sizeof(uint32_t);
+    for (int x = begin; x < end; x += kPixelsPerLine) __builtin_prefetch(row + x);
+    __builtin_prefetch(row + end - 1);
+}
+
+}  // namespace
+
+RowKernel bestRowKernel() {
+    static const RowKernel best = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("ssse3")) return RowKernel::Ssse3;
+        return RowKernel::Scalar;
+    }();
+    return best;
+}
+
+ScaleCache::ScaleCache() : kernel_(bestRowKernel()) {}
+
+void ScaleCache::useKernel(RowKernel kernel) {
+    kernel_ = kernel;
+    key_ = Key{};
+}
+
+void ScaleCache::prepare(int sourceWidth, int sourceHeight, const TRect& dest, int targetWidth, int targetHeight) {
+    const Key key{sourceWidth, sourceHeight, dest, targetWidth, targetHeight};
+    if (key == key_) return;
+    prepareAxis(columns_, sourceWidth, dest.Left, dest.Right, targetWidth);
+    prepareAxis(rows_, sourceHeight, dest.Top, dest.Bottom, targetHeight);
+    // resize keeps the capacity, so these grow once and then stay.
+    if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
+    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
+    key_ = key;
+}
+
+void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const TRect& dest, ScaleCache& cache) {
+    if (target.empty() || source.empty()) return;
+    cache.prepare(source.width(), source.height(), dest, target.width(), target.height());
+    const ScaleCache::Axis& cols = cache.columns_;
+    const ScaleCache::Axis& rows = cache.rows_;
+    const int n = cols.count(), rowCount = rows.count();
+    if (n <= 0 || rowCount <= 0) return;
+    const int* colStart = cols.start.data();
+    const int* rowStart = rows.start.data();
+
+    // Source columns any destination pixel reads.
+    const int srcColBegin = colStart[0];
+    const int srcColEnd = cols.shrunk ? colStart[n] : colStart[n - 1] + 1;
+    uint32_t* combined = cache.combinedRow_.data();
+    const size_t rowBytes = static_cast<size_t>(n) * sizeof(uint32_t);
+
+    // Unscaled whole rows are contiguous in both bitmaps: one copy.
+    if (cols.identity && rows.identity && n == target.width() && n == source.width()) {
+        std::memcpy(target.row(rows.first), source.row(rowStart[0]), rowBytes * static_cast<size_t>(rowCount));
+        return;
+    }
+
+    // Destination rows are handled in blocks that read the same source rows:
+    // one row for a shrunk or unscaled picture, several for an enlarged one.
+    for (int i = 0; i < rowCount;) {
+        int next = i + 1;
+        const uint32_t* in;
+        if (rows.shrunk) {
+            const int r0 = rowStart[i], r1 = rowStart[i + 1];
+            in = source.row(r0);
+            if (r1 - r0 > 1) {
+                const uint32_t* a = in;
+                const uint32_t* b = source.row(r0 + 1);
+                for (int x = srcColBegin; x < srcColEnd; ++x) combined[x] = a[x] & b[x];
+                for (int r = r0 + 2; r < r1; ++r) {
+                    const uint32_t* c = source.row(r);
+                    for (int x = srcColBegin; x < srcColEnd; ++x) combined[x] &= c[x];
+                }
+                in = combined;
+            }
+        } else {
+            while (next < rowCount && rowStart[next] == rowStart[i]) ++next;
+            in = source.row(rowStart[i]);
+        }
+
+        // The first destination row of the block is built in place (from
+        // the source for an unscaled axis); the rest of the block copies it.
+        uint32_t* first = target.row(rows.first + i) + cols.first;
+        if (cols.identity)
+            copyPixels(first, in + srcColBegin, n);
+        else if (cols.shrunk)
+            buildShrunkRow(first, in, colStart, n, cols.minRun);
+        else
+            buildEnlargedRow(first, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
+
+        // Fetch the source rows of the next block while this one is copied.
+        if (next < rowCount) {
+            const int r1 = rows.shrunk ? rowStart[next + 1] : rowStart[next] + 1;
+            for (int r = rowStart[next]; r < r1; ++r) prefetchSpan(source.row(r), srcColBegin, srcColEnd);
+        }
+        for (int r = i + 1; r < next; ++r) copyPixels(target.row(rows.first + r) + cols.first, first, n);
+        i = next;
+    }
+}
+
+}  // namespace view

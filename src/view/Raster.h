@@ -1,0 +1,110 @@
+#pragma once
+// Our own raster operations on a platform::Bitmap (0x00RRGGBB, top-down).
+// Every one clips to the bitmap, so coordinates may lie anywhere in the int
+// range.
+//
+// Drawing rules:
+// - A rectangle (Left, Top, Right, Bottom) covers x from Left to Right - 1
+//   and y from Top to Bottom - 1; its outline is its outer ring of pixels.
+//   A rectangle with Right <= Left or Bottom <= Top covers nothing.
+// - A line from A to B covers A and stops one pixel short of B.
+// - Inverting operations XOR each covered pixel with 0xFFFFFF and cover each
+//   pixel at most once, so drawing one twice restores the pixels.
+#include <cstdint>
+#include <vector>
+
+#include "model/chartAxis.h"
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace view {
+
+constexpr uint32_t kInvertMask = 0xFFFFFF;
+
+void fillBitmap(platform::Bitmap& target, uint32_t colour);
+void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour);
+void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour);
+
+// A 1-pixel inverting line from a to b (a covered, b not), in any direction.
+// The minor coordinate at step i of the major one is the nearest integer to
+// the exact line, halves rounded forward along the line.
+void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b);
+
+// The dash pattern of invertDashedRect: along the outline, starting at the
+// top-left corner and going clockwise, kDashOn pixels are inverted, then
+// kDashOff pixels are left untouched, and so on; the pattern runs on across
+// the corners.
+constexpr int kDashOn = 4;
+constexpr int kDashOff = 2;
+
+// The dashed inverting outline of the rectangle that spans the corners a and
+// b, in whichever order they come: x from min to max - 1, y likewise.
+void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b);
+
+// The outline of rect drawn with a solid pen penWidth pixels wide centred on
+// it: each of the outline's four lines (x = Left, x = Right - 1, y = Top,
+// y = Bottom - 1) is widened to cover from line - penWidth / 2 to
+// line + (penWidth - 1) / 2 (for 10: line - 5 to line + 4), and the top and
+// bottom bands reach sideways as far as the left and right ones.
+void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour);
+
+// How enlarged rows are built: the widest the processor offers is used.
+enum class RowKernel { Scalar, Ssse3 };
+RowKernel bestRowKernel();
+
+// Per-axis source ranges of a block stretch, reused from frame to frame while
+// the source size, the destination rectangle and the target size stay the
+// same, so that a redraw allocates nothing.
+class ScaleCache {
+public:
+    ScaleCache();
+    // Builds enlarged rows with kernel from now on (the processor must have
+    // it); lets the tests check each kernel against the others.
+    void useKernel(RowKernel kernel);
+
+    // One axis: the visible destination range [first, end) and, for each
+    // k in it, start[k - first] = floor((k - origin) * source / dest), one
+    // entry more than the range. Shrunk, destination pixel k combines the
+    // source range [start[i], start[i + 1]); otherwise it takes start[i].
+    struct Axis {
+        int first = 0, end = 0;
+        std::vector<int> start;
+        bool identity = false;  // source size == destination size
+        bool shrunk = false;    // source size > destination size
+        int minRun = 1;         // shrunk: every range has minRun or minRun + 1 pixels
+        int count() const { return end - first; }
+    };
+
+    const Axis& columns() const { return columns_; }
+    const Axis& rows() const { return rows_; }
+
+    // Recomputes the maps unless the key is unchanged.
+    void prepare(int sourceWidth, int sourceHeight, const TRect& dest, int targetWidth, int targetHeight);
+
+private:
+    struct Key {
+        int sw = -1, sh = -1;
+        TRect dest;
+        int tw = -1, th = -1;
+        bool operator==(const Key&) const = default;
+    };
+    Key key_;
+    Axis columns_, rows_;
+    std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
+    std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
+    int blocks_ = 0;
+    RowKernel kernel_;
+    friend void scalePicture(platform::Bitmap&, const platform::Bitmap&, const TRect&, ScaleCache&);
+};
+
+// Copies the whole of source into dest (Left, Top, Right, Bottom), which may
+// reach outside target, by a block stretch without smoothing: a destination
+// pixel takes the source pixels whose indices map to it by
+// floor((d - Left) * sourceWidth / (Right - Left)) (and the same for rows).
+// Enlarged, that is the one nearest source pixel, so each source pixel
+// becomes a block; shrunk, all the source pixels of a destination pixel are
+// combined by bitwise AND, so a dark line on a light ground stays visible.
+// Pixels of target outside dest are left untouched.
+void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const TRect& dest, ScaleCache& cache);
+
+}  // namespace view

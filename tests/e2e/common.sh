@@ -1,21 +1,326 @@
 # Helpers for the end-to-end scripts. Each script gets VELMORA_EXE,
 # E2E_DRIVER, E2E_WORK and E2E_WINE from CTest, and the display and Wine
-# prefix from the test command.
+# prefix from the test command (scripts/test.sh). Sourced, never run.
+#
+# The desktop is the Wine virtual desktop "shell" (1280 x 800 or larger, a
+# taskbar at the bottom). The driver is a Windows program that runs beside
+# Velmora.exe and acts as the user: see tests/e2e/driver/driver.cpp.
 set -euo pipefail
+
+export WINEPREFIX=${WINEPREFIX:-${VELMORA_WINEPREFIX:-$HOME/.wine-velmora}}
+export WINEDEBUG=${WINEDEBUG:--all}
+
+SUITE=$(basename "$0" .sh)
+rm -rf "$E2E_WORK"
 mkdir -p "$E2E_WORK"
 cd "$E2E_WORK"
-w() { "$E2E_WINE" "$@"; }
-driver() { "$E2E_WINE" "$E2E_DRIVER" "$@"; }
+
 CLASS=VelmoraMainWindow_Created
-VELMORA_PIDS=()
-start_velmora() {  # args...
-    "$E2E_WINE" "$VELMORA_EXE" "$@" >"$E2E_WORK/velmora.log" 2>&1 &
-    VELMORA_PIDS+=($!)
+TRAY_CLASS=VelmoraTrayWindow
+MENU_CLASS='#32768'
+PICTURE_CLASS=VelmoraE2EPicture
+CONVERT=/usr/bin/convert
+[ -x "$CONVERT" ] || CONVERT=convert
+
+BACKGROUND_PIDS=()
+VELMORA_PIDS=()  # more processes to end with the suite
+VELMORA_PID=
+PICTURE_PID=
+
+step() { printf '[%s %3ds] %s\n' "$SUITE" "$SECONDS" "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    # What the user saw at that moment, for the person who reads the log.
+    "$E2E_WINE" "$E2E_DRIVER" screenshot "$E2E_WORK/failure.bmp" >/dev/null 2>&1 &&
+        echo "screen at the failure: $E2E_WORK/failure.bmp" >&2
+    exit 1
 }
+
+w() { "$E2E_WINE" "$@"; }
+
+# The driver's output without the CRs of the Windows console.
+driver() {
+    local t0 rc=0
+    t0=$(date +%s%N)
+    "$E2E_WINE" "$E2E_DRIVER" "$@" | tr -d '\r' || rc=$?
+    # E2E_TRACE=1 shows what each step costs.
+    [ -z "${E2E_TRACE:-}" ] || echo "    $((($(date +%s%N) - t0) / 1000000)) ms: driver $*" >&2
+    return $rc
+}
+
+# Windows path of a Linux path, through the drive Z: that Wine maps to /.
+winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
+
+start_velmora() {  # args...
+    "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 &
+    VELMORA_PID=$!
+    BACKGROUND_PIDS+=("$VELMORA_PID")
+}
+
+# Runs a second Velmora.exe to its end, bounded; prints the milliseconds it took.
+run_velmora() {  # args...
+    local t0 rc=0
+    t0=$(date +%s%N)
+    timeout 30 "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 || rc=$?
+    LAST_RC=$rc
+    LAST_MS=$((($(date +%s%N) - t0) / 1000000))
+}
+
+process_alive() { kill -0 "$1" 2>/dev/null; }
+
+wait_exit() {  # pid seconds
+    local deadline=$((SECONDS + $2))
+    while process_alive "$1"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
 stop_all() {
     local p
-    for p in "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${BACKGROUND_PIDS[@]}" "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
 }
 trap stop_all EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A suite starts on an empty desktop, whatever a failed one left behind.
+wineserver -k 2>/dev/null || true
+
+# The program resident in the tray, its start-up splash gone.
+start_resident() {  # args...
+    start_velmora "$@"
+    driver wait-class "$CLASS" 30 || fail "no window of class $CLASS appeared"
+    driver gone-title About 10 || fail "the start-up splash did not close"
+}
+
+driver wait-class Shell_TrayWnd 20 || fail "no taskbar on the desktop"
+read -r SCREEN_W SCREEN_H < <(driver screen-size)
+[ "$SCREEN_W" -ge 1280 ] && [ "$SCREEN_H" -ge 800 ] || fail "the desktop is ${SCREEN_W}x$SCREEN_H, too small"
+
+# The pointer moves and clicks through the X server with xdotool, as a
+# user's mouse would (see the driver's header for why not SendInput).
+# XDO_DX, XDO_DY: where the desktop's origin lies on the X screen.
+XDO_DX=0 XDO_DY=0
+xdo() {
+    local t0
+    t0=$(date +%s%N)
+    xdotool "$@"
+    [ -z "${E2E_TRACE:-}" ] || echo "    $((($(date +%s%N) - t0) / 1000000)) ms: xdotool $*" >&2
+}
+pointer_to() { xdo mousemove $(($1 + XDO_DX)) $(($2 + XDO_DY)); }
+# Done when Wine has taken the pointer there: later key presses and
+# screenshots then come after the move.
+pointer_sync() { driver wait-cursor "$1" "$2" 5 || fail "the pointer did not arrive at ($1,$2)"; }
+calibrate_pointer() {
+    local cx cy
+    pointer_to 101 103
+    sleep 0.1
+    read -r cx cy < <(driver cursor)
+    XDO_DX=$((101 - cx)) XDO_DY=$((103 - cy))
+    pointer_to 211 223
+    pointer_sync 211 223
+}
+calibrate_pointer
+button_code() { case ${1:-left} in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) fail "no button $1" ;; esac; }
+mouse_move() {  # X Y
+    pointer_to "$1" "$2"
+    pointer_sync "$1" "$2"
+}
+mouse_click() {  # X Y [left|right|middle]
+    pointer_to "$1" "$2"
+    xdo click "$(button_code "${3:-left}")"
+    pointer_sync "$1" "$2"
+}
+mouse_dblclick() {  # X Y
+    pointer_to "$1" "$2"
+    xdo click --repeat 2 --delay 60 1
+    pointer_sync "$1" "$2"
+}
+mouse_drag() {  # X1 Y1 X2 Y2 [button] [steps] [shift]
+    local x1=$1 y1=$2 x2=$3 y2=$4 b steps=${6:-20} i
+    b=$(button_code "${5:-left}")
+    pointer_to "$x1" "$y1"
+    pointer_sync "$x1" "$y1"
+    [ "${7:-}" = shift ] && xdo keydown Shift_L
+    xdo mousedown "$b"
+    for ((i = 1; i <= steps; i++)); do
+        pointer_to $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    done
+    xdo mouseup "$b"
+    [ "${7:-}" = shift ] && xdo keyup Shift_L
+    pointer_sync "$x2" "$y2"
+}
+mouse_wheel() {  # up|down X Y: one notch
+    pointer_to "$2" "$3"
+    pointer_sync "$2" "$3"
+    case $1 in up) xdo click 4 ;; down) xdo click 5 ;; *) fail "no wheel direction $1" ;; esac
+}
+# A real click on the notification icon: Wine draws it at the right end of
+# the taskbar.
+tray_click() {  # dblclick|menu
+    local l t r b
+    read -r l t r b < <(driver window-rect Shell_TrayWnd) || fail "no taskbar"
+    pointer_to $((r - 10)) $(((t + b) / 2))
+    case $1 in
+        dblclick) xdo click --repeat 2 --delay 60 1 ;;
+        menu) xdo click 3 ;;
+    esac
+}
+
+# A borderless window over the whole desktop that shows a known picture.
+show_picture() {  # pattern|chart|FILE.bmp
+    "$E2E_WINE" "$E2E_DRIVER" show "$1" >/dev/null 2>&1 &
+    PICTURE_PID=$!
+    BACKGROUND_PIDS+=("$PICTURE_PID")
+    driver wait-visible "$PICTURE_CLASS" 10 || fail "the driver's picture did not appear"
+}
+
+# "&Capture" through the tray icon's double click, as the shell reports it;
+# done when the window covers the desktop and shows its red frame. A window
+# that is shown hides for half a second first.
+capture() {
+    local shown=false
+    driver wait-visible "$CLASS" 0 && shown=true
+    driver tray "$TRAY_CLASS" dblclick || fail "no tray icon window of class $TRAY_CLASS"
+    captured "$shown"
+}
+captured() {  # was-shown
+    if [ "$1" = true ]; then
+        driver wait-hidden "$CLASS" 5 || fail "the window did not hide for the capture"
+    fi
+    driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 10 || fail "the main window did not cover the desktop"
+    driver wait-pixel 2 $((SCREEN_H / 2)) FF0000 10 || fail "no red frame along the left edge"
+}
+
+# Opens the picture's context menu with a right click at (X, Y) and picks an
+# item by keys. Items are counted from 1 in the menu's order; "2.1" is the
+# first item of the second item's submenu.
+CONTEXT_X=700
+CONTEXT_Y=150
+context_menu() {  # item
+    mouse_click "$CONTEXT_X" "$CONTEXT_Y" right
+    driver wait-visible "$MENU_CLASS" 5 || fail "the context menu did not open"
+    menu_keys "$1"
+}
+menu_keys() {  # item
+    local top=${1%%.*} sub= keys=()
+    [[ $1 == *.* ]] && sub=${1#*.}
+    for ((i = 0; i < top; i++)); do keys+=(DOWN); done
+    if [ -n "$sub" ]; then
+        keys+=(RIGHT)
+        for ((i = 1; i < sub; i++)); do keys+=(DOWN); done
+    fi
+    keys+=(RETURN)
+    driver keys "${keys[@]}"
+    driver gone-visible "$MENU_CLASS" 5 || fail "the menu did not close after item $1"
+}
+tray_menu() {  # item [click]: a real right click on the icon instead of the message
+    if [ "${2:-}" = click ]; then
+        tray_click menu
+    else
+        driver tray "$TRAY_CLASS" menu || fail "no tray icon window"
+    fi
+    driver wait-visible "$MENU_CLASS" 5 || fail "the tray menu did not open"
+    menu_keys "$1"
+}
+
+# Items of the picture's context menu and of the tray menu.
+M_XAXIS_MARK=1.1 M_XAXIS_LOG=1.2 M_XAXIS_SYMBOL=1.3
+M_YAXIS_MARK=2.1 M_YAXIS_LOG=2.2 M_YAXIS_SYMBOL=2.3
+M_SET_FONT=3 M_SHOW_HELP=4 M_SHOW_AXES=5 M_TRANSPARENT=6 M_LIVE_VIEW=7 M_ABOUT=8 M_CROP=9
+M_SAVE=10 M_SAVE_AS=11 M_FULL_SCREEN=12 M_EXPORT=13 M_COPY_IMAGE=14
+T_CAPTURE=1 T_LOAD=2 T_RECENT=3 T_ABOUT=4 T_EXIT=5
+
+# The standard error box and the questions: a dialog with the program's title.
+expect_message() {  # text-fragment
+    driver wait-dialog Velmora 10 || fail "no message box appeared (expected \"$1\")"
+    local text
+    text=$(driver dialog-text Velmora)
+    [[ $text == *"$1"* ]] || fail "the message box says \"$text\", expected \"$1\""
+    step "message box: ${text//$'\n'/ | }"
+}
+answer_message() {  # key (RETURN for OK or the default button)
+    driver key "$1"
+    driver gone-dialog Velmora 5 || fail "the message box did not close"
+}
+
+# Texts are checked pixel for pixel against the same text drawn by GDI in
+# the same font. The label font at start-up: the default face at 12 points,
+# 16 pixels at the 96 pixels per inch of Wine's screen.
+LABEL_FACE=Tahoma LABEL_HEIGHT=-16
+expect_text() {  # bmp x y text [face height]
+    driver bmp-text "$1" "$2" "$3" "${5:-$LABEL_FACE}" "${6:-$LABEL_HEIGHT}" "$4" >/dev/null ||
+        fail "no text \"$4\" at ($2,$3) in $1"
+}
+# The two values of a point: "X: vx unit" with its top-left corner 15
+# pixels right of and 5 below the point (sx, sy), "Y: vy unit" 1.2 text
+# heights lower.
+expect_point_values() {  # bmp sx sy text1 text2 [face height]
+    local w h
+    read -r w h < <(driver text-size "${6:-$LABEL_FACE}" "${7:-$LABEL_HEIGHT}" "$4")
+    expect_text "$1" $(($2 + 15)) $(($3 + 5)) "$4" "${6:-}" "${7:-}"
+    # round(1.2 h) is never a half for a whole h.
+    expect_text "$1" $(($2 + 15)) $(($3 + 5 + (12 * h + 5) / 10)) "$5" "${6:-}" "${7:-}"
+}
+
+# The known chart of the driver (see renderChart there): X axis along y 600
+# from x 200 (value 10) to 1000 (110), Y axis along x 200 from y 600 (5) up
+# to 200 (55), 8 pixels per unit; its line passes (600, 400) = (60, 30).
+# Captures it, draws both axes and types the four end values.
+capture_chart() {
+    show_picture chart
+    driver render chart chart.bmp
+    capture
+}
+draw_axis() {  # mark-item x1 y1 x2 y2
+    context_menu "$1"
+    mouse_drag "$2" "$3" "$4" "$5" left 25
+}
+# A click on a value label opens the value editor there, holding the
+# label's value; the typed value goes to the axis with Enter.
+open_value_editor() {  # x y shown-value
+    mouse_click "$1" "$2"
+    driver wait-foreground '#32770' 5 || fail "no value editor opened at ($1,$2)"
+    local l t r b
+    read -r l t r b < <(driver window-rect '#32770')
+    expect_eq "$l $t" "$1 $2" "top-left corner of the value editor"
+    expect_eq "$(driver focus-text)" "$3" "text of the value editor opened at ($1,$2)"
+}
+edit_value() {  # x y shown-value new-value
+    open_value_editor "$1" "$2" "$3"
+    driver type "$4"
+    driver key RETURN
+    driver wait-foreground "$CLASS" 5 || fail "the value editor did not close on Enter"
+}
+# Label points: below the X ends, left of the Y ends.
+X0_LABEL="200 611" X1_LABEL="1000 611" Y0_LABEL="191 598" Y1_LABEL="193 200"
+calibrate_chart() {
+    draw_axis "$M_XAXIS_MARK" 200 600 1000 600
+    draw_axis "$M_YAXIS_MARK" 200 600 200 200
+    edit_value $X0_LABEL 0 10
+    edit_value $X1_LABEL 1 110
+    edit_value $Y0_LABEL 0 5
+    edit_value $Y1_LABEL 1 55
+}
+# A point's cross: two inverting lines of 19 pixels centred on the point;
+# the centre, inverted twice, keeps its colour.
+expect_cross() {  # shot sx sy [dx dy: where the picture has moved]
+    local shot=$1 x=$2 y=$3 dx=${4:-0} dy=${5:-0}
+    driver bmp-compare "$shot" chart.bmp $((x - 9)) "$y" $((x + 10)) $((y + 1)) invert shift "$dx" "$dy" \
+        exclude "$x" "$y" $((x + 1)) $((y + 1)) >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp "$x" $((y - 9)) $((x + 1)) $((y + 10)) invert shift "$dx" "$dy" \
+            exclude "$x" "$y" $((x + 1)) $((y + 1)) >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp "$x" "$y" $((x + 1)) $((y + 1)) shift "$dx" "$dy" >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp $((x - 14)) "$y" $((x - 9)) $((y + 1)) shift "$dx" "$dy" >/dev/null &&
+        driver bmp-compare "$shot" chart.bmp $((x + 10)) "$y" $((x + 15)) $((y + 1)) shift "$dx" "$dy" >/dev/null ||
+        fail "no cross of inverted pixels at ($x,$y) in $shot"
+}
+expect_no_cross() {  # shot sx sy
+    driver bmp-compare "$1" chart.bmp $(($2 - 9)) "$3" $(($2 + 10)) $(($3 + 1)) >/dev/null ||
+        fail "a cross is drawn at ($2,$3) in $1"
+}
+
+expect_eq() {  # actual expected what
+    [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""
+}
+
+finish() { step "passed"; }

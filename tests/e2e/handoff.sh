@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A second start with a path hands it to the running instance and waits for
+# it: a missing file brings up the running instance's error box; a chart
+# shows windowed and centred, also over a chart with unsaved changes,
+# without a question; of two paths only the first travels.
+source "$(dirname "$0")/common.sh"
+
+SAMPLE_DIR="$E2E_WORK/with space"
+mkdir -p "$SAMPLE_DIR"
+cp "$(dirname "$0")/../../samples/sample.chart" "$SAMPLE_DIR/sample.chart"
+SAMPLE=$(winpath "$SAMPLE_DIR/sample.chart")
+MISSING=$(winpath "$E2E_WORK/missing.chart")
+CENTRED="$((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2))"
+
+second_start() {  # args...: in the background, as the shell would start it
+    "$E2E_WINE" "$VELMORA_EXE" "$@" >>velmora.log 2>&1 &
+    SECOND=$!
+    VELMORA_PIDS+=("$SECOND")
+}
+
+start_resident
+
+step "a missing file: the running instance reports it; the second start waits"
+second_start "$MISSING"
+expect_message "Cannot open file \"$MISSING\""
+process_alive "$SECOND" || fail "the second start ended before the running instance had handled the path"
+answer_message RETURN
+wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
+driver wait-hidden "$CLASS" 0 || fail "the failed load showed the window"
+
+step "a chart: shown windowed and centred, without a message"
+second_start "$SAMPLE"
+driver wait-rect "$CLASS" $CENTRED 10 || fail "the chart is not shown at the centred placement: $(driver window-rect "$CLASS")"
+wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
+driver gone-dialog Velmora 1 || fail "loading the sample showed a message: $(driver dialog-text Velmora)"
+read -r CL CT CR CB < <(driver client-rect "$CLASS")
+driver wait-pixel $((CL + 2)) $(((CT + CB) / 2)) FF0000 5 || fail "no red frame in the chart window"
+
+step "over a chart with unsaved changes: no question"
+CONTEXT_X=$(((CL + CR) / 2)) CONTEXT_Y=$(((CT + CB) / 2))
+context_menu "$M_SHOW_HELP"  # a change
+second_start "$SAMPLE"
+wait_exit "$SECOND" 10 || fail "the second start did not end (is a question up?)"
+driver gone-dialog Velmora 0 || fail "the load over a changed chart asked: $(driver dialog-text Velmora)"
+driver wait-rect "$CLASS" $CENTRED 5 || fail "the chart window moved"
+# Now unchanged again: Escape hides without a question.
+driver key ESC
+driver wait-hidden "$CLASS" 5 || fail "Escape after the load asked or did not hide"
+
+step "of two paths only the first is handed over"
+second_start "$MISSING" "$SAMPLE"
+expect_message "Cannot open file \"$MISSING\""
+answer_message RETURN
+wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
+driver wait-hidden "$CLASS" 0 || fail "the second path was loaded"
+finish

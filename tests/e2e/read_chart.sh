@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Reading a value off a chart: capture a known chart, draw the X and Y axes
+# from the context menu, type the four end values into the value editor,
+# mark a point of the plotted line and read its values; the live values
+# follow the pointer; symbol and unit come from the axis properties dialog;
+# "&Exit" ends the program without asking about the unsaved chart.
+source "$(dirname "$0")/common.sh"
+
+start_resident
+capture_chart
+
+step "X Axis > Mark: the help box lists the drawing instructions"
+context_menu "$M_XAXIS_MARK"
+driver screenshot mark.bmp
+expect_text mark.bmp 10 10 "Press and hold left mouse button - start drawing axis"
+
+step "drag the X axis along the chart's x axis"
+mouse_drag 200 600 1000 600 left 25
+driver screenshot x-axis.bmp
+# The axis is an inverting line from its first end to one pixel short of
+# its second: the chart's black axis turns white, its last pixel stays.
+expect_eq "$(driver bmp-count x-axis.bmp FFFFFF 200 600 1000 601)" 800 "inverted pixels along the X axis"
+expect_eq "$(driver bmp-pixel x-axis.bmp 1000 600)" 000000 "the X axis's last pixel"
+
+step "the same for the Y axis"
+draw_axis "$M_YAXIS_MARK" 200 600 200 200
+mouse_move 640 700  # the live point's cross, away from the axes
+driver screenshot axes.bmp
+expect_eq "$(driver bmp-count axes.bmp FFFFFF 200 201 201 600)" 399 "inverted pixels along the Y axis"
+expect_eq "$(driver bmp-pixel axes.bmp 200 600)" 000000 "the pixel where both axes start (inverted twice)"
+
+step "type the end values into the value editor"
+edit_value $X0_LABEL 0 10
+# Equal values on one axis are refused with a message; the value stays.
+open_value_editor $X1_LABEL 1
+driver type 10
+driver key RETURN
+expect_message "Axis should have two different values."
+answer_message RETURN
+driver wait-foreground "$CLASS" 5 || fail "the main window did not come back after the message"
+edit_value $X1_LABEL 1 110
+edit_value $Y0_LABEL 0 5
+edit_value $Y1_LABEL 1 55
+
+step "double-click a point of the plotted line"
+mouse_dblclick 600 400
+driver screenshot marked.bmp
+expect_cross marked.bmp 600 400
+expect_point_values marked.bmp 600 400 "X: 60 " "Y: 30 "
+
+step "live values follow the pointer; the marked point stays"
+mouse_move 840 328
+driver screenshot live.bmp
+expect_cross live.bmp 840 328
+expect_point_values live.bmp 840 328 "X: 90 " "Y: 39 "
+expect_cross live.bmp 600 400
+expect_point_values live.bmp 600 400 "X: 60 " "Y: 30 "
+
+step "X Axis > Edit symbol and unit"
+context_menu "$M_XAXIS_SYMBOL"
+driver wait-dialog "Axis properties" 5 || fail "no axis properties dialog"
+expect_eq "$(driver focus-text)" X "symbol shown in the dialog"
+driver type t
+driver key TAB
+driver type s
+driver key RETURN
+driver gone-dialog "Axis properties" 5 || fail "the axis properties dialog did not close on Enter"
+mouse_move 600 400
+driver screenshot symbol.bmp
+expect_point_values symbol.bmp 600 400 "t: 60 s" "Y: 30 "
+
+step "\"&Exit\" ends the program without a question about the changes"
+tray_menu "$T_EXIT"
+wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
+finish

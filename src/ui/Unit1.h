@@ -149,7 +149,6 @@ private:
     void drawCropFrame();
     void drawHelp();
     void addHelpLine(const std::string& text);
-    void runAxisDrag(TAxis& axis, bool shift, TRealPoint p);
     void startAxis(TAxis& axis, const TAxis& other, bool shift, TEditState drawState);
     void finishAxis(TAxis& axis, TEditState markState);
     void editValueAt(int X, int Y);

@@ -75,8 +75,8 @@ public:
 
     // --- View (zoom, pan, composition) --------------------------------------
     void redrawView();
-    void zoomIn();
-    void zoomOut();
+    void zoomIn() { zoomStep(true); }
+    void zoomOut() { zoomStep(false); }
     void panView(int X, int Y);
     void clampOffsets();
     TRealPoint screenToImage(int X, int Y) const;
@@ -138,6 +138,7 @@ public:
 
 private:
     void buildMenus();
+    void zoomStep(bool in);
     void refreshLogAxisChecks();
     void resetChart();
     platform::Bounds currentMonitor();

@@ -21,4 +21,13 @@ int negated(int v) { return static_cast<int>(0u - static_cast<unsigned>(v)); }
 int Font::size(int pixelsPerInch) const { return negated(mulDiv(Height, 72, pixelsPerInch)); }
 void Font::setSize(int points, int pixelsPerInch) { Height = negated(mulDiv(points, pixelsPerInch, 72)); }
 
+// The form library's default face on every system, at 8 points on this
+// screen.
+Font defaultFont() {
+    Font f;
+    f.Name = "Tahoma";
+    f.setSize(8, screenPixelsPerInch());
+    return f;
+}
+
 }  // namespace platform

@@ -36,9 +36,11 @@ struct Font {
 // Windows' MulDiv: a·b/c rounded to nearest, halves away from zero.
 int mulDiv(int a, int b, int c);
 
-// Backend: the screen's logical pixels per inch, and the platform's default
-// font (DEFAULT_CHARSET, clWindowText, 8 points, the system's default face).
+// Backend: the screen's logical pixels per inch.
 int screenPixelsPerInch();
+
+// The platform's default font: DEFAULT_CHARSET, clWindowText, 8 points,
+// the default face.
 Font defaultFont();
 
 // Backend: the RGB (0x00RRGGBB) a TColor stands for; system colours resolved.

@@ -1,9 +1,8 @@
 #include "ui/Unit1.h"
 
 #include "app/Handoff.h"
-#include "platform/Dialogs.h"
-#include "platform/Font.h"
 #include "platform/AppTitle.h"
+#include "platform/Dialogs.h"
 #include "platform/Menu.h"
 #include "platform/Process.h"
 #include "platform/Screen.h"
@@ -33,14 +32,8 @@ platform::MenuItem* checkItem(platform::MenuItem& parent, const char* caption, b
 
 }  // namespace
 
+// FormCreate; the state starts as the members' initialisers give it.
 TForm1::TForm1() {
-    // FormCreate
-    closeTotally = false;
-    chart.pointMarked = false;
-    editState = esIdle;
-    chartFileName.clear();
-    chartModified = false;
-
     window = platform::createMainWindow(kMainWindowClass, "Velmora", *this);
     buildMenus();
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
@@ -49,7 +42,6 @@ TForm1::TForm1() {
     recentFiles = std::make_unique<io::TRecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
     recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
 
-    monitorIndex = 0;
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         fullScreen = false;
@@ -69,7 +61,6 @@ void TForm1::attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisPrope
 }
 
 void TForm1::buildMenus() {
-    using platform::MenuItem;
     auto handler = [this](auto action) {
         return [this, action] { guarded([&] { action(); }); };
     };
@@ -158,15 +149,9 @@ void TForm1::redrawView() {
     window->present(viewBitmap);
 }
 
-void TForm1::zoomIn() {
+void TForm1::zoomStep(bool in) {
     const platform::Bounds b = window->bounds();
-    if (view::zoomStep(viewState, true, cursorX, cursorY, b.width, b.height, pictureSize().width, pictureSize().height))
-        redrawView();
-}
-
-void TForm1::zoomOut() {
-    const platform::Bounds b = window->bounds();
-    if (view::zoomStep(viewState, false, cursorX, cursorY, b.width, b.height, pictureSize().width, pictureSize().height))
+    if (view::zoomStep(viewState, in, cursorX, cursorY, b.width, b.height, pictureSize().width, pictureSize().height))
         redrawView();
 }
 

@@ -75,8 +75,8 @@ public:
 
     // --- View (zoom, pan, composition) --------------------------------------
     void redrawView();
-    void zoomIn();
-    void zoomOut();
+    void zoomIn() { zoomStep(true); }
+    void zoomOut() { zoomStep(false); }
     void panView(int X, int Y);
     void clampOffsets();
     TRealPoint screenToImage(int X, int Y) const;
@@ -138,6 +138,7 @@ public:
 
 private:
     void buildMenus();
+    void zoomStep(bool in);
     void refreshLogAxisChecks();
     void resetChart();
     platform::Bounds currentMonitor();
@@ -149,7 +150,6 @@ private:
     void drawCropFrame();
     void drawHelp();
     void addHelpLine(const std::string& text);
-    void runAxisDrag(TAxis& axis, bool shift, TRealPoint p);
     void startAxis(TAxis& axis, const TAxis& other, bool shift, TEditState drawState);
     void finishAxis(TAxis& axis, TEditState markState);
     void editValueAt(int X, int Y);

@@ -59,7 +59,7 @@ void drawPointCross(platform::Bitmap& target, platform::Point s) {
 }
 
 PointValuePositions pointValuePositions(platform::Point s, int firstTextHeight) {
-    const int secondY = roundHalfEven(firstTextHeight * zoomFactor() + s.y + 5);
+    const int secondY = roundHalfEven(firstTextHeight * 1.2L + s.y + 5);
     return {{s.x + 15, s.y + 5}, {s.x + 15, secondY}};
 }
 

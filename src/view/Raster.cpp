@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace view {
 
 namespace {
@@ -18,7 +20,19 @@ void fillClipped(platform::Bitmap& target, i64 x0, i64 y0, i64 x1, i64 y1, uint3
     x1 = std::min<i64>(x1, target.width());
     y1 = std::min<i64>(y1, target.height());
     if (x0 >= x1 || y0 >= y1) return;
-    for (i64 y = y0; y < y1; ++y) std::fill_n(target.row(static_cast<int>(y)) + x0, x1 - x0, colour);
+    // A narrow band down a large bitmap touches one or two cache lines per
+    // row, each a miss of its own; asking for the lines some rows ahead lets
+    // those misses overlap instead of queueing one after another.
+    const bool narrow = x1 - x0 < 32;
+    constexpr i64 kAhead = 16;
+    for (i64 y = y0; y < y1; ++y) {
+        if (narrow && y + kAhead < y1) {
+            uint32_t* ahead = target.row(static_cast<int>(y + kAhead));
+            __builtin_prefetch(ahead + x0, 1);
+            __builtin_prefetch(ahead + x1 - 1, 1);
+        }
+        std::fill_n(target.row(static_cast<int>(y)) + x0, x1 - x0, colour);
+    }
 }
 
 // Inverts pixel j of the axis-aligned run from (x0, y0) in direction
@@ -74,6 +88,7 @@ void prepareAxis(ScaleCache::Axis& axis, int source, i64 destLow, i64 destHigh, 
     const i64 first = std::max<i64>(destLow, 0), end = std::min<i64>(destHigh, target);
     axis.identity = source == extent;
     axis.shrunk = source > extent;
+    axis.minRun = extent > 0 ? static_cast<int>(std::max<i64>(1, source / extent)) : 1;
     if (extent <= 0 || source <= 0 || first >= end) {
         axis.first = axis.end = 0;
         axis.start.assign(1, 0);
@@ -182,12 +197,146 @@ void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint3
     fillClipped(target, right - before, y0, right + after + 1, y1, colour);
 }
 
+namespace {
+
+// One destination row from one (possibly combined) source row.
+void buildShrunkRow(uint32_t* out, const uint32_t* in, const int* start, int n, int minRun) {
+    // Every range is minRun or minRun + 1 pixels long. AND is idempotent,
+    // so taking the first minRun pixels and the last one covers both
+    // lengths without a branch.
+    switch (minRun) {
+    case 1:
+        for (int k = 0; k < n; ++k) out[k] = in[start[k]] & in[start[k + 1] - 1];
+        break;
+    case 2:
+        for (int k = 0; k < n; ++k) {
+            const uint32_t* p = in + start[k];
+            out[k] = p[0] & p[1] & in[start[k + 1] - 1];
+        }
+        break;
+    default:
+        for (int k = 0; k < n; ++k) {
+            const uint32_t* p = in + start[k];
+            uint32_t v = in[start[k + 1] - 1];
+            for (int j = 0; j < minRun; ++j) v &= p[j];
+            out[k] = v;
+        }
+    }
+}
+
+// Enlarged, the sources of four consecutive destination pixels lie within
+// the four consecutive source pixels from the first one's, so one unaligned
+// 16-byte load and one byte shuffle (SSSE3) build them. Each block of four
+// is coded in 16 bits: the low 3 bits tell which neighbour steps advance the
+// source pixel (which of eight shuffles to use), the bits above how far the
+// next block's first source pixel lies. So the per-row data stays small
+// next to the rows it builds. (An AVX2 permute of eight pixels was tried:
+// about 5 % faster, not worth a third path.)
+struct ShuffleTable {
+    alignas(16) uint8_t bytes4[8][16];
+    ShuffleTable() {
+        for (int pattern = 0; pattern < 8; ++pattern)
+            for (int j = 0, offset = 0; j < 4; ++j) {
+                if (j > 0 && ((pattern >> (j - 1)) & 1)) ++offset;
+                for (int byte = 0; byte < 4; ++byte) bytes4[pattern][4 * j + byte] = static_cast<uint8_t>(4 * offset + byte);
+            }
+    }
+};
+const ShuffleTable kShuffles;
+
+__attribute__((target("ssse3"))) void buildEnlargedRowSsse3(uint32_t* out, const uint32_t* src,
+                                                             const uint16_t* codes, int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+        const unsigned code = codes[b];
+        const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.bytes4[code & 7]));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * b), _mm_shuffle_epi8(pixels, control));
+        src += code >> 3;
+    }
+}
+
+int blockWidth(RowKernel kernel) {
+    switch (kernel) {
+    case RowKernel::Ssse3: return 4;
+    default: return 0;
+    }
+}
+
+// The codes for the blocks whose source load stays inside a source row of
+// sourceWidth pixels; the pixels after them are built one by one.
+int prepareBlocks(std::vector<uint16_t>& codes, const ScaleCache::Axis& cols, int sourceWidth, RowKernel kernel) {
+    const int width = blockWidth(kernel);
+    const int n = cols.count();
+    const int* start = cols.start.data();
+    int blocks = 0;
+    if (width > 0)
+        while (width * (blocks + 1) <= n && start[width * blocks] + width <= sourceWidth) ++blocks;
+    codes.resize(static_cast<size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        const int* s = start + width * b;
+        unsigned pattern = 0;
+        for (int j = 0; j + 1 < width; ++j)
+            if (s[j + 1] != s[j]) pattern |= 1u << j;
+        // s[width] exists: start has one entry more than the row.
+        codes[b] = static_cast<uint16_t>(pattern | static_cast<unsigned>(s[width] - s[0]) << (width - 1));
+    }
+    return blocks;
+}
+
+void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n, const uint16_t* codes, int blocks,
+                      RowKernel kernel) {
+    int done = 0;
+    if (blocks > 0) {
+        buildEnlargedRowSsse3(out, in + start[0], codes, blocks);
+        done = blockWidth(kernel) * blocks;
+    }
+    for (int k = done; k < n; ++k) out[k] = in[start[k]];
+}
+
+// Copies n pixels with 16-byte stores aligned on the destination. memcpy's
+// string moves lose two to three times their speed when the destination is
+// not aligned like the source, which is the normal case for a panned
+// picture.
+void copyPixels(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+    for (; i + 4 <= n; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
+void prefetchSpan(const uint32_t* row, int begin, int end) {
+    constexpr int kPixelsPerLine = 64 / sizeof(uint32_t);
+    for (int x = begin; x < end; x += kPixelsPerLine) __builtin_prefetch(row + x);
+    __builtin_prefetch(row + end - 1);
+}
+
+}  // namespace
+
+RowKernel bestRowKernel() {
+    static const RowKernel best = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("ssse3")) return RowKernel::Ssse3;
+        return RowKernel::Scalar;
+    }();
+    return best;
+}
+
+ScaleCache::ScaleCache() : kernel_(bestRowKernel()) {}
+
+void ScaleCache::useKernel(RowKernel kernel) {
+    kernel_ = kernel;
+    key_ = Key{};
+}
+
 void ScaleCache::prepare(int sourceWidth, int sourceHeight, const TRect& dest, int targetWidth, int targetHeight) {
     const Key key{sourceWidth, sourceHeight, dest, targetWidth, targetHeight};
     if (key == key_) return;
     prepareAxis(columns_, sourceWidth, dest.Left, dest.Right, targetWidth);
     prepareAxis(rows_, sourceHeight, dest.Top, dest.Bottom, targetHeight);
+    // resize keeps the capacity, so these grow once and then stay.
     if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
+    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
     key_ = key;
 }
 
@@ -196,25 +345,33 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
     cache.prepare(source.width(), source.height(), dest, target.width(), target.height());
     const ScaleCache::Axis& cols = cache.columns_;
     const ScaleCache::Axis& rows = cache.rows_;
-    const int n = cols.count();
-    if (n <= 0 || rows.count() <= 0) return;
+    const int n = cols.count(), rowCount = rows.count();
+    if (n <= 0 || rowCount <= 0) return;
     const int* colStart = cols.start.data();
+    const int* rowStart = rows.start.data();
 
     // Source columns any destination pixel reads.
     const int srcColBegin = colStart[0];
     const int srcColEnd = cols.shrunk ? colStart[n] : colStart[n - 1] + 1;
     uint32_t* combined = cache.combinedRow_.data();
+    const size_t rowBytes = static_cast<size_t>(n) * sizeof(uint32_t);
 
-    for (int y = rows.first; y < rows.end; ++y) {
-        const int i = y - rows.first;
-        uint32_t* out = target.row(y) + cols.first;
+    // Unscaled whole rows are contiguous in both bitmaps: one copy.
+    if (cols.identity && rows.identity && n == target.width() && n == source.width()) {
+        std::memcpy(target.row(rows.first), source.row(rowStart[0]), rowBytes * static_cast<size_t>(rowCount));
+        return;
+    }
+
+    // Destination rows are handled in blocks that read the same source rows:
+    // one row for a shrunk or unscaled picture, several for an enlarged one.
+    for (int i = 0; i < rowCount;) {
+        int next = i + 1;
         const uint32_t* in;
         if (rows.shrunk) {
-            const int r0 = rows.start[i], r1 = rows.start[i + 1];
-            if (r1 - r0 == 1) {
-                in = source.row(r0);
-            } else {
-                const uint32_t* a = source.row(r0);
+            const int r0 = rowStart[i], r1 = rowStart[i + 1];
+            in = source.row(r0);
+            if (r1 - r0 > 1) {
+                const uint32_t* a = in;
                 const uint32_t* b = source.row(r0 + 1);
                 for (int x = srcColBegin; x < srcColEnd; ++x) combined[x] = a[x] & b[x];
                 for (int r = r0 + 2; r < r1; ++r) {
@@ -224,25 +381,27 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
                 in = combined;
             }
         } else {
-            // An enlarged picture repeats source rows: copy the row above.
-            if (i > 0 && rows.start[i] == rows.start[i - 1]) {
-                std::memcpy(out, out - target.width(), static_cast<size_t>(n) * sizeof *out);
-                continue;
-            }
-            in = source.row(rows.start[i]);
+            while (next < rowCount && rowStart[next] == rowStart[i]) ++next;
+            in = source.row(rowStart[i]);
         }
 
-        if (cols.identity) {
-            std::memcpy(out, in + srcColBegin, static_cast<size_t>(n) * sizeof *out);
-        } else if (!cols.shrunk) {
-            for (int k = 0; k < n; ++k) out[k] = in[colStart[k]];
-        } else {
-            for (int k = 0; k < n; ++k) {
-                uint32_t v = in[colStart[k]];
-                for (int x = colStart[k] + 1; x < colStart[k + 1]; ++x) v &= in[x];
-                out[k] = v;
-            }
+        // The first destination row of the block is built in place (from
+        // the source for an unscaled axis); the rest of the block copies it.
+        uint32_t* first = target.row(rows.first + i) + cols.first;
+        if (cols.identity)
+            copyPixels(first, in + srcColBegin, n);
+        else if (cols.shrunk)
+            buildShrunkRow(first, in, colStart, n, cols.minRun);
+        else
+            buildEnlargedRow(first, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
+
+        // Fetch the source rows of the next block while this one is copied.
+        if (next < rowCount) {
+            const int r1 = rows.shrunk ? rowStart[next + 1] : rowStart[next] + 1;
+            for (int r = rowStart[next]; r < r1; ++r) prefetchSpan(source.row(r), srcColBegin, srcColEnd);
         }
+        for (int r = i + 1; r < next; ++r) copyPixels(target.row(rows.first + r) + cols.first, first, n);
+        i = next;
     }
 }
 

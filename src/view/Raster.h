@@ -48,11 +48,20 @@ void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Poi
 // bottom bands reach sideways as far as the left and right ones.
 void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour);
 
+// How enlarged rows are built: the widest the processor offers is used.
+enum class RowKernel { Scalar, Ssse3 };
+RowKernel bestRowKernel();
+
 // Per-axis source ranges of a block stretch, reused from frame to frame while
 // the source size, the destination rectangle and the target size stay the
 // same, so that a redraw allocates nothing.
 class ScaleCache {
 public:
+    ScaleCache();
+    // Builds enlarged rows with kernel from now on (the processor must have
+    // it); lets the tests check each kernel against the others.
+    void useKernel(RowKernel kernel);
+
     // One axis: the visible destination range [first, end) and, for each
     // k in it, start[k - first] = floor((k - origin) * source / dest), one
     // entry more than the range. Shrunk, destination pixel k combines the
@@ -62,6 +71,7 @@ public:
         std::vector<int> start;
         bool identity = false;  // source size == destination size
         bool shrunk = false;    // source size > destination size
+        int minRun = 1;         // shrunk: every range has minRun or minRun + 1 pixels
         int count() const { return end - first; }
     };
 
@@ -80,7 +90,10 @@ private:
     };
     Key key_;
     Axis columns_, rows_;
-    std::vector<uint32_t> combinedRow_;
+    std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
+    std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
+    int blocks_ = 0;
+    RowKernel kernel_;
     friend void scalePicture(platform::Bitmap&, const platform::Bitmap&, const TRect&, ScaleCache&);
 };
 

@@ -35,13 +35,6 @@ char decimalSeparator() { return headless::desktop().decimalSeparator; }
 
 int screenPixelsPerInch() { return headless::desktop().pixelsPerInch; }
 
-Font defaultFont() {
-    Font f;
-    f.Name = "Tahoma";
-    f.setSize(8, screenPixelsPerInch());
-    return f;
-}
-
 uint32_t colorToRgb(int32_t color) {
     const uint32_t c = static_cast<uint32_t>(color);
     if ((c & 0xFF000000u) == 0xFF000000u) {

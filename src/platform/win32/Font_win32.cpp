@@ -131,14 +131,6 @@ int screenPixelsPerInch() {
     return ppi > 0 ? ppi : 96;
 }
 
-Font defaultFont() {
-    // The form library's default face, at 8 points on this screen.
-    Font f;
-    f.Name = "Tahoma";
-    f.setSize(8, screenPixelsPerInch());
-    return f;
-}
-
 uint32_t colorToRgb(int32_t color) {
     const COLORREF c = win32::colorRefOf(color);
     return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "view/Compositor.h"
+#include "view_test_pixels.h"
+
+namespace {
+
+using view::ViewState;
+using viewtest::patterned;
+
+class CompositorTest : public viewtest::PixelTest {
+protected:
+    view::ViewCompositor compositor;
+
+    // Composes into a back buffer that held something other than white.
+    platform::Bitmap compose(const platform::Bitmap& picture, const ViewState& v, int w, int h) {
+        platform::Bitmap back = viewtest::filled(w, h, 0x123456);
+        compositor.composeBase(back, picture, v);
+        return back;
+    }
+};
+
+TEST_F(CompositorTest, PictureAtZoomOneWithWhiteAroundIt) {
+    const platform::Bitmap picture = patterned(40, 30);
+    ViewState v;
+    v.offsetX = 10;
+    v.offsetY = 20;
+    const platform::Bitmap back = compose(picture, v, 100, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 10 && x < 50 && y >= 20 && y < 50;
+            ASSERT_EQ(back.at(x, y), inside ? picture.at(x - 10, y - 20) : platform::kWhite) << x << ", " << y;
+        }
+}
+
+TEST_F(CompositorTest, ZoomTwoMakesEachPixelATwoByTwoBlock) {
+    const platform::Bitmap picture = patterned(40, 30);
+    ViewState v;
+    v.zoom = 2;
+    v.offsetX = -3;  // picture column 3 at paint-box x 0
+    v.offsetY = 1;   // picture row 0 at paint-box y 2
+    const platform::Bitmap back = compose(picture, v, 50, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const bool inside = y >= 2 && y < 62;
+            ASSERT_EQ(back.at(x, y), inside ? picture.at(x / 2 + 3, (y - 2) / 2) : platform::kWhite) << x << ", " << y;
+        }
+}
+
+TEST_F(CompositorTest, ShrunkPictureKeepsADarkOnePixelLineVisible) {
+    constexpr uint32_t light = 0xF0F0F0, dark = 0x303030;
+    for (bool vertical : {true, false}) {
+        platform::Bitmap picture = viewtest::filled(200, 150, light);
+        for (int i = 0; i < (vertical ? 150 : 200); ++i)
+            (vertical ? picture.at(101, i) : picture.at(i, 77)) = dark;
+        ViewState v;
+        v.zoom = view::zoomLowerBound();
+        const TRect r = view::pictureRect(v, 200, 150);
+        ASSERT_EQ(r, (TRect{0, 0, 80, 60}));
+        const platform::Bitmap back = compose(picture, v, 100, 70);
+        std::set<int> darkLines;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const uint32_t p = back.at(x, y);
+                if (x >= 80 || y >= 60) {
+                    ASSERT_EQ(p, platform::kWhite);
+                } else if (p == dark) {
+                    darkLines.insert(vertical ? x : y);
+                } else {
+                    ASSERT_EQ(p, light) << x << ", " << y;
+                }
+            }
+        ASSERT_EQ(darkLines.size(), 1u);
+        const int line = *darkLines.begin();
+        for (int i = 0; i < (vertical ? 60 : 80); ++i)
+            EXPECT_EQ(vertical ? back.at(line, i) : back.at(i, line), dark) << "the line is broken at " << i;
+    }
+}
+
+TEST_F(CompositorTest, ReusedCompositorMatchesAFreshOneAfterEveryViewChange) {
+    const platform::Bitmap picture = patterned(64, 48);
+    ViewState a;
+    a.zoom = 2;
+    a.offsetX = -5.25L;
+    ViewState b;
+    b.zoom = view::zoomLowerBound();
+    b.offsetY = 7;
+    ViewState c;
+    c.offsetX = 0.5L;  // zoom 1, half-pixel offset: the rectangle is one pixel wider than the picture
+    ViewState d;
+    d.zoom = view::zoomUpperBound();
+    d.offsetX = -20.3L;
+    d.offsetY = -9.9L;
+    for (const ViewState& v : {a, b, c, d, a, a, c}) {
+        const platform::Bitmap reused = compose(picture, v, 90, 60);
+        view::ViewCompositor fresh;
+        platform::Bitmap expected = viewtest::filled(90, 60, 0);
+        fresh.composeBase(expected, picture, v);
+        EXPECT_TRUE(viewtest::samePixels(reused, expected)) << double(v.zoom);
+    }
+    // The back buffer's size is part of what the maps depend on.
+    const platform::Bitmap smaller = compose(picture, a, 40, 30);
+    view::ViewCompositor fresh;
+    platform::Bitmap expected(40, 30);
+    fresh.composeBase(expected, picture, a);
+    EXPECT_TRUE(viewtest::samePixels(smaller, expected));
+}
+
+TEST_F(CompositorTest, RedFrameIsFiveDeepLeftAndTopSevenRightAndBottom) {
+    platform::Bitmap back = viewtest::filled(40, 30, platform::kWhite);
+    view::ViewCompositor::drawRedFrame(back);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool frame = x < 5 || y < 5 || x >= 33 || y >= 23;
+            ASSERT_EQ(back.at(x, y), frame ? platform::kRed : platform::kWhite) << x << ", " << y;
+        }
+    platform::Bitmap tiny = viewtest::filled(3, 2, platform::kWhite);
+    view::ViewCompositor::drawRedFrame(tiny);
+    EXPECT_TRUE(viewtest::samePixels(tiny, viewtest::filled(3, 2, platform::kRed)));
+}
+
+}  // namespace

@@ -103,8 +103,7 @@ step "S captures the (only) monitor again"
 mouse_wheel up $PX $PY
 driver wait-pixel $((PX + 121)) $PY "$(driver bmp-pixel pattern.bmp $((PX + 121)) $PY)" 5 not ||
     fail "the wheel did not zoom"
-driver key S
-captured true
+recapture driver key S
 driver screenshot s-capture.bmp
 expect_picture_unchanged s-capture.bmp "the capture by S"
 

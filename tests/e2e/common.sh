@@ -36,6 +36,7 @@ fail() {
     exit 1
 }
 
+# Any Windows program of the prefix (wine reg, winepath, cmd).
 w() { "$E2E_WINE" "$@"; }
 
 # The driver's output without the CRs of the Windows console.
@@ -57,7 +58,7 @@ start_velmora() {  # args...
     BACKGROUND_PIDS+=("$VELMORA_PID")
 }
 
-# Runs a second Velmora.exe to its end, bounded; prints the milliseconds it took.
+# Runs a second Velmora.exe to its end, bounded: LAST_RC, LAST_MS.
 run_velmora() {  # args...
     local t0 rc=0
     t0=$(date +%s%N)
@@ -82,11 +83,13 @@ stop_all() {
     wineserver -k 2>/dev/null || true
 }
 trap stop_all EXIT
-# A step that fails outside a check still says where.
+# A step that fails outside a check still says where. Subshells (command
+# substitutions) leave their failures to the command that reads them.
 set -E
-trap 'fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
+trap '[ "$BASH_SUBSHELL" -gt 0 ] || fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
 # A suite starts on an empty desktop, whatever a failed one left behind.
 wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 # The program resident in the tray, its start-up splash gone.
 start_resident() {  # args...
@@ -178,17 +181,26 @@ show_picture() {  # pattern|chart|FILE.bmp
 }
 
 # "&Capture" through the tray icon's double click, as the shell reports it;
-# done when the window covers the desktop and shows its red frame. A window
-# that is shown hides for half a second first.
+# done when the window covers the desktop and shows its red frame.
 capture() {
-    local shown=false
-    driver wait-visible "$CLASS" 0 && shown=true
-    driver tray "$TRAY_CLASS" dblclick || fail "no tray icon window of class $TRAY_CLASS"
-    captured "$shown"
+    recapture driver tray "$TRAY_CLASS" dblclick
 }
-captured() {  # was-shown
-    if [ "$1" = true ]; then
-        driver wait-hidden "$CLASS" 5 || fail "the window did not hide for the capture"
+# A capture while the window is shown hides it for half a second; a driver
+# started after the trigger could miss that, so a watcher starts first.
+recapture() {  # trigger command...
+    local watcher=
+    if driver wait-visible "$CLASS" 0; then
+        "$E2E_WINE" "$E2E_DRIVER" watch-hidden "$CLASS" 20 >watch-hidden.out 2>&1 &
+        watcher=$!
+        local deadline=$((SECONDS + 20))
+        until grep -q watching watch-hidden.out 2>/dev/null; do
+            [ $SECONDS -lt $deadline ] || fail "the watcher for the capture's hide did not start"
+            sleep 0.05
+        done
+    fi
+    "$@" || fail "cannot trigger the capture: $*"
+    if [ -n "$watcher" ]; then
+        wait "$watcher" || fail "the window did not hide for the capture"
     fi
     driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 10 || fail "the main window did not cover the desktop"
     driver wait-pixel 2 $((SCREEN_H / 2)) FF0000 10 || fail "no red frame along the left edge"

@@ -10,6 +10,7 @@
 //   wait-hidden CLASS SEC         windows of that class exist, none visible
 //   wait-title TITLE SEC          a visible top-level window with that caption
 //   gone-title TITLE SEC          no visible top-level window with that caption
+//   watch-hidden CLASS SEC        prints "watching", then waits as wait-hidden does
 //   gone-visible CLASS SEC        no visible top-level window of that class
 //   wait-dialog TITLE SEC         a visible dialog (class #32770) with that caption,
 //                                 in the foreground with the keyboard focus
@@ -919,6 +920,15 @@ int run(int argc, wchar_t** argv) {
         if (cmd == L"wait-visible" || cmd == L"wait-title")
             return waitUntil(seconds(3), [&] { return visibleCount(q) > 0; });
         if (cmd == L"gone-title") return waitUntil(seconds(3), [&] { return visibleCount(q) == 0; });
+        return waitUntil(seconds(3), [&] { return !matching(q).empty() && visibleCount(q) == 0; });
+    }
+    if (cmd == L"watch-hidden") {
+        // For a hide too short to be seen by a driver started after it:
+        // started first, this says so and then waits.
+        if (argc < 3) return 2;
+        const WindowQuery q(argv[2]);
+        std::printf("watching\n");
+        std::fflush(stdout);
         return waitUntil(seconds(3), [&] { return !matching(q).empty() && visibleCount(q) == 0; });
     }
     if (cmd == L"gone-visible") {

@@ -80,6 +80,7 @@ stop_all() {
     local p
     for p in "${BACKGROUND_PIDS[@]}" "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true  # the kill is asynchronous: wait for it
 }
 trap stop_all EXIT
 # A step that fails outside a check still says where.
@@ -87,6 +88,7 @@ set -E
 trap 'fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
 # A suite starts on an empty desktop, whatever a failed one left behind.
 wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 # The program resident in the tray, its start-up splash gone.
 start_resident() {  # args...

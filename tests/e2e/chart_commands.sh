@@ -83,6 +83,7 @@ step "\"Full screen\" off: windowed, centred; closing asks before discarding"
 context_menu "$M_FULL_SCREEN"
 driver wait-rect "$CLASS" $((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2)) 5 ||
     fail "the window is not at the centred placement: $(driver window-rect "$CLASS")"
+driver wait-foreground "$CLASS" 5 || fail "the windowed chart is not the foreground window"
 driver key F4 alt
 expect_message "Discard changes and hide chart?"
 answer_message N
@@ -92,9 +93,21 @@ context_menu "$M_FULL_SCREEN"
 driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 5 || fail "the window did not go full screen again"
 CONTEXT_X=700 CONTEXT_Y=150
 
+step "a capture or S with unsaved changes asks first; No keeps the chart"
+driver tray "$TRAY_CLASS" dblclick
+expect_message "Discard changes in current chart and capture screen?"
+answer_message N
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the question"
+driver key S
+expect_message "Discard changes in current chart and switch monitor?"
+answer_message N
+mouse_move 640 720
+driver screenshot kept.bmp
+expect_cross kept.bmp 600 400
+
 step "\"&About\" from the context menu"
 context_menu "$M_ABOUT"
-driver wait-title About 5 || fail "no About box"
+driver wait-dialog About 5 || fail "no About box"
 driver key RETURN
 driver gone-title About 5 || fail "the About box did not close"
 
@@ -138,10 +151,12 @@ driver screenshot font.bmp
 expect_point_values font.bmp 600 400 "X: 60 " "Y: 30 " "Liberation Sans" -24
 
 step "Escape asks before discarding; No keeps the chart, Yes hides it"
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the font dialog"
 driver key ESC
 expect_message "Discard changes and hide chart?"
 answer_message N
 driver wait-visible "$CLASS" 0 || fail "the window hid although the question was answered No"
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the question"
 driver key ESC
 expect_message "Discard changes and hide chart?"
 answer_message Y
@@ -151,4 +166,20 @@ driver wait-hidden "$CLASS" 5 || fail "the window did not hide after Yes"
 capture
 driver screenshot fresh.bmp
 expect_text fresh.bmp 10 10 "Right mouse button click - show menu" "Liberation Sans" -24
+
+step "while an axis end is dragged near the edge the view scrolls"
+context_menu "$M_XAXIS_MARK"
+pointer_to 600 400
+pointer_sync 600 400
+xdo mousedown 1
+pointer_to 1000 400
+pointer_to 1270 400
+pointer_sync 1270 400
+driver screenshot scrolled.bmp  # taken once the view has stopped moving
+xdo mouseup 1
+# Ticks of 50 ms move the picture left, (1270 - 1216) div 3 = 18 pixels
+# each, until the clamp holds its right edge at the window's centre.
+read -r BL _ < <(driver bmp-bbox scrolled.bmp 0000FF 0 100 "$SCREEN_W" 200)
+moved=$((1080 - BL))
+expect_eq "$moved" $((SCREEN_W / 2)) "pixels the picture scrolled left"
 finish

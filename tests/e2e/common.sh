@@ -194,6 +194,7 @@ captured() {  # was-shown
     fi
     driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 10 || fail "the main window did not cover the desktop"
     driver wait-pixel 2 $((SCREEN_H / 2)) FF0000 10 || fail "no red frame along the left edge"
+    driver wait-foreground "$CLASS" 5 || fail "the captured view is not the foreground window"
 }
 
 # Opens the picture's context menu with a right click at (X, Y) and picks an
@@ -288,7 +289,15 @@ open_value_editor() {  # x y shown-value
     local l t r b
     read -r l t r b < <(driver window-rect '#32770')
     expect_eq "$l $t" "$1 $2" "top-left corner of the value editor"
-    expect_eq "$(driver focus-text)" "$3" "text of the value editor opened at ($1,$2)"
+    expect_focus_text "$3" "text of the value editor opened at ($1,$2)"
+}
+# The focused control's text, once the focus has arrived there.
+expect_focus_text() {  # text what
+    local deadline=$((SECONDS + 5)) got
+    until got=$(driver focus-text) && [ "$got" = "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "$2: got \"$got\", expected \"$1\""
+        sleep 0.1
+    done
 }
 edit_value() {  # x y shown-value new-value
     open_value_editor "$1" "$2" "$3"

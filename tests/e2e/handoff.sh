@@ -44,6 +44,7 @@ wait_exit "$SECOND" 10 || fail "the second start did not end (is a question up?)
 driver gone-dialog Velmora 0 || fail "the load over a changed chart asked: $(driver dialog-text Velmora)"
 driver wait-rect "$CLASS" $CENTRED 5 || fail "the chart window moved"
 # Now unchanged again: Escape hides without a question.
+driver wait-foreground "$CLASS" 5 || fail "the loaded chart is not the foreground window"
 driver key ESC
 driver wait-hidden "$CLASS" 5 || fail "Escape after the load asked or did not hide"
 

@@ -38,6 +38,11 @@ driver key RETURN
 expect_message "Axis should have two different values."
 answer_message RETURN
 driver wait-foreground "$CLASS" 5 || fail "the main window did not come back after the message"
+# Escape closes the editor and keeps the old value, whatever was typed.
+open_value_editor $X1_LABEL 1
+driver type 999
+driver key ESC
+driver wait-foreground "$CLASS" 5 || fail "the value editor did not close on Escape"
 edit_value $X1_LABEL 1 110
 edit_value $Y0_LABEL 0 5
 edit_value $Y1_LABEL 1 55
@@ -56,10 +61,21 @@ expect_point_values live.bmp 840 328 "X: 90 " "Y: 39 "
 expect_cross live.bmp 600 400
 expect_point_values live.bmp 600 400 "X: 60 " "Y: 30 "
 
+step "Y Axis > Log axis: the values follow a logarithmic Y axis"
+context_menu "$M_YAXIS_LOG"
+mouse_move 600 400
+driver screenshot log.bmp
+# Half way between 5 and 55 on a logarithmic scale: sqrt(5 * 55).
+expect_point_values log.bmp 600 400 "X: 60 " "Y: 16.58 "
+context_menu "$M_YAXIS_LOG"
+mouse_move 600 400
+driver screenshot linear.bmp
+expect_point_values linear.bmp 600 400 "X: 60 " "Y: 30 "
+
 step "X Axis > Edit symbol and unit"
 context_menu "$M_XAXIS_SYMBOL"
 driver wait-dialog "Axis properties" 5 || fail "no axis properties dialog"
-expect_eq "$(driver focus-text)" X "symbol shown in the dialog"
+expect_focus_text X "symbol shown in the dialog"
 driver type t
 driver key TAB
 driver type s

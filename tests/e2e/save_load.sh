@@ -60,6 +60,7 @@ context_menu "$M_SHOW_HELP"
 context_menu "$M_SAVE_AS"
 file_dialog "Save As" "$TWO"
 [ -f two.chart ] || fail "no file $TWO"
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the save dialog"
 driver key ESC
 driver wait-hidden "$CLASS" 5 || fail "Escape after saving did not hide the window without a question"
 
@@ -91,6 +92,7 @@ driver wait-file "$(winpath "$E2E_WORK/view.bmp")" 5 || fail "no exported view.b
 driver bmp-compare view.bmp client.bmp 0 0 $((CR - CL)) $((CB - CT)) >/dev/null ||
     fail "the exported BMP is not the view"
 driver clear-clipboard
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the export dialog"
 driver key C ctrl
 driver clipboard-bmp clip.bmp || fail "no bitmap on the clipboard after Ctrl+C"
 driver bmp-compare clip.bmp client.bmp 0 0 $((CR - CL)) $((CB - CT)) >/dev/null ||

@@ -11,7 +11,8 @@
 //   wait-title TITLE SEC          a visible top-level window with that caption
 //   gone-title TITLE SEC          no visible top-level window with that caption
 //   gone-visible CLASS SEC        no visible top-level window of that class
-//   wait-dialog TITLE SEC         a visible dialog (class #32770) with that caption
+//   wait-dialog TITLE SEC         a visible dialog (class #32770) with that caption,
+//                                 in the foreground with the keyboard focus
 //   gone-dialog TITLE SEC         no visible dialog with that caption
 //   dialog-text TITLE             prints the texts of the dialog's controls, one a line
 //   wait-foreground CLASS SEC     the foreground window has that class
@@ -211,6 +212,16 @@ HWND findDialog(const std::wstring& title) {
     for (HWND w : topLevelWindows())
         if (isDialog(w, title)) return w;
     return nullptr;
+}
+
+// Keys typed now reach the dialog: it is the foreground window and one of
+// its controls (or itself) has the focus.
+bool dialogTakesKeys(HWND d) {
+    if (!d || GetForegroundWindow() != d) return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info) || !info.hwndFocus) return false;
+    return info.hwndFocus == d || IsChild(d, info.hwndFocus);
 }
 
 int dialogText(const std::wstring& title) {
@@ -645,7 +656,7 @@ bool keyCode(std::wstring name, WORD& vk) {
     return false;
 }
 
-void pressKey(WORD vk, bool ctrl, bool shift, bool alt) {
+void pressKey(WORD vk, bool ctrl, bool shift, bool alt, DWORD after = 40) {
     if (ctrl) sendKey(VK_CONTROL, false);
     if (shift) sendKey(VK_SHIFT, false);
     if (alt) sendKey(VK_MENU, false);
@@ -654,7 +665,7 @@ void pressKey(WORD vk, bool ctrl, bool shift, bool alt) {
     if (alt) sendKey(VK_MENU, true);
     if (shift) sendKey(VK_SHIFT, true);
     if (ctrl) sendKey(VK_CONTROL, true);
-    settle(40);
+    settle(after);
 }
 
 void typeText(const std::wstring& text) {
@@ -915,11 +926,15 @@ int run(int argc, wchar_t** argv) {
         const WindowQuery q(argv[2]);
         return waitUntil(seconds(3), [&] { return visibleCount(q) == 0; });
     }
-    if (cmd == L"wait-dialog" || cmd == L"gone-dialog") {
+    if (cmd == L"wait-dialog") {
         if (argc < 3) return 2;
         const std::wstring title = argv[2];
-        const bool present = cmd == L"wait-dialog";
-        return waitUntil(seconds(3), [&] { return (findDialog(title) != nullptr) == present; });
+        return waitUntil(seconds(3), [&] { return dialogTakesKeys(findDialog(title)); });
+    }
+    if (cmd == L"gone-dialog") {
+        if (argc < 3) return 2;
+        const std::wstring title = argv[2];
+        return waitUntil(seconds(3), [&] { return findDialog(title) == nullptr; });
     }
     if (cmd == L"dialog-text") return argc >= 3 ? dialogText(argv[2]) : 2;
     if (cmd == L"watch-new") return watchNew(seconds(2));
@@ -1041,7 +1056,8 @@ int run(int argc, wchar_t** argv) {
             if (!keyCode(argv[i], vk)) return 2;
             codes.push_back(vk);
         }
-        for (WORD vk : codes) pressKey(vk, false, false, false);
+        // Keys queue up in order; only the last one needs time to act.
+        for (size_t i = 0; i < codes.size(); ++i) pressKey(codes[i], false, false, false, i + 1 < codes.size() ? 5 : 40);
         return 0;
     }
     if (cmd == L"type") {

@@ -81,6 +81,7 @@ stop_all() {
     local p
     for p in "${BACKGROUND_PIDS[@]}" "${VELMORA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true  # the kill is asynchronous: wait for it
 }
 trap stop_all EXIT
 # A step that fails outside a check still says where. Subshells (command

@@ -14,13 +14,7 @@
 namespace {
 
 using iotest::Bytes;
-
-platform::Font tahoma12() {
-    platform::Font f;
-    f.Name = "Tahoma";
-    f.Height = -16;
-    return f;
-}
+using iotest::tahoma12;
 
 platform::Bitmap pattern(int w, int h) {
     platform::Bitmap b(w, h);

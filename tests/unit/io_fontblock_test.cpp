@@ -8,13 +8,7 @@
 namespace {
 
 using iotest::Bytes;
-
-platform::Font tahoma12() {
-    platform::Font f;
-    f.Name = "Tahoma";
-    f.Height = -16;
-    return f;  // clWindowText, DEFAULT_CHARSET, no style, defaults elsewhere
-}
+using iotest::tahoma12;
 
 // "TPF0", class TFontWrapper, an empty object name, then the entries.
 Bytes blockStart(const std::string& objectName = "") {

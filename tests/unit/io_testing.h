@@ -11,9 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/headless/HeadlessDesktop.h"
 
 namespace iotest {
+
+// The label font of a new chart at 96 pixels per inch: Tahoma, 12 points,
+// clWindowText, DEFAULT_CHARSET, no style, defaults elsewhere.
+inline platform::Font tahoma12() {
+    platform::Font f;
+    f.Name = "Tahoma";
+    f.Height = -16;
+    return f;
+}
 
 class TempFolder {
 public:

@@ -13,11 +13,7 @@
 namespace {
 
 std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / "velmora-chartfile-bench";
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    static const std::filesystem::path folder = benchpicture::scratchFolder("velmora-chartfile-bench");
     return folder;
 }
 

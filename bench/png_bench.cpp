@@ -15,11 +15,7 @@
 namespace {
 
 std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / "velmora-png-bench";
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    static const std::filesystem::path folder = benchpicture::scratchFolder("velmora-png-bench");
     return folder;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <string>
 // A picture like a captured screen, for the benchmarks: flat window areas, a
 // gradient title bar, antialiased text, a chart with grid lines and a
 // plotted curve, a task bar, and a wallpaper with the fine grain of a photo.
@@ -10,6 +12,14 @@
 #include "platform/Bitmap.h"
 
 namespace benchpicture {
+
+// A folder under the system's temporary folder for a benchmark's files.
+inline std::filesystem::path scratchFolder(const std::string& name) {
+    auto folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 
 inline uint32_t blend(uint32_t a, uint32_t b, int alpha /* 0..255 of b */) {
     auto ch = [&](int s) {

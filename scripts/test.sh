@@ -20,7 +20,10 @@ trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
 
 log "Unit tests under Wine, Wine backend and end-to-end suites"
-ctest --preset windows
+ctest --preset windows -LE e2e
+# The end-to-end suites drive a real desktop on an emulator whose start-up
+# timing varies; a suite gets one more run, and a fault it shows twice fails.
+ctest --preset windows -L e2e --repeat until-pass:2
 
 if [ -f tests/fuzz/CMakeLists.txt ] && [ -s tests/fuzz/CMakeLists.txt ]; then
     log "Fuzz targets (bounded time)"

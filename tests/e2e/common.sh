@@ -99,8 +99,22 @@ start_resident() {  # args...
     driver gone-title About 10 || fail "the start-up splash did not close"
 }
 
-driver wait-class Shell_TrayWnd 20 || fail "no taskbar on the desktop"
-read -r SCREEN_W SCREEN_H < <(driver screen-size)
+# A fresh wineserver and desktop can turn away the first programs that
+# start while they settle (seen once in CI: a query right after the taskbar
+# appeared printed nothing), so the desktop counts as ready once it answers.
+desktop_ready() {
+    local deadline=$((SECONDS + 30)) size
+    while :; do
+        if driver wait-class Shell_TrayWnd 5 2>desktop.err &&
+            size=$(driver screen-size 2>>desktop.err) && [ -n "$size" ]; then
+            read -r SCREEN_W SCREEN_H <<<"$size"
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] || { cat desktop.err >&2; fail "the desktop did not come up"; }
+        sleep 0.5
+    done
+}
+desktop_ready
 [ "$SCREEN_W" -ge 1280 ] && [ "$SCREEN_H" -ge 800 ] || fail "the desktop is ${SCREEN_W}x$SCREEN_H, too small"
 
 # The pointer moves and clicks through the X server with xdotool, as a

@@ -65,24 +65,22 @@ void TForm1::buildMenus() {
         return [this, action] { guarded([&] { action(); }); };
     };
 
-    XAxis1 = &PopupMenu1.add("X Axis");
-    Mark1 = &XAxis1->add("Mark", handler([this] { Mark1Click(); }));
-    Logaxis1 = &XAxis1->add("Log axis", handler([this] {
-        Logaxis1->checked = xAxis.switchLogLin();
-        redrawView();
-    }));
-    Editsymbolandunit1 = &XAxis1->add("Edit symbol and unit", handler([this] {
-        if (Form5) Form5->editAxisSymbolAndUnit(xAxis);
-    }));
-    YAxis1 = &PopupMenu1.add("Y Axis");
-    Mark2 = &YAxis1->add("Mark", handler([this] { Mark2Click(); }));
-    Logaxis2 = &YAxis1->add("Log axis", handler([this] {
-        Logaxis2->checked = yAxis.switchLogLin();
-        redrawView();
-    }));
-    Editsymbolandunit2 = &YAxis1->add("Edit symbol and unit", handler([this] {
-        if (Form5) Form5->editAxisSymbolAndUnit(yAxis);
-    }));
+    // The two axis submenus differ only in their axis and their items.
+    auto addAxisMenu = [&](const char* caption, TAxis& axis, std::function<void()> markClick,
+                           platform::MenuItem*& root, platform::MenuItem*& mark, platform::MenuItem*& logAxis,
+                           platform::MenuItem*& editSymbolAndUnit) {
+        root = &PopupMenu1.add(caption);
+        mark = &root->add("Mark", handler(std::move(markClick)));
+        logAxis = &root->add("Log axis", handler([this, &axis, &logAxis] {
+            logAxis->checked = axis.switchLogLin();
+            redrawView();
+        }));
+        editSymbolAndUnit = &root->add("Edit symbol and unit", handler([this, &axis] {
+            if (Form5) Form5->editAxisSymbolAndUnit(axis);
+        }));
+    };
+    addAxisMenu("X Axis", xAxis, [this] { Mark1Click(); }, XAxis1, Mark1, Logaxis1, Editsymbolandunit1);
+    addAxisMenu("Y Axis", yAxis, [this] { Mark2Click(); }, YAxis1, Mark2, Logaxis2, Editsymbolandunit2);
     Setfont1 = &PopupMenu1.add("Set font", handler([this] { Setfont1Click(); }));
     auto optionClicked = handler([this] {
         applyOptions();
@@ -303,9 +301,7 @@ void TForm1::captureMonitor(int Index) {
     panning = false;
     viewState = view::ViewState{};
     ExpandToFullScreen();
-    const platform::Size client = window->clientSize();
-    viewBitmap.setSize(client.width, client.height);
-    redrawView();
+    redrawView();  // sizes viewBitmap to the client area first
     Fullscreenwindowed1->checked = true;
     chartModified = false;
 }
@@ -315,9 +311,7 @@ void TForm1::goFullScreen(int Index) {
     window->setBorderStyle(platform::BorderStyle::None);
     panning = false;
     ExpandToFullScreen();
-    const platform::Size client = window->clientSize();
-    viewBitmap.setSize(client.width, client.height);
-    redrawView();
+    redrawView();  // sizes viewBitmap to the client area first
     Fullscreenwindowed1->checked = true;
 }
 

@@ -38,42 +38,23 @@ struct FileTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
     static void close(HANDLE h) { CloseHandle(h); }
 };
-template <typename T>
-struct GdiTraits {
+// Handles whose "none" is a null pointer and that one function closes.
+template <typename T, auto Close>
+struct NullTraits {
     static T invalid() { return nullptr; }
-    static void close(T h) { DeleteObject(h); }
-};
-struct DcTraits {
-    static HDC invalid() { return nullptr; }
-    static void close(HDC h) { DeleteDC(h); }
-};
-struct MenuTraits {
-    static HMENU invalid() { return nullptr; }
-    static void close(HMENU h) { DestroyMenu(h); }
-};
-struct WindowTraits {
-    static HWND invalid() { return nullptr; }
-    static void close(HWND h) { DestroyWindow(h); }
-};
-struct IconTraits {
-    static HICON invalid() { return nullptr; }
-    static void close(HICON h) { DestroyIcon(h); }
-};
-struct KeyTraits {
-    static HKEY invalid() { return nullptr; }
-    static void close(HKEY h) { RegCloseKey(h); }
+    static void close(T h) { Close(h); }
 };
 
 using UniqueFile = Unique<HANDLE, FileTraits>;
-using UniqueFont = Unique<HFONT, GdiTraits<HFONT>>;
-using UniqueBitmap = Unique<HBITMAP, GdiTraits<HBITMAP>>;
-using UniquePen = Unique<HPEN, GdiTraits<HPEN>>;
-using UniqueBrush = Unique<HBRUSH, GdiTraits<HBRUSH>>;
-using UniqueDC = Unique<HDC, DcTraits>;
-using UniqueMenu = Unique<HMENU, MenuTraits>;
-using UniqueWindow = Unique<HWND, WindowTraits>;
-using UniqueIcon = Unique<HICON, IconTraits>;
-using UniqueKey = Unique<HKEY, KeyTraits>;
+using UniqueFont = Unique<HFONT, NullTraits<HFONT, DeleteObject>>;
+using UniqueBitmap = Unique<HBITMAP, NullTraits<HBITMAP, DeleteObject>>;
+using UniquePen = Unique<HPEN, NullTraits<HPEN, DeleteObject>>;
+using UniqueBrush = Unique<HBRUSH, NullTraits<HBRUSH, DeleteObject>>;
+using UniqueDC = Unique<HDC, NullTraits<HDC, DeleteDC>>;
+using UniqueMenu = Unique<HMENU, NullTraits<HMENU, DestroyMenu>>;
+using UniqueWindow = Unique<HWND, NullTraits<HWND, DestroyWindow>>;
+using UniqueIcon = Unique<HICON, NullTraits<HICON, DestroyIcon>>;
+using UniqueKey = Unique<HKEY, NullTraits<HKEY, RegCloseKey>>;
 
 // A DC borrowed from a window (GetDC, or GetWindowDC when whole is true).
 class WindowDC {

@@ -97,7 +97,7 @@ platform::Bitmap drawPicture() {
 
 // An axis as the user would leave it after drawing it along the chart's axis
 // and typing the values at its ends.
-void calibrate(TAxis& axis, TRealPoint from, Extended fromValue, TRealPoint to, Extended toValue,
+void calibrate(CalibrationAxis& axis, RealPoint from, Extended fromValue, RealPoint to, Extended toValue,
                const std::string& symbol, const std::string& unit) {
     axis.ResetAxis();
     axis.setBothPoints(from);

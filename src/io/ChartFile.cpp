@@ -12,15 +12,15 @@ namespace {
 constexpr size_t kRealPointPad = 6;
 constexpr size_t kAxisPointPad = 5;
 
-void writeRealPoint(const TRealPoint& p, ByteWriter& out) {
+void writeRealPoint(const RealPoint& p, ByteWriter& out) {
     out.extended(p.x);
     out.zeros(kRealPointPad);
     out.extended(p.y);
     out.zeros(kRealPointPad);
 }
 
-TRealPoint readRealPoint(ByteReader& in) {
-    TRealPoint p;
+RealPoint readRealPoint(ByteReader& in) {
+    RealPoint p;
     p.x = in.extended();
     in.skip(kRealPointPad);
     p.y = in.extended();
@@ -28,14 +28,14 @@ TRealPoint readRealPoint(ByteReader& in) {
     return p;
 }
 
-void writeAxisPoint(const TAxisPoint& p, ByteWriter& out) {
+void writeAxisPoint(const AxisEnd& p, ByteWriter& out) {
     writeRealPoint(p.coordinates, out);
     out.extended(p.value);
     out.boolean(p.isSet);
     out.zeros(kAxisPointPad);
 }
 
-void readAxisPoint(TAxisPoint& p, ByteReader& in) {
+void readAxisPoint(AxisEnd& p, ByteReader& in) {
     p.coordinates = readRealPoint(in);
     p.value = in.extended();
     p.isSet = in.boolean();
@@ -58,24 +58,24 @@ TRect readRect(ByteReader& in) {
     return r;
 }
 
-bool isUsablePoint(const TRealPoint& p) { return isUsableExtended(p.x) && isUsableExtended(p.y); }
+bool isUsablePoint(const RealPoint& p) { return isUsableExtended(p.x) && isUsableExtended(p.y); }
 
 // Two values that are neither less nor greater than each other count as equal.
-bool valuesUsable(const TAxis& axis) {
+bool valuesUsable(const CalibrationAxis& axis) {
     const Extended v0 = axis.point[0].value, v1 = axis.point[1].value;
     if (!isUsableExtended(v0) || !isUsableExtended(v1)) return false;
     if (!(v0 < v1) && !(v0 > v1)) return false;
-    return !axis.logarythmicAxis || (v0 > 0 && v1 > 0);
+    return !axis.logarithmic || (v0 > 0 && v1 > 0);
 }
 
 // Brings an axis read from a file back within the rules the rest of the
 // program relies on. True when it had to change anything.
-bool repairAxis(TAxis& axis, bool horizontal) {
+bool repairAxis(CalibrationAxis& axis, bool horizontal) {
     bool repaired = false;
     // The orientation belongs to the role, not to the file: a stored one
     // that disagrees would make both axes run the same way.
     axis.horizontalAxis = horizontal;
-    for (TAxisPoint& end : axis.point) {
+    for (AxisEnd& end : axis.point) {
         if (!isUsablePoint(end.coordinates)) {
             end.coordinates = {};
             end.isSet = false;
@@ -85,7 +85,7 @@ bool repairAxis(TAxis& axis, bool horizontal) {
     if (!valuesUsable(axis)) {
         axis.undefineAxis();
         // On an undefined axis these give the scale's own end values.
-        if (axis.logarythmicAxis)
+        if (axis.logarithmic)
             axis.changeToLogAxis();
         else
             axis.changeToLinAxis();
@@ -137,10 +137,10 @@ std::string readAnsiChars(ByteReader& in, int32_t count) {
     return in.bytes(static_cast<uint64_t>(count));
 }
 
-void writeAxis(const TAxis& axis, ByteWriter& out) {
+void writeAxis(const CalibrationAxis& axis, ByteWriter& out) {
     writeAxisPoint(axis.point[0], out);
     writeAxisPoint(axis.point[1], out);
-    out.boolean(axis.logarythmicAxis);
+    out.boolean(axis.logarithmic);
     out.boolean(axis.axisDefined);
     out.boolean(axis.horizontalAxis);
     writeRect(axis.textBounds[0], out);
@@ -149,10 +149,10 @@ void writeAxis(const TAxis& axis, ByteWriter& out) {
     writeAnsiChars(out, axis.axisUnit);
 }
 
-void readAxis(TAxis& axis, ByteReader& in) {
+void readAxis(CalibrationAxis& axis, ByteReader& in) {
     readAxisPoint(axis.point[0], in);
     readAxisPoint(axis.point[1], in);
-    axis.logarythmicAxis = in.boolean();
+    axis.logarithmic = in.boolean();
     axis.axisDefined = in.boolean();
     axis.horizontalAxis = in.boolean();
     axis.textBounds[0] = readRect(in);

@@ -17,9 +17,9 @@ platform::Font startupLabelFont();
 
 // Everything a chart file holds.
 struct ChartDocument {
-    TAxis xAxis{true};
-    TAxis yAxis{false};
-    TRealPoint markedPoint;
+    CalibrationAxis xAxis{true};
+    CalibrationAxis yAxis{false};
+    RealPoint markedPoint;
     bool pointMarked = false;
     bool showAxes = true;
     bool transparentValues = false;
@@ -46,8 +46,8 @@ inline constexpr const char* kInvalidMarkedPointWarning =
 // The parts of the file.
 void writeAnsiChars(ByteWriter& out, const std::string& text);  // the count, then the bytes
 std::string readAnsiChars(ByteReader& in, int32_t count);       // count <= 0: empty, nothing read
-void writeAxis(const TAxis& axis, ByteWriter& out);
-void readAxis(TAxis& axis, ByteReader& in);  // every field as stored
+void writeAxis(const CalibrationAxis& axis, ByteWriter& out);
+void readAxis(CalibrationAxis& axis, ByteReader& in);  // every field as stored
 void writeBitmap(const ChartPicture& picture, ByteWriter& out);
 void readBitmap(ChartPicture& picture, ByteReader& in);
 

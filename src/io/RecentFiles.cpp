@@ -108,7 +108,7 @@ bool sameRecentPath(const std::string& a, const std::string& b) {
     return true;
 }
 
-TRecentFilesList::TRecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems)
+RecentFilesList::RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems)
     : masterMenu(&ListFileMenu), maxFilesCount(std::clamp(maxItems, 0, kSlots)), listFileName(std::move(aListFileName)) {
     try {
         const std::vector<uint8_t> bytes = readWholeFile(listFileName);
@@ -130,19 +130,19 @@ TRecentFilesList::TRecentFilesList(platform::MenuItem& ListFileMenu, std::string
     UpdateMenu();
 }
 
-TRecentFilesList::~TRecentFilesList() {
+RecentFilesList::~RecentFilesList() {
     for (int i = 0; i < maxFilesCount; ++i) masterMenu->remove(slaveMenus[i]);
     masterMenu->remove(emptyMenu);
 }
 
-void TRecentFilesList::AddFile(const std::string& fileName) {
+void RecentFilesList::AddFile(const std::string& fileName) {
     std::erase_if(filesList, [&](const std::string& entry) { return sameRecentPath(entry, fileName); });
     filesList.insert(filesList.begin(), fileName);
     if (filesList.size() > static_cast<size_t>(maxFilesCount)) filesList.resize(maxFilesCount);
     UpdateMenu();
 }
 
-void TRecentFilesList::UpdateMenu() {
+void RecentFilesList::UpdateMenu() {
     for (int i = 0; i < maxFilesCount; ++i) slaveMenus[i]->visible = false;
     if (filesList.empty()) {
         emptyMenu->visible = true;
@@ -156,14 +156,14 @@ void TRecentFilesList::UpdateMenu() {
     }
 }
 
-void TRecentFilesList::MenuItemClick(int slot) {
+void RecentFilesList::MenuItemClick(int slot) {
     if (!OnRecentFileClick || slot < 0 || static_cast<size_t>(slot) >= filesList.size()) return;
     // A copy: the handler loads the chart, which puts the path at the top.
     const std::string path = filesList[slot];
     OnRecentFileClick(path);
 }
 
-void TRecentFilesList::writeList() const {
+void RecentFilesList::writeList() const {
     const std::string folder = parentFolder(listFileName);
     if (!folder.empty()) platform::createDirectories(folder);
     const std::vector<uint8_t> bytes = encodeListText(filesList, encoding_);

@@ -31,7 +31,7 @@ bool sameRecentPath(const std::string& a, const std::string& b);
 
 using TRecentFileClick = std::function<void(const std::string& FileSelected)>;
 
-class TRecentFilesList {
+class RecentFilesList {
 public:
     static constexpr int kSlots = 31;
 
@@ -40,12 +40,12 @@ public:
     // Reads the list file once (silently empty when it cannot be read) and
     // adds "empty" and the entry slots to ListFileMenu's submenu. The menu
     // item must outlive the list.
-    TRecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems);
+    RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems);
     // Takes its items out of the submenu. It does not write the list: a
     // destructor cannot report a failure, so the owner calls writeList first.
-    ~TRecentFilesList();
-    TRecentFilesList(const TRecentFilesList&) = delete;
-    TRecentFilesList& operator=(const TRecentFilesList&) = delete;
+    ~RecentFilesList();
+    RecentFilesList(const RecentFilesList&) = delete;
+    RecentFilesList& operator=(const RecentFilesList&) = delete;
 
     void AddFile(const std::string& fileName);
     void UpdateMenu();

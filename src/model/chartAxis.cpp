@@ -2,10 +2,10 @@
 
 #include "platform/Dialogs.h"
 
-TAxis::TAxis(bool aHorizontal) : horizontalAxis(aHorizontal) { ResetAxis(); }
+CalibrationAxis::CalibrationAxis(bool aHorizontal) : horizontalAxis(aHorizontal) { ResetAxis(); }
 
-void TAxis::ResetAxis() {
-    logarythmicAxis = false;
+void CalibrationAxis::ResetAxis() {
+    logarithmic = false;
     axisDefined = false;
     point[0].isSet = false;
     point[1].isSet = false;
@@ -14,15 +14,15 @@ void TAxis::ResetAxis() {
     changeToLinAxis();
 }
 
-void TAxis::changeToLinAxis() {
+void CalibrationAxis::changeToLinAxis() {
     if (!axisDefined) {
         point[0].value = 0;
         point[1].value = 1;
     }
-    logarythmicAxis = false;
+    logarithmic = false;
 }
 
-void TAxis::changeToLogAxis() {
+void CalibrationAxis::changeToLogAxis() {
     if (axisDefined && !(point[0].value > 0 && point[1].value > 0)) {
         platform::showErrorMessage(kLogValueMessage);
         return;
@@ -31,45 +31,45 @@ void TAxis::changeToLogAxis() {
         point[0].value = 1;
         point[1].value = 10;
     }
-    logarythmicAxis = true;
+    logarithmic = true;
 }
 
-bool TAxis::switchLogLin() {
-    if (isAxisLogarythmic())
+bool CalibrationAxis::switchLogLin() {
+    if (isLogarithmic())
         changeToLinAxis();
     else
         changeToLogAxis();
-    return isAxisLogarythmic();
+    return isLogarithmic();
 }
 
-void TAxis::setBothPoints(TRealPoint aCoordinates) {
+void CalibrationAxis::setBothPoints(RealPoint aCoordinates) {
     point[0].coordinates = aCoordinates;
     point[1].coordinates = aCoordinates;
 }
 
-bool TAxis::acceptsPosition(uint8_t pointNr, TRealPoint aCoordinates) const {
-    const TRealPoint& other = point[pointNr == 0 ? 1 : 0].coordinates;
+bool CalibrationAxis::acceptsPosition(uint8_t pointNr, RealPoint aCoordinates) const {
+    const RealPoint& other = point[pointNr == 0 ? 1 : 0].coordinates;
     const Extended dx = std::fabs(other.x - aCoordinates.x);
     const Extended dy = std::fabs(other.y - aCoordinates.y);
     return horizontalAxis ? dx > dy : dy > dx;
 }
 
-void TAxis::setPoint(uint8_t pointNr, TRealPoint aCoordinates) {
+void CalibrationAxis::setPoint(uint8_t pointNr, RealPoint aCoordinates) {
     if (acceptsPosition(pointNr, aCoordinates)) point[pointNr == 0 ? 0 : 1].coordinates = aCoordinates;
 }
 
-void TAxis::moveAxis(int32_t x, int32_t y) {
+void CalibrationAxis::moveAxis(int32_t x, int32_t y) {
     if (!axisDefined) return;
-    for (TAxisPoint& end : point) {
+    for (AxisEnd& end : point) {
         if (!end.isSet) continue;
         end.coordinates.x += x;
         end.coordinates.y += y;
     }
 }
 
-void TAxis::setValue(uint8_t pointNr, Extended aValue) {
+void CalibrationAxis::setValue(uint8_t pointNr, Extended aValue) {
     if (!axisDefined) return;
-    if (logarythmicAxis && !(aValue > 0)) {
+    if (logarithmic && !(aValue > 0)) {
         platform::showErrorMessage(kLogValueMessage);
         return;
     }
@@ -81,7 +81,7 @@ void TAxis::setValue(uint8_t pointNr, Extended aValue) {
     point[pointNr == 0 ? 0 : 1].value = aValue;
 }
 
-bool TAxis::isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const {
+bool CalibrationAxis::isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const {
     const TRect& r = textBounds[valueNumber == 0 ? 0 : 1];
     return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
 }

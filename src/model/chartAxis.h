@@ -5,7 +5,7 @@
 
 #include "model/extended.h"
 
-struct TRealPoint {
+struct RealPoint {
     Extended x = 0;
     Extended y = 0;
 };
@@ -20,8 +20,8 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-struct TAxisPoint {
-    TRealPoint coordinates;
+struct AxisEnd {
+    RealPoint coordinates;
     Extended value = 0;
     bool isSet = false;
 };
@@ -32,27 +32,27 @@ inline constexpr const char* kEqualValuesMessage = "Axis should have two differe
 // One calibration axis. Its invariants (distinct ends obeying the direction
 // rule, different values, positive values on a log scale) are kept by the
 // operations below; only a chart file can bypass them.
-class TAxis {
+class CalibrationAxis {
 public:
-    std::array<TAxisPoint, 2> point{};
-    bool logarythmicAxis = false;
+    std::array<AxisEnd, 2> point{};
+    bool logarithmic = false;
     bool axisDefined = false;
     bool horizontalAxis = false;
     std::array<TRect, 2> textBounds{};
     std::string axisSymbol;  // 8-bit, system ANSI code page
     std::string axisUnit;    // 8-bit, system ANSI code page
 
-    explicit TAxis(bool aHorizontal);
+    explicit CalibrationAxis(bool aHorizontal);
 
     void ResetAxis();
 
-    bool isAxisLogarythmic() const { return logarythmicAxis; }
+    bool isLogarithmic() const { return logarithmic; }
     void changeToLinAxis();
     void changeToLogAxis();
     bool switchLogLin();
 
-    void setBothPoints(TRealPoint aCoordinates);
-    void setPoint(uint8_t pointNr, TRealPoint aCoordinates);
+    void setBothPoints(RealPoint aCoordinates);
+    void setPoint(uint8_t pointNr, RealPoint aCoordinates);
     void moveAxis(int32_t x, int32_t y);
 
     void setValue(uint8_t pointNr, Extended aValue);
@@ -63,5 +63,5 @@ public:
     bool isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const;
 
     // The direction rule: would end pointNr be accepted at aCoordinates?
-    bool acceptsPosition(uint8_t pointNr, TRealPoint aCoordinates) const;
+    bool acceptsPosition(uint8_t pointNr, RealPoint aCoordinates) const;
 };

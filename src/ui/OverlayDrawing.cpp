@@ -19,14 +19,14 @@ void TForm1::drawOverlays() {
     const bool both = bothAxesDefined(xAxis, yAxis);
     if (both && chart.pointMarked) drawPointValues(chart.markedPoint);
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
-        const TRealPoint live = screenToImage(cursorX, cursorY);
+        const RealPoint live = screenToImage(cursorX, cursorY);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
         if (!onMark) drawPointValues(live);
     }
     if (editState == esCropDrag) drawCropFrame();
 }
 
-void TForm1::drawAxisLabel(TAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
+void TForm1::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = platform::textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
@@ -38,7 +38,7 @@ void TForm1::drawAxes() {
     if (!chart.showAxes && editState == esIdle) return;
     const view::LabelSides sides = view::labelSides(xAxis, yAxis);
     struct AxisDrawing {
-        TAxis& axis;
+        CalibrationAxis& axis;
         TEditState drawState;
         bool isX;
         bool firstSide;  // X: above; Y: left
@@ -54,10 +54,10 @@ void TForm1::drawAxes() {
     }
 }
 
-void TForm1::drawPointValues(TRealPoint p) {
+void TForm1::drawPointValues(RealPoint p) {
     const platform::Point s = imageToScreen(p);
     view::drawPointCross(viewBitmap, s);
-    TRealPoint values;
+    RealPoint values;
     pointToValues(xAxis, yAxis, p, values);
     const bool opaque = !chart.transparentValues;
     const std::string t1 = platform::ansiToUtf8(xAxis.axisSymbol + ": ") + formatValue(values.x) + " " +

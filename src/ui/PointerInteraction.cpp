@@ -28,7 +28,7 @@ void TForm1::PaintBox1MouseMove(bool shift, int X, int Y) {
         cursorY = Y;
         mouseMoved = true;
     }
-    TRealPoint p = screenToImage(X, Y);
+    RealPoint p = screenToImage(X, Y);
     window->setCursor(chart.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                             : platform::CursorShape::Arrow);
     if (panning) panView(X, Y);
@@ -59,14 +59,14 @@ void TForm1::PaintBox1MouseMove(bool shift, int X, int Y) {
     }
 }
 
-void TForm1::startAxis(TAxis& axis, const TAxis& other, bool shift, TEditState drawState) {
+void TForm1::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, TEditState drawState) {
     axis.undefineAxis();
     editState = drawState;
-    const TRealPoint q = screenToImage(cursorX, cursorY);
+    const RealPoint q = screenToImage(cursorX, cursorY);
     if (shift && other.point[0].isSet) {
         // Snap onto the other axis's nearer end; on a tie, its second end.
-        const TRealPoint a = other.point[0].coordinates;
-        const TRealPoint b = other.point[1].coordinates;
+        const RealPoint a = other.point[0].coordinates;
+        const RealPoint b = other.point[1].coordinates;
         axis.setBothPoints(distance(a, q) < distance(b, q) ? a : b);
     } else {
         axis.setBothPoints(q);
@@ -92,7 +92,7 @@ void TForm1::PaintBox1MouseDown(MouseButton button, bool shift, int X, int Y) {
             startAxis(yAxis, xAxis, shift, esDrawYAxis);
             break;
         case esCropStart: {
-            const TRealPoint p = screenToImage(X, Y);
+            const RealPoint p = screenToImage(X, Y);
             const int x = view::roundHalfEven(p.x), y = view::roundHalfEven(p.y);
             cropRect = TRect{x, y, x, y};
             editState = esCropDrag;
@@ -107,8 +107,8 @@ void TForm1::PaintBox1MouseDown(MouseButton button, bool shift, int X, int Y) {
     }
 }
 
-void TForm1::finishAxis(TAxis& axis, TEditState markState) {
-    const TRealPoint a = axis.point[0].coordinates, b = axis.point[1].coordinates;
+void TForm1::finishAxis(CalibrationAxis& axis, TEditState markState) {
+    const RealPoint a = axis.point[0].coordinates, b = axis.point[1].coordinates;
     if (!mouseMoved || (a.x == b.x && a.y == b.y)) {
         editState = markState;  // dropped; the next press starts it again
         chartModified = true;
@@ -123,7 +123,7 @@ void TForm1::finishAxis(TAxis& axis, TEditState markState) {
 
 void TForm1::editValueAt(int X, int Y) {
     struct Label {
-        TAxis* axis;
+        CalibrationAxis* axis;
         uint8_t end;
     };
     const Label labels[] = {{&xAxis, 0}, {&xAxis, 1}, {&yAxis, 0}, {&yAxis, 1}};
@@ -198,5 +198,5 @@ void TForm1::cropChart() {
     viewState.offsetY += T;
     xAxis.moveAxis(-L, -T);
     yAxis.moveAxis(-L, -T);
-    if (chart.pointMarked) chart.markedPoint = TRealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
+    if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
 }

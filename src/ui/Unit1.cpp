@@ -39,7 +39,7 @@ TForm1::TForm1() {
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
                                          [this] { guarded([&] { captureWithConfirm(); }); });
     Timer1 = platform::createTimer(50, [this] { guarded([&] { Timer1Timer(); }); });
-    recentFiles = std::make_unique<io::TRecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
+    recentFiles = std::make_unique<io::RecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
     recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
 
     const auto args = platform::commandLineArguments();
@@ -66,7 +66,7 @@ void TForm1::buildMenus() {
     };
 
     // The two axis submenus differ only in their axis and their items.
-    auto addAxisMenu = [&](const char* caption, TAxis& axis, std::function<void()> markClick,
+    auto addAxisMenu = [&](const char* caption, CalibrationAxis& axis, std::function<void()> markClick,
                            platform::MenuItem*& root, platform::MenuItem*& mark, platform::MenuItem*& logAxis,
                            platform::MenuItem*& editSymbolAndUnit) {
         root = &PopupMenu1.add(caption);
@@ -115,8 +115,8 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::refreshLogAxisChecks() {
-    Logaxis1->checked = xAxis.isAxisLogarythmic();
-    Logaxis2->checked = yAxis.isAxisLogarythmic();
+    Logaxis1->checked = xAxis.isLogarithmic();
+    Logaxis2->checked = yAxis.isLogarithmic();
 }
 
 // --- View -------------------------------------------------------------------
@@ -125,8 +125,8 @@ platform::Size TForm1::pictureSize() const {
     return {chart.picture.bitmap.width(), chart.picture.bitmap.height()};
 }
 
-TRealPoint TForm1::screenToImage(int X, int Y) const { return view::screenToImage(viewState, X, Y); }
-platform::Point TForm1::imageToScreen(TRealPoint p) const { return view::imageToScreen(viewState, p); }
+RealPoint TForm1::screenToImage(int X, int Y) const { return view::screenToImage(viewState, X, Y); }
+platform::Point TForm1::imageToScreen(RealPoint p) const { return view::imageToScreen(viewState, p); }
 
 void TForm1::clampOffsets() {
     const platform::Bounds b = window->bounds();

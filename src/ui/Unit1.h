@@ -55,8 +55,8 @@ public:
 
     // --- Chart and view state -----------------------------------------------
     io::ChartDocument chart;  // axes, marked point, stored options, label font, picture
-    TAxis& xAxis = chart.xAxis;
-    TAxis& yAxis = chart.yAxis;
+    CalibrationAxis& xAxis = chart.xAxis;
+    CalibrationAxis& yAxis = chart.yAxis;
     bool fullScreenOption = false;
     platform::Bitmap viewBitmap;
     std::vector<std::string> helpLines;
@@ -71,7 +71,7 @@ public:
     bool chartModified = false;
     int monitorIndex = 0;
     bool fullScreen = false;
-    std::unique_ptr<io::TRecentFilesList> recentFiles;
+    std::unique_ptr<io::RecentFilesList> recentFiles;
 
     // --- View (zoom, pan, composition) --------------------------------------
     void redrawView();
@@ -79,8 +79,8 @@ public:
     void zoomOut() { zoomStep(false); }
     void panView(int X, int Y);
     void clampOffsets();
-    TRealPoint screenToImage(int X, int Y) const;
-    platform::Point imageToScreen(TRealPoint p) const;
+    RealPoint screenToImage(int X, int Y) const;
+    platform::Point imageToScreen(RealPoint p) const;
     void Timer1Timer();
     void FormMouseWheelUp() { zoomIn(); }
     void FormMouseWheelDown() { zoomOut(); }
@@ -145,13 +145,13 @@ private:
     platform::Size pictureSize() const;
     void drawOverlays();
     void drawAxes();
-    void drawAxisLabel(TAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
-    void drawPointValues(TRealPoint p);
+    void drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
+    void drawPointValues(RealPoint p);
     void drawCropFrame();
     void drawHelp();
     void addHelpLine(const std::string& text);
-    void startAxis(TAxis& axis, const TAxis& other, bool shift, TEditState drawState);
-    void finishAxis(TAxis& axis, TEditState markState);
+    void startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, TEditState drawState);
+    void finishAxis(CalibrationAxis& axis, TEditState markState);
     void editValueAt(int X, int Y);
 
     TForm2* Form2 = nullptr;

@@ -3,7 +3,7 @@
 #include "platform/Forms.h"
 #include "platform/Strings.h"
 
-void TForm5::editAxisSymbolAndUnit(TAxis& axis) {
+void TForm5::editAxisSymbolAndUnit(CalibrationAxis& axis) {
     std::string symbol = platform::ansiToUtf8(axis.axisSymbol);
     std::string unit = platform::ansiToUtf8(axis.axisUnit);
     if (!platform::runAxisPropertiesDialog(symbol, unit)) return;

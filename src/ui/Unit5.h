@@ -6,5 +6,5 @@ class TForm5 {
 public:
     // Stores the texts only when the dialog closes with OK. They are kept in
     // the system's ANSI code page; what it cannot hold is replaced.
-    void editAxisSymbolAndUnit(TAxis& axis);
+    void editAxisSymbolAndUnit(CalibrationAxis& axis);
 };

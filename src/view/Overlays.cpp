@@ -12,13 +12,13 @@ int floorDiv(int numerator, int denominator) {
     return (numerator % denominator != 0 && ((numerator < 0) != (denominator < 0))) ? q - 1 : q;
 }
 
-LabelSides labelSides(const TAxis& xAxis, const TAxis& yAxis) {
-    auto middle = [](const TAxis& axis) {
-        const TRealPoint& a = axis.point[0].coordinates;
-        const TRealPoint& b = axis.point[1].coordinates;
-        return TRealPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+LabelSides labelSides(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
+    auto middle = [](const CalibrationAxis& axis) {
+        const RealPoint& a = axis.point[0].coordinates;
+        const RealPoint& b = axis.point[1].coordinates;
+        return RealPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
     };
-    const TRealPoint mx = middle(xAxis), my = middle(yAxis);
+    const RealPoint mx = middle(xAxis), my = middle(yAxis);
     return {my.y > mx.y, my.x < mx.x};
 }
 

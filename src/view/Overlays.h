@@ -22,7 +22,7 @@ struct LabelSides {
 // whether or not the axes are defined: X labels go above when the Y axis's
 // middle lies lower than the X axis's, Y labels go left when the Y axis's
 // middle lies left of the X axis's.
-LabelSides labelSides(const TAxis& xAxis, const TAxis& yAxis);
+LabelSides labelSides(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis);
 
 // The rectangle of the label of an X-axis end at paint-box point end, for a
 // text of extent text: centred horizontally, 5 pixels above or below.

@@ -17,11 +17,11 @@ int roundHalfEven(Extended v) {
     return static_cast<int>(r);
 }
 
-TRealPoint screenToImage(const ViewState& view, int x, int y) {
+RealPoint screenToImage(const ViewState& view, int x, int y) {
     return {x / view.zoom - view.offsetX, y / view.zoom - view.offsetY};
 }
 
-platform::Point imageToScreen(const ViewState& view, TRealPoint p) {
+platform::Point imageToScreen(const ViewState& view, RealPoint p) {
     return {roundHalfEven((view.offsetX + p.x) * view.zoom), roundHalfEven((view.offsetY + p.y) * view.zoom)};
 }
 
@@ -61,7 +61,7 @@ Extended zoomLowerBound() {
 bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int windowWidth, int windowHeight,
               int pictureWidth, int pictureHeight) {
     if (pictureWidth <= 0) return false;
-    const TRealPoint p = screenToImage(view, cursorX, cursorY);
+    const RealPoint p = screenToImage(view, cursorX, cursorY);
     if (zoomIn) {
         view.zoom = view.zoom * zoomFactor();
         if (view.zoom >= zoomUpperBound()) view.zoom = zoomUpperBound();

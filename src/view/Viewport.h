@@ -26,8 +26,8 @@ struct ViewState {
 // value that is not finite or does not fit an int, rather than wrapping.
 int roundHalfEven(Extended v);
 
-TRealPoint screenToImage(const ViewState& view, int x, int y);
-platform::Point imageToScreen(const ViewState& view, TRealPoint p);
+RealPoint screenToImage(const ViewState& view, int x, int y);
+platform::Point imageToScreen(const ViewState& view, RealPoint p);
 
 // Keeps paint-box column Width div 2 between the picture's left and right
 // edges and row Height div 2 between its top and bottom edges.

@@ -12,23 +12,23 @@ protected:
     void SetUp() override { headless::resetDesktop(); }
     const Messages& messages() { return headless::desktop().errorMessages; }
 
-    static TAxis definedAxis(bool horizontal, Extended v0, Extended v1, bool log = false) {
-        TAxis axis(horizontal);
+    static CalibrationAxis definedAxis(bool horizontal, Extended v0, Extended v1, bool log = false) {
+        CalibrationAxis axis(horizontal);
         axis.point[0] = {{100, 100}, v0, true};
         axis.point[1] = {{horizontal ? 300.0L : 120.0L, horizontal ? 120.0L : 300.0L}, v1, true};
-        axis.logarythmicAxis = log;
+        axis.logarithmic = log;
         axis.defineAxis();
         return axis;
     }
 };
 
 TEST_F(AxisTest, NewAxesStartLinearUndefinedWithDefaultSymbols) {
-    TAxis x(true), y(false);
+    CalibrationAxis x(true), y(false);
     EXPECT_EQ(x.axisSymbol, "X");
     EXPECT_EQ(y.axisSymbol, "Y");
-    for (const TAxis* a : {&x, &y}) {
+    for (const CalibrationAxis* a : {&x, &y}) {
         EXPECT_TRUE(a->axisUnit.empty());
-        EXPECT_FALSE(a->logarythmicAxis);
+        EXPECT_FALSE(a->logarithmic);
         EXPECT_FALSE(a->axisDefined);
         EXPECT_FALSE(a->point[0].isSet);
         EXPECT_FALSE(a->point[1].isSet);
@@ -43,7 +43,7 @@ TEST_F(AxisTest, NewAxesStartLinearUndefinedWithDefaultSymbols) {
 }
 
 TEST_F(AxisTest, SwitchOnUndefinedAxisResetsValues) {
-    TAxis axis(true);
+    CalibrationAxis axis(true);
     EXPECT_TRUE(axis.switchLogLin());
     EXPECT_EQ(axis.point[0].value, 1);
     EXPECT_EQ(axis.point[1].value, 10);
@@ -54,14 +54,14 @@ TEST_F(AxisTest, SwitchOnUndefinedAxisResetsValues) {
 }
 
 TEST_F(AxisTest, SwitchOnDefinedAxisKeepsValuesOrRefuses) {
-    TAxis refused = definedAxis(true, 0, 100);
+    CalibrationAxis refused = definedAxis(true, 0, 100);
     EXPECT_FALSE(refused.switchLogLin());
     EXPECT_EQ(messages(), Messages{kLogValueMessage});
-    EXPECT_FALSE(refused.logarythmicAxis);
+    EXPECT_FALSE(refused.logarithmic);
     EXPECT_EQ(refused.point[0].value, 0);
     EXPECT_EQ(refused.point[1].value, 100);
 
-    TAxis accepted = definedAxis(true, 2, 100);
+    CalibrationAxis accepted = definedAxis(true, 2, 100);
     EXPECT_TRUE(accepted.switchLogLin());
     EXPECT_EQ(accepted.point[0].value, 2);
     EXPECT_EQ(accepted.point[1].value, 100);
@@ -91,7 +91,7 @@ TEST_F(AxisTest, SetValueRefusals) {
     };
     for (const Case& c : cases) {
         headless::resetDesktop();
-        TAxis axis = definedAxis(true, 2, 5, c.log);
+        CalibrationAxis axis = definedAxis(true, 2, 5, c.log);
         const Extended before = axis.point[c.end].value;
         axis.setValue(c.end, c.value);
         SCOPED_TRACE(testing::Message() << "log " << c.log << " end " << int(c.end) << " value " << double(c.value));
@@ -106,7 +106,7 @@ TEST_F(AxisTest, SetValueRefusals) {
 }
 
 TEST_F(AxisTest, SetValueOnUndefinedAxisIsSilent) {
-    TAxis axis(true);
+    CalibrationAxis axis(true);
     axis.setValue(0, 1);  // equal to end 1, but nothing is tested
     axis.setValue(1, 42);
     EXPECT_TRUE(messages().empty());
@@ -115,7 +115,7 @@ TEST_F(AxisTest, SetValueOnUndefinedAxisIsSilent) {
 }
 
 TEST_F(AxisTest, DirectionRuleIsStrict) {
-    TAxis x(true), y(false);
+    CalibrationAxis x(true), y(false);
     x.setBothPoints({100, 100});
     y.setBothPoints({100, 100});
     // Right after setBothPoints the other end's own position is refused.
@@ -143,7 +143,7 @@ TEST_F(AxisTest, DirectionRuleIsStrict) {
 }
 
 TEST_F(AxisTest, LabelHitTestIsInclusive) {
-    TAxis axis(true);
+    CalibrationAxis axis(true);
     axis.textBounds[0] = {10, 20, 50, 35};
     EXPECT_TRUE(axis.isPositionInBounds(10, 20, 0));
     EXPECT_TRUE(axis.isPositionInBounds(50, 35, 0));
@@ -154,7 +154,7 @@ TEST_F(AxisTest, LabelHitTestIsInclusive) {
 }
 
 TEST_F(AxisTest, MoveAxisOnlyMovesPlacedEndsOfDefinedAxis) {
-    TAxis axis(true);
+    CalibrationAxis axis(true);
     axis.point[0] = {{100, 100}, 0, true};
     axis.point[1] = {{300, 120}, 1, true};
     axis.moveAxis(-30, -40);
@@ -168,7 +168,7 @@ TEST_F(AxisTest, MoveAxisOnlyMovesPlacedEndsOfDefinedAxis) {
 }
 
 TEST_F(AxisTest, ResetKeepsCoordinatesAndLabelRectangles) {
-    TAxis axis = definedAxis(false, 3, 30, true);
+    CalibrationAxis axis = definedAxis(false, 3, 30, true);
     axis.axisSymbol = "T";
     axis.axisUnit = "s";
     axis.textBounds[1] = {1, 2, 3, 4};
@@ -176,7 +176,7 @@ TEST_F(AxisTest, ResetKeepsCoordinatesAndLabelRectangles) {
     EXPECT_FALSE(axis.axisDefined);
     EXPECT_FALSE(axis.point[0].isSet);
     EXPECT_FALSE(axis.point[1].isSet);
-    EXPECT_FALSE(axis.logarythmicAxis);
+    EXPECT_FALSE(axis.logarithmic);
     EXPECT_EQ(axis.axisSymbol, "Y");
     EXPECT_TRUE(axis.axisUnit.empty());
     EXPECT_EQ(axis.point[0].value, 0);

@@ -33,15 +33,15 @@ io::ChartDocument defaultChart(int w, int h) {
 // A chart with every field away from its default.
 io::ChartDocument busyChart() {
     io::ChartDocument chart = defaultChart(5, 3);
-    TAxis& x = chart.xAxis;
+    CalibrationAxis& x = chart.xAxis;
     x.point[0] = {{10.5L, 200.25L}, 1, true};
     x.point[1] = {{300.75L, 190}, 1000, true};
-    x.logarythmicAxis = true;
+    x.logarithmic = true;
     x.axisDefined = true;
     x.textBounds = {TRect{1, 2, 3, 4}, TRect{-5, 6, 70000, -8}};
     x.axisSymbol = "T\xB0";  // 8-bit text as stored
     x.axisUnit = "\xB5s";
-    TAxis& y = chart.yAxis;
+    CalibrationAxis& y = chart.yAxis;
     y.point[0] = {{20, 400}, -2.5L, true};
     y.point[1] = {{25, 10}, 1e-30L, true};
     y.axisDefined = true;
@@ -57,7 +57,7 @@ io::ChartDocument busyChart() {
     return chart;
 }
 
-void expectSameAxis(const TAxis& a, const TAxis& b) {
+void expectSameAxis(const CalibrationAxis& a, const CalibrationAxis& b) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(a.point[i].coordinates.x, b.point[i].coordinates.x);
         EXPECT_EQ(a.point[i].coordinates.y, b.point[i].coordinates.y);
@@ -65,7 +65,7 @@ void expectSameAxis(const TAxis& a, const TAxis& b) {
         EXPECT_EQ(a.point[i].isSet, b.point[i].isSet);
         EXPECT_EQ(a.textBounds[i], b.textBounds[i]);
     }
-    EXPECT_EQ(a.logarythmicAxis, b.logarythmicAxis);
+    EXPECT_EQ(a.logarithmic, b.logarithmic);
     EXPECT_EQ(a.axisDefined, b.axisDefined);
     EXPECT_EQ(a.horizontalAxis, b.horizontalAxis);
     EXPECT_EQ(a.axisSymbol, b.axisSymbol);
@@ -378,12 +378,12 @@ TEST_F(ChartFileTest, UnusableValuesAreResetToTheScaleDefaults) {
     const std::vector<uint8_t> file = io::encodeChart(chart);
     const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
     EXPECT_EQ(loaded.warning, io::kInvalidAxesWarning);
-    const TAxis& x = loaded.document.xAxis;
-    EXPECT_TRUE(x.logarythmicAxis);
+    const CalibrationAxis& x = loaded.document.xAxis;
+    EXPECT_TRUE(x.logarithmic);
     EXPECT_EQ(x.point[0].value, 1);
     EXPECT_EQ(x.point[1].value, 10);
     EXPECT_EQ(x.point[0].coordinates.x, 10.5L);  // the ends stay where they were
-    const TAxis& y = loaded.document.yAxis;
+    const CalibrationAxis& y = loaded.document.yAxis;
     EXPECT_EQ(y.point[0].value, 0);
     EXPECT_EQ(y.point[1].value, 1);
 }

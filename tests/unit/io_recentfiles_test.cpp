@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(RecentFilesTest, WithoutAFileOnlyTheGreyedEmptyItemShows) {
-    io::TRecentFilesList list(recentMenu, listFile, 10);
+    io::RecentFilesList list(recentMenu, listFile, 10);
     EXPECT_TRUE(list.files().empty());
     EXPECT_EQ(shown(), Lines{"<empty>"});
     ASSERT_EQ(recentMenu.items.size(), 11u);
@@ -42,7 +42,7 @@ TEST_F(RecentFilesTest, WithoutAFileOnlyTheGreyedEmptyItemShows) {
 }
 
 TEST_F(RecentFilesTest, AddFileFoldsOnlyAsciiCaseAndKeepsTheNewestTen) {
-    io::TRecentFilesList list(recentMenu, listFile, 10);
+    io::RecentFilesList list(recentMenu, listFile, 10);
     list.AddFile("C:\\Charts\\a.chart");
     list.AddFile("C:\\Charts\\b.chart");
     list.AddFile("C:\\CHARTS\\A.CHART");
@@ -53,7 +53,7 @@ TEST_F(RecentFilesTest, AddFileFoldsOnlyAsciiCaseAndKeepsTheNewestTen) {
     list.AddFile("C:\\\xC3\xA4.chart");  // ä: another file
     EXPECT_EQ(list.files().size(), 4u);
 
-    io::TRecentFilesList eleven(recentMenu, folder.file("other.txt"), 10);
+    io::RecentFilesList eleven(recentMenu, folder.file("other.txt"), 10);
     for (int i = 0; i < 11; ++i) eleven.AddFile("f" + std::to_string(i));
     Lines expected;
     for (int i = 10; i >= 1; --i) expected.push_back("f" + std::to_string(i));
@@ -65,7 +65,7 @@ TEST_F(RecentFilesTest, TwelveLinesAreKeptUntilTheFirstAddFile) {
     for (int i = 0; i < 12; ++i) text += "C:\\c" + std::to_string(i) + ".chart\r\n";
     writeListFile(ascii(text));
     {
-        io::TRecentFilesList list(recentMenu, listFile, 10);
+        io::RecentFilesList list(recentMenu, listFile, 10);
         EXPECT_EQ(list.files().size(), 12u);
         EXPECT_EQ(shown().size(), 10u);
         EXPECT_EQ(shown().front(), "C:\\c0.chart");
@@ -91,7 +91,7 @@ TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         writeListFile(bytes);
-        io::TRecentFilesList list(recentMenu, listFile, 10);
+        io::RecentFilesList list(recentMenu, listFile, 10);
         if (bytes.size() > 3) {
             EXPECT_EQ(list.files(), (Lines{"a", "\xC3\xBC"}));
         }
@@ -100,7 +100,7 @@ TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
         if (list.encoding() != io::TextEncoding::Ansi) {  // Unicode files keep any path
             list.AddFile(path);
             list.writeList();
-            io::TRecentFilesList again(recentMenu, listFile, 10);
+            io::RecentFilesList again(recentMenu, listFile, 10);
             EXPECT_EQ(again.files().front(), path);
         }
     }
@@ -117,7 +117,7 @@ TEST_F(RecentFilesTest, LinesSplitAtEveryLineEndAndStopAtNul) {
 }
 
 TEST_F(RecentFilesTest, WritingCreatesTheFolderOrReportsTheFile) {
-    io::TRecentFilesList list(recentMenu, listFile, 10);
+    io::RecentFilesList list(recentMenu, listFile, 10);
     list.AddFile("C:\\x.chart");
     list.writeList();  // the Velmora folder did not exist
     EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\x.chart\r\n"));
@@ -136,7 +136,7 @@ TEST_F(RecentFilesTest, WritingCreatesTheFolderOrReportsTheFile) {
 }
 
 TEST_F(RecentFilesTest, ClickReportsThePathFromTheList) {
-    io::TRecentFilesList list(recentMenu, listFile, 10);
+    io::RecentFilesList list(recentMenu, listFile, 10);
     list.AddFile("first");
     list.AddFile("second");
     recentMenu.items[2]->click();  // slot 1, no handler: nothing happens

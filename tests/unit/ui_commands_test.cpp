@@ -69,7 +69,7 @@ TEST_F(CommandsTest, LogAxisCheckMarkShowsTheAxisScale) {
     TForm1& f = startAndCapture();
     f.Logaxis1->click();
     EXPECT_TRUE(f.Logaxis1->checked);
-    EXPECT_TRUE(f.xAxis.logarythmicAxis);
+    EXPECT_TRUE(f.xAxis.logarithmic);
     f.Logaxis1->click();
     EXPECT_FALSE(f.Logaxis1->checked);
     drawXAxis(100, 800, 900, 800);  // values 0 and 1: a log scale is refused
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, CtrlCAndCopyImagePutTheViewOnTheClipboard) {
 
 TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
     TForm5 dialog;
-    TAxis axis(true);
+    CalibrationAxis axis(true);
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
         symbol = "Temperature";
         unit = "\xC2\xB0" "C \xE2\x82\xAC \xE2\x86\x92";  // degree sign, euro, arrow

@@ -84,7 +84,7 @@ TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
     struct Case {
         int x, y;
         bool shift;
-        TRealPoint start;
+        RealPoint start;
     };
     const Case cases[] = {
         {120, 760, true, {100, 800}},  // near the first end
@@ -198,7 +198,7 @@ TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {
     TForm1& f = calibrated();
     move(500, 500);
     f.onDoubleClick();
-    TRealPoint before;
+    RealPoint before;
     pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, before);
     const platform::Bitmap shownBefore = frame().clone();
     const auto markOnScreen = f.imageToScreen(f.chart.markedPoint);
@@ -214,7 +214,7 @@ TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {
     EXPECT_EQ(f.chart.picture.bitmap.height(), 750);
     EXPECT_EQ(f.imageToScreen(f.chart.markedPoint), markOnScreen);
     EXPECT_EQ(f.imageToScreen(f.xAxis.point[1].coordinates), axisEndOnScreen);
-    TRealPoint after;
+    RealPoint after;
     pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, after);
     EXPECT_NEAR(double(after.x), double(before.x), 1e-12);
     EXPECT_NEAR(double(after.y), double(before.y), 1e-12);

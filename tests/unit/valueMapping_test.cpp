@@ -7,11 +7,11 @@
 
 namespace {
 
-TAxis makeAxis(bool horizontal, TRealPoint e0, TRealPoint e1, Extended v0, Extended v1, bool log = false) {
-    TAxis axis(horizontal);
+CalibrationAxis makeAxis(bool horizontal, RealPoint e0, RealPoint e1, Extended v0, Extended v1, bool log = false) {
+    CalibrationAxis axis(horizontal);
     axis.point[0] = {e0, v0, true};
     axis.point[1] = {e1, v1, true};
-    axis.logarythmicAxis = log;
+    axis.logarithmic = log;
     axis.defineAxis();
     return axis;
 }
@@ -23,12 +23,12 @@ void expectNear(Extended actual, Extended expected) {
 
 struct Row {
     const char* name;
-    TRealPoint x0, x1;
+    RealPoint x0, x1;
     Extended xv0, xv1;
     bool xlog;
-    TRealPoint y0, y1;
+    RealPoint y0, y1;
     Extended yv0, yv1;
-    TRealPoint p;
+    RealPoint p;
     Extended vx, vy;
 };
 
@@ -48,9 +48,9 @@ TEST(ValueMapping, WorkedExamples) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const TAxis x = makeAxis(true, r.x0, r.x1, r.xv0, r.xv1, r.xlog);
-        const TAxis y = makeAxis(false, r.y0, r.y1, r.yv0, r.yv1);
-        TRealPoint result{-999, -999};
+        const CalibrationAxis x = makeAxis(true, r.x0, r.x1, r.xv0, r.xv1, r.xlog);
+        const CalibrationAxis y = makeAxis(false, r.y0, r.y1, r.yv0, r.yv1);
+        RealPoint result{-999, -999};
         pointToValues(x, y, r.p, result);
         expectNear(result.x, r.vx);
         expectNear(result.y, r.vy);
@@ -58,11 +58,11 @@ TEST(ValueMapping, WorkedExamples) {
 }
 
 TEST(ValueMapping, FeetOfLeaningYAxis) {
-    const TLine lx = lineThrough({100, 400}, {500, 400});
-    const TLine ly = lineThrough({100, 400}, {130, 100});
-    const TRealPoint p{300, 250};
-    const TRealPoint qx = intersectLines(lx, parallelThrough(ly, p));
-    const TRealPoint qy = intersectLines(ly, parallelThrough(lx, p));
+    const Line lx = lineThrough({100, 400}, {500, 400});
+    const Line ly = lineThrough({100, 400}, {130, 100});
+    const RealPoint p{300, 250};
+    const RealPoint qx = intersectLines(lx, parallelThrough(ly, p));
+    const RealPoint qy = intersectLines(ly, parallelThrough(lx, p));
     expectNear(qx.x, 285);
     expectNear(qx.y, 400);
     expectNear(qy.x, 115);
@@ -72,12 +72,12 @@ TEST(ValueMapping, FeetOfLeaningYAxis) {
 // Drawn right to left, the X axis has theta = pi and a1 = sin(pi) tiny but
 // not zero; the result must still match the closed form.
 TEST(ValueMapping, HorizontalXAxisDrawnRightToLeft) {
-    const TLine lx = lineThrough({500, 400}, {100, 400});
+    const Line lx = lineThrough({500, 400}, {100, 400});
     ASSERT_NE(lx.a, 0);
     ASSERT_LT(std::fabs(lx.a), 1e-15L);
-    const TAxis x = makeAxis(true, {500, 400}, {100, 400}, 10, 0);
-    const TAxis y = makeAxis(false, {100, 400}, {130, 100}, 0, 30);
-    for (const TRealPoint p : {TRealPoint{300, 250}, TRealPoint{130, 100}, TRealPoint{1234.5L, 7.25L}}) {
+    const CalibrationAxis x = makeAxis(true, {500, 400}, {100, 400}, 10, 0);
+    const CalibrationAxis y = makeAxis(false, {100, 400}, {130, 100}, 0, 30);
+    for (const RealPoint p : {RealPoint{300, 250}, RealPoint{130, 100}, RealPoint{1234.5L, 7.25L}}) {
         // Closed form: p - X0 = alpha u + beta w.
         const Extended ux = -400, uy = 0, wx = 30, wy = -300;
         const Extended dx = p.x - 500, dy = p.y - 400;
@@ -85,7 +85,7 @@ TEST(ValueMapping, HorizontalXAxisDrawnRightToLeft) {
         const Extended alpha = (dx * wy - wx * dy) / det;
         const Extended gx = p.x - 100, gy = p.y - 400;
         const Extended delta = (ux * gy - gx * uy) / det;
-        TRealPoint result;
+        RealPoint result;
         pointToValues(x, y, p, result);
         expectNear(result.x, 10 + alpha * (0 - 10));
         expectNear(result.y, delta * 30);
@@ -93,10 +93,10 @@ TEST(ValueMapping, HorizontalXAxisDrawnRightToLeft) {
 }
 
 TEST(ValueMapping, ResultUntouchedUnlessBothAxesDefined) {
-    TAxis x = makeAxis(true, {100, 400}, {500, 400}, 0, 10);
-    TAxis y = makeAxis(false, {100, 400}, {100, 100}, 0, 30);
+    CalibrationAxis x = makeAxis(true, {100, 400}, {500, 400}, 0, 10);
+    CalibrationAxis y = makeAxis(false, {100, 400}, {100, 100}, 0, 30);
     y.undefineAxis();
-    TRealPoint result{7, 8};
+    RealPoint result{7, 8};
     pointToValues(x, y, {300, 250}, result);
     EXPECT_EQ(result.x, 7);
     EXPECT_EQ(result.y, 8);
@@ -104,9 +104,9 @@ TEST(ValueMapping, ResultUntouchedUnlessBothAxesDefined) {
 }
 
 TEST(ValueMapping, SlidingParallelToYKeepsXValue) {
-    const TAxis x = makeAxis(true, {100, 400}, {500, 360}, 0, 10);
-    const TAxis y = makeAxis(false, {100, 400}, {130, 100}, 0, 30);
-    TRealPoint a, b;
+    const CalibrationAxis x = makeAxis(true, {100, 400}, {500, 360}, 0, 10);
+    const CalibrationAxis y = makeAxis(false, {100, 400}, {130, 100}, 0, 30);
+    RealPoint a, b;
     pointToValues(x, y, {300, 250}, a);
     pointToValues(x, y, {300 + 3 * 30.0L / 10, 250 - 3 * 300.0L / 10}, b);  // along the Y axis direction
     expectNear(b.x, a.x);
@@ -114,27 +114,27 @@ TEST(ValueMapping, SlidingParallelToYKeepsXValue) {
 
 // Axes that only a chart file can produce must raise errors, never NaN.
 TEST(ValueMapping, BrokenAxesRaiseMathErrors) {
-    const TAxis y = makeAxis(false, {100, 400}, {100, 100}, 0, 30);
-    const TAxis zeroLength = makeAxis(true, {100, 400}, {100, 400}, 0, 10);
-    const TAxis parallel = makeAxis(true, {100, 400}, {100, 100}, 0, 10);
-    const TAxis logWithZero = makeAxis(true, {100, 400}, {500, 400}, 0, 10, true);
-    TRealPoint result{1, 2};
+    const CalibrationAxis y = makeAxis(false, {100, 400}, {100, 100}, 0, 30);
+    const CalibrationAxis zeroLength = makeAxis(true, {100, 400}, {100, 400}, 0, 10);
+    const CalibrationAxis parallel = makeAxis(true, {100, 400}, {100, 100}, 0, 10);
+    const CalibrationAxis logWithZero = makeAxis(true, {100, 400}, {500, 400}, 0, 10, true);
+    RealPoint result{1, 2};
     EXPECT_THROW(pointToValues(zeroLength, y, {300, 250}, result), EMathError);
     EXPECT_THROW(pointToValues(parallel, y, {300, 250}, result), EMathError);
     EXPECT_THROW(pointToValues(logWithZero, y, {300, 250}, result), EMathError);
     EXPECT_EQ(result.x, 1);
     EXPECT_EQ(result.y, 2);
-    const TAxis overflowing = makeAxis(true, {100, 400}, {101, 400}, 1, 1e4000L, true);
+    const CalibrationAxis overflowing = makeAxis(true, {100, 400}, {101, 400}, 1, 1e4000L, true);
     EXPECT_THROW(pointToValues(overflowing, y, {1e6L, 400}, result), EMathError);
 }
 
 TEST(ValueMapping, Helpers) {
     EXPECT_EQ(distance({0, 0}, {3, 4}), 5);
     EXPECT_EQ(dotProduct({1, 2}, {3, 4}), 11);
-    const TRealPoint v = vectorBetween({1, 2}, {4, 6});
+    const RealPoint v = vectorBetween({1, 2}, {4, 6});
     EXPECT_EQ(v.x, 3);
     EXPECT_EQ(v.y, 4);
-    const TLine l = lineThrough({0, 0}, {0, 10});  // theta = pi/2: a = 1, b = 0
+    const Line l = lineThrough({0, 0}, {0, 10});  // theta = pi/2: a = 1, b = 0
     expectNear(l.a, 1);
     expectNear(l.b, 0);
     EXPECT_THROW(intersectLines(l, parallelThrough(l, {5, 5})), EMathError);

@@ -42,7 +42,7 @@ TEST(OverlayGeometry, LabelRectanglesBesideTheEnds) {
 
 TEST(OverlayGeometry, LabelSidesFollowTheAxesMidpoints) {
     struct Case {
-        TRealPoint x0, x1, y0, y1;
+        RealPoint x0, x1, y0, y1;
         bool xAbove, yLeft;
     };
     const std::vector<Case> cases = {
@@ -54,7 +54,7 @@ TEST(OverlayGeometry, LabelSidesFollowTheAxesMidpoints) {
         {{0, 0}, {10, 10}, {10, 0}, {0, 10}, false, false},
     };
     for (const Case& c : cases) {
-        TAxis x(true), y(false);
+        CalibrationAxis x(true), y(false);
         x.point[0].coordinates = c.x0;
         x.point[1].coordinates = c.x1;
         y.point[0].coordinates = c.y0;

@@ -16,7 +16,7 @@ constexpr int kW = 1920, kH = 1080;  // full-screen window over a same-sized pic
 
 TEST(ViewportConversion, IdentityAtZoomOneAndScaledWithOffset) {
     ViewState v;
-    const TRealPoint p = view::screenToImage(v, 123, -45);
+    const RealPoint p = view::screenToImage(v, 123, -45);
     EXPECT_EQ(p.x, 123);
     EXPECT_EQ(p.y, -45);
     EXPECT_EQ(view::imageToScreen(v, {123, -45}), (platform::Point{123, -45}));
@@ -113,7 +113,7 @@ TEST(ViewportZoom, StepsFromOneLandExactlyOnTheBoundsAndStillReanchorThere) {
 
         // One more step: zoom stays, the point under the new cursor position
         // stays under it, and the result is clamped.
-        const TRealPoint under = view::screenToImage(v, 700, 400);
+        const RealPoint under = view::screenToImage(v, 700, 400);
         ASSERT_TRUE(view::zoomStep(v, c.in, 700, 400, kW, kH, kW, kH));
         EXPECT_EQ(v.zoom, c.bound);
         ViewState expected = v;

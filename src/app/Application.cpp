@@ -39,9 +39,9 @@ int runVelmora() {
         return 0;
     }
     std::unique_ptr<VelmoraApplication> app;
-    guarded([&] { app = std::make_unique<VelmoraApplication>(); });
+    runShowingFailures([&] { app = std::make_unique<VelmoraApplication>(); });
     if (!app) return 1;
     platform::runMessageLoop();
-    guarded([&] { app.reset(); });
+    runShowingFailures([&] { app.reset(); });
     return 0;
 }

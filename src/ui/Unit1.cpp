@@ -34,24 +34,24 @@ platform::MenuItem* checkItem(platform::MenuItem& parent, const char* caption, b
 
 // FormCreate; the state starts as the members' initialisers give it.
 TForm1::TForm1() {
-    window = platform::createMainWindow(kMainWindowClass, "Velmora", *this);
+    window = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     buildMenus();
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
-                                         [this] { guarded([&] { captureWithConfirm(); }); });
-    Timer1 = platform::createTimer(50, [this] { guarded([&] { Timer1Timer(); }); });
+                                         [this] { runShowingFailures([&] { captureWithConfirm(); }); });
+    Timer1 = platform::createTimer(50, [this] { runShowingFailures([&] { Timer1Timer(); }); });
     recentFiles = std::make_unique<io::RecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
-    recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
+    recentFiles->OnRecentFileClick = [this](const std::string& path) { runShowingFailures([&] { RecentFileLoad(path); }); };
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         fullScreen = false;
-        guarded([&] { loadChart(args.front()); });
+        runShowingFailures([&] { loadChart(args.front()); });
     }
 }
 
 // FormDestroy: the recent-files list is written last, as the program ends.
 TForm1::~TForm1() {
-    guarded([&] { recentFiles->writeList(); });
+    runShowingFailures([&] { recentFiles->writeList(); });
 }
 
 void TForm1::attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisProperties) {
@@ -62,7 +62,7 @@ void TForm1::attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisPrope
 
 void TForm1::buildMenus() {
     auto handler = [this](auto action) {
-        return [this, action] { guarded([&] { action(); }); };
+        return [this, action] { runShowingFailures([&] { action(); }); };
     };
 
     // The two axis submenus differ only in their axis and their items.
@@ -171,27 +171,27 @@ void TForm1::Timer1Timer() {
 // --- Window events ----------------------------------------------------------
 
 void TForm1::onPaint() {
-    guarded([&] { redrawView(); });
+    runShowingFailures([&] { redrawView(); });
 }
 
 void TForm1::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {
-    guarded([&] { PaintBox1MouseDown(button, shift, x, y); });
+    runShowingFailures([&] { PaintBox1MouseDown(button, shift, x, y); });
 }
 
 void TForm1::onMouseMove(bool shift, int x, int y) {
-    guarded([&] { PaintBox1MouseMove(shift, x, y); });
+    runShowingFailures([&] { PaintBox1MouseMove(shift, x, y); });
 }
 
 void TForm1::onMouseUp(platform::MouseButton button, bool shift, int x, int y) {
-    guarded([&] { PaintBox1MouseUp(button, shift, x, y); });
+    runShowingFailures([&] { PaintBox1MouseUp(button, shift, x, y); });
 }
 
 void TForm1::onDoubleClick() {
-    guarded([&] { PaintBox1DblClick(); });
+    runShowingFailures([&] { PaintBox1DblClick(); });
 }
 
 void TForm1::onMouseWheel(int delta) {
-    guarded([&] {
+    runShowingFailures([&] {
         for (int notches = wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
             if (notches > 0)
                 FormMouseWheelUp();
@@ -202,19 +202,19 @@ void TForm1::onMouseWheel(int delta) {
 }
 
 void TForm1::onKeyDown(int virtualKey, bool shift, bool ctrl) {
-    guarded([&] { FormKeyDown(virtualKey, shift, ctrl); });
+    runShowingFailures([&] { FormKeyDown(virtualKey, shift, ctrl); });
 }
 
 bool TForm1::onCloseRequest() {
     // FormCloseQuery allows every close; FormClose turns it into a hide
     // unless the tray's "&Exit" asked for it.
     if (closeTotally) return true;
-    guarded([&] { hideChart(); });
+    runShowingFailures([&] { hideChart(); });
     return false;
 }
 
 void TForm1::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    guarded([&] { loadChart(pathFromCopyData(data, byteCount)); });
+    runShowingFailures([&] { loadChart(pathFromCopyData(data, byteCount)); });
 }
 
 // --- Commands and keys ------------------------------------------------------

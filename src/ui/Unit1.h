@@ -38,7 +38,7 @@ public:
     void attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisProperties);
 
     // --- Components ---------------------------------------------------------
-    std::unique_ptr<platform::MainWindow> window;
+    std::unique_ptr<platform::NativeWindow> window;
     platform::MenuItem PopupMenu1;  // context menu of the picture
     platform::MenuItem PopupMenu2;  // tray menu
     platform::MenuItem *XAxis1{}, *Mark1{}, *Logaxis1{}, *Editsymbolandunit1{};

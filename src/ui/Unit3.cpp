@@ -5,9 +5,9 @@
 
 TForm3::TForm3() {
     box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v1.1", kMakerWebAddress, [] {
-        guarded([] { platform::shellOpen(kMakerWebAddress, "", false); });
+        runShowingFailures([] { platform::shellOpen(kMakerWebAddress, "", false); });
     }});
-    Timer1 = platform::createTimer(3000, [this] { guarded([&] { Timer1Timer(); }); }, true);
+    Timer1 = platform::createTimer(3000, [this] { runShowingFailures([&] { Timer1Timer(); }); }, true);
     box_->show();
 }
 

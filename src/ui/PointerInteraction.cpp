@@ -131,7 +131,7 @@ void TForm1::editValueAt(int X, int Y) {
         if (!label.axis->isPositionInBounds(X, Y, label.end)) continue;
         if (chart.showAxes && Form2) {
             const Extended v = Form2->inputValue(X, Y, label.axis->point[label.end].value);
-            label.axis->setValue(label.end, v);
+            showRefusal(label.axis->setValue(label.end, v));
             chartModified = true;
         }
         break;

@@ -72,7 +72,8 @@ void TForm1::buildMenus() {
         root = &PopupMenu1.add(caption);
         mark = &root->add("Mark", handler(std::move(markClick)));
         logAxis = &root->add("Log axis", handler([this, &axis, &logAxis] {
-            logAxis->checked = axis.switchLogLin();
+            showRefusal(axis.switchLogLin());
+            logAxis->checked = axis.isLogarithmic();
             redrawView();
         }));
         editSymbolAndUnit = &root->add("Edit symbol and unit", handler([this, &axis] {
@@ -112,6 +113,10 @@ void TForm1::buildMenus() {
     }));
     Exit1 = &PopupMenu2.add("&Exit", handler([this] { Exit1Click(); }));
     N1 = &PopupMenu2.add("-");
+}
+
+void TForm1::showRefusal(AxisRefusal refusal) {
+    if (refusal) platform::showErrorMessage(refusal.message);
 }
 
 void TForm1::refreshLogAxisChecks() {

@@ -137,6 +137,8 @@ public:
     void onCopyData(const uint8_t* data, uint32_t byteCount) override;
 
 private:
+    // An axis operation's refusal is shown in the error message box.
+    static void showRefusal(AxisRefusal refusal);
     void buildMenus();
     void zoomStep(bool in);
     void refreshLogAxisChecks();

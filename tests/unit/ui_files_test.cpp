@@ -20,10 +20,10 @@ protected:
         TForm1& f = startAndCapture();
         drawXAxis(100, 800, 900, 800);
         drawYAxis(100, 800, 100, 200);
-        f.xAxis.setValue(1, 10);
+        EXPECT_FALSE(f.xAxis.setValue(1, 10));
         f.Logaxis1->click();  // refused: end 0 is 0
-        f.yAxis.setValue(1, 30);
-        f.yAxis.setValue(0, 1);
+        EXPECT_FALSE(f.yAxis.setValue(1, 30));
+        EXPECT_FALSE(f.yAxis.setValue(0, 1));
         f.Logaxis2->click();
         move(500, 500);
         f.onDoubleClick();

@@ -14,8 +14,8 @@ protected:
         TForm1& f = startAndCapture();
         drawXAxis(100, 800, 900, 800);
         drawYAxis(100, 800, 100, 200);
-        f.xAxis.setValue(1, 10);
-        f.yAxis.setValue(1, 30);
+        EXPECT_FALSE(f.xAxis.setValue(1, 10));
+        EXPECT_FALSE(f.yAxis.setValue(1, 30));
         f.redrawView();  // the labels' rectangles follow the new values
         f.chartModified = false;
         return f;

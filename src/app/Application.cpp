@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Handoff.h"
+#include "io/Handoff.h"
 #include "app/VelmoraRegister.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -35,7 +35,7 @@ int runVelmora() {
         return 0;
     }
     if (const auto running = platform::findWindowByClass(kMainWindowClass)) {
-        if (!args.empty()) platform::sendCopyData(*running, handoffPayload(args.front()));
+        if (!args.empty()) platform::sendCopyData(*running, io::handoffPayload(args.front()));
         return 0;
     }
     std::unique_ptr<VelmoraApplication> app;

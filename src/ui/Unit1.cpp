@@ -1,6 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "app/Handoff.h"
+#include "io/Handoff.h"
 #include "platform/AppTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/Menu.h"
@@ -219,7 +219,7 @@ bool TForm1::onCloseRequest() {
 }
 
 void TForm1::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    runShowingFailures([&] { loadChart(pathFromCopyData(data, byteCount)); });
+    runShowingFailures([&] { loadChart(io::pathFromCopyData(data, byteCount)); });
 }
 
 // --- Commands and keys ------------------------------------------------------

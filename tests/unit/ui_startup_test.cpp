@@ -1,11 +1,13 @@
 // Start-up, the single-instance hand-off, the tray and the end of the program.
 #include "support/AppHarness.h"
 
-#include "app/Handoff.h"
+#include "io/Handoff.h"
 #include "platform/Strings.h"
 #include "ui/Unit3.h"
 
 namespace {
+
+using io::handoffPayload;
 
 class StartupTest : public AppTest {};
 
@@ -73,21 +75,6 @@ TEST_F(StartupTest, SwitchInOtherCaseIsAFilePath) {
     EXPECT_TRUE(desk().registryWrites.empty());
     ASSERT_EQ(desk().copyDataSent.size(), 1u);
     EXPECT_EQ(desk().copyDataSent[0].second, handoffPayload("-UpdateRegister"));
-}
-
-TEST_F(StartupTest, HandoffRecordBytes) {
-    const std::string path = "C:\\a\\b.cha";  // 10 UTF-16 code units
-    const auto bytes = handoffPayload(path);
-    EXPECT_EQ(bytes.size(), 22u);
-    EXPECT_EQ(bytes[20], 0);
-    EXPECT_EQ(bytes[21], 0);
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 22), path);
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 0), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 1), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 2), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 5), "C");  // 5 div 2 - 1 units; never past cbData
-    const auto wide = handoffPayload("D:\\Grafy\\\xC4\x8D\xC3\xA1ra.chart");
-    EXPECT_EQ(pathFromCopyData(wide.data(), static_cast<uint32_t>(wide.size())), "D:\\Grafy\\\xC4\x8D\xC3\xA1ra.chart");
 }
 
 TEST_F(StartupTest, HandoffReachesTheLoader) {

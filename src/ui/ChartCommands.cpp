@@ -22,7 +22,10 @@ std::string recentFilesListPath() {
     return folder + "Velmora\\RecentFiles.txt";
 }
 
-void TForm1::RecentFileLoad(const std::string& FileSelected) { loadChart(FileSelected); }
+void TForm1::addRecentFile(const std::string& fileName) {
+    recentFiles->addFile(fileName);
+    recentFilesMenu->update();
+}
 
 void TForm1::Setfont1Click() {
     const auto font = platform::runFontDialog(chart.labelFont);
@@ -36,7 +39,7 @@ void TForm1::copyImageToClipboard() { platform::copyBitmapToClipboard(viewBitmap
 
 void TForm1::writeChartFile(const std::string& fileName) {
     io::writeChartFile(fileName, chart);
-    recentFiles->AddFile(fileName);
+    addRecentFile(fileName);
     chartModified = false;
 }
 
@@ -59,7 +62,7 @@ void TForm1::openChart() {
     const auto fileName = platform::runOpenDialog(chartDialogOptions());
     if (!fileName) return;
     loadChart(*fileName);
-    recentFiles->AddFile(*fileName);
+    addRecentFile(*fileName);
     editState = esSkipClick;
     clampOffsets();
     redrawView();
@@ -77,7 +80,7 @@ void TForm1::loadChart(const std::string& fileName) {
     viewState.offsetX = w.width / 2 - chart.picture.width() / 2;
     viewState.offsetY = w.height / 2 - chart.picture.height() / 2;
     redrawView();
-    recentFiles->AddFile(fileName);
+    addRecentFile(fileName);
     chartModified = false;
     Showaxes1->checked = chart.showAxes;
     Transparentbackground1->checked = chart.transparentValues;

@@ -39,8 +39,10 @@ TForm1::TForm1() {
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
                                          [this] { runShowingFailures([&] { captureWithConfirm(); }); });
     Timer1 = platform::createTimer(50, [this] { runShowingFailures([&] { Timer1Timer(); }); });
-    recentFiles = std::make_unique<io::RecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
-    recentFiles->OnRecentFileClick = [this](const std::string& path) { runShowingFailures([&] { RecentFileLoad(path); }); };
+    recentFiles = std::make_unique<io::RecentFilesList>(recentFilesListPath(), 10);
+    recentFilesMenu = std::make_unique<ui::RecentFilesMenu>(*Loadrecentchart2, *recentFiles, [this](const std::string& path) {
+        runShowingFailures([&] { loadChart(path); });
+    });
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {

@@ -14,6 +14,7 @@
 #include "io/ChartFile.h"
 #include "io/RecentFiles.h"
 #include "ui/EditState.h"
+#include "ui/RecentFilesMenu.h"
 #include "view/Compositor.h"
 #include "view/Viewport.h"
 
@@ -72,6 +73,7 @@ public:
     int monitorIndex = 0;
     bool fullScreen = false;
     std::unique_ptr<io::RecentFilesList> recentFiles;
+    std::unique_ptr<ui::RecentFilesMenu> recentFilesMenu;
 
     // --- View (zoom, pan, composition) --------------------------------------
     void redrawView();
@@ -123,7 +125,7 @@ public:
     // --- Chart files --------------------------------------------------------
     void loadChart(const std::string& fileName);
     void writeChartFile(const std::string& fileName);
-    void RecentFileLoad(const std::string& FileSelected);
+    void addRecentFile(const std::string& fileName);
 
     // --- platform::WindowEvents ---------------------------------------------
     void onPaint() override;

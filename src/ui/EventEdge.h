@@ -7,6 +7,8 @@
 
 #include "platform/Dialogs.h"
 
+namespace ui {
+
 template <typename Work>
 void runShowingFailures(Work&& work) noexcept {
     try {
@@ -19,3 +21,5 @@ void runShowingFailures(Work&& work) noexcept {
         platform::showStandardError("Unexpected failure");
     }
 }
+
+}  // namespace ui

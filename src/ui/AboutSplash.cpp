@@ -1,21 +1,25 @@
-#include "ui/Unit3.h"
+#include "ui/AboutSplash.h"
 
 #include "platform/System.h"
 #include "ui/EventEdge.h"
 
-TForm3::TForm3() {
+namespace ui {
+
+AboutSplash::AboutSplash() {
     box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v1.1", kMakerWebAddress, [] {
         runShowingFailures([] { platform::shellOpen(kMakerWebAddress, "", false); });
     }});
-    Timer1 = platform::createTimer(3000, [this] { runShowingFailures([&] { Timer1Timer(); }); }, true);
+    splashTimer_ = platform::createTimer(3000, [this] { runShowingFailures([&] { closeSplash(); }); }, true);
     box_->show();
 }
 
-void TForm3::showModal() { box_->showModal(); }
+void AboutSplash::showModal() { box_->showModal(); }
 
 // The splash closes once; the timer never runs again, so a box opened from
 // the menu later stays until the user closes it.
-void TForm3::Timer1Timer() {
-    Timer1->setEnabled(false);
+void AboutSplash::closeSplash() {
+    splashTimer_->setEnabled(false);
     box_->close();
 }
+
+}  // namespace ui

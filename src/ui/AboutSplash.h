@@ -13,7 +13,6 @@ class AboutSplash {
 public:
     AboutSplash();  // shows the splash; its timer closes it once after 3000 ms
     void showModal();
-    bool visible() const { return box_->visible(); }
     bool splashTimerRunning() const { return splashTimer_->enabled(); }
 
 private:

@@ -3,8 +3,8 @@
 
 namespace ui {
 
-// What a left press, a drag and a release of the pointer do next. The values
-// are the ones the documentation of the states gives.
+// What a left press, a drag and a release of the pointer do next; one byte,
+// with fixed numbers.
 enum class PointerState : uint8_t {
     idle = 0,
     markXAxis = 1,  // the next press starts drawing the X axis

@@ -17,6 +17,7 @@ namespace {
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkS = 0x53;
 constexpr int kVkC = 0x43;
+constexpr int kVkV = 0x56;
 constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
 constexpr int kVkOemPlus = 0xBB;
@@ -41,11 +42,12 @@ TForm1::TForm1() {
     Timer1 = platform::createTimer(50, [this] { guarded([&] { Timer1Timer(); }); });
     recentFiles = std::make_unique<io::RecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
     recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
+    startDesktopIntegration();
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         fullScreen = false;
-        guarded([&] { loadChart(args.front()); });
+        guarded([&] { openFileByContent(args.front()); });
     }
 }
 
@@ -106,12 +108,16 @@ void TForm1::buildMenus() {
 
     Capture1 = &PopupMenu2.add("&Capture", handler([this] { captureWithConfirm(); }));
     Loadchart2 = &PopupMenu2.add("&Load chart", handler([this] { openChart(); }));
+    Openimage1 = &PopupMenu2.add("Open &image...", handler([this] { openImage(); }));
     Loadrecentchart2 = &PopupMenu2.add("Load recent chart");
+    Startwithwindows1 = &PopupMenu2.add("Start with Windows", handler([this] { Startwithwindows1Click(); }));
+    Settings1 = &PopupMenu2.add("Settings...", handler([this] { Settings1Click(); }));
     About1 = &PopupMenu2.add("&About", handler([this] {
         if (Form3) Form3->showModal();
     }));
     Exit1 = &PopupMenu2.add("&Exit", handler([this] { Exit1Click(); }));
     N1 = &PopupMenu2.add("-");
+    Pasteimage1 = &PopupMenu2.add("Paste image", handler([this] { pasteImage(); }));
 }
 
 void TForm1::refreshLogAxisChecks() {
@@ -214,7 +220,7 @@ bool TForm1::onCloseRequest() {
 }
 
 void TForm1::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    guarded([&] { loadChart(pathFromCopyData(data, byteCount)); });
+    guarded([&] { openFileByContent(pathFromCopyData(data, byteCount)); });
 }
 
 // --- Commands and keys ------------------------------------------------------
@@ -226,6 +232,7 @@ void TForm1::FormKeyDown(int virtualKey, bool, bool ctrl) {
             captureNextMonitor();
     }
     if (virtualKey == kVkC && ctrl) copyImageToClipboard();
+    if (virtualKey == kVkV && ctrl) pasteImage();
     if (virtualKey == kVkAdd || virtualKey == kVkOemPlus) zoomIn();
     if (virtualKey == kVkSubtract || virtualKey == kVkOemMinus) zoomOut();
 }

@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "io/ChartFile.h"
 #include "io/RecentFiles.h"
+#include "ui/DesktopIntegration.h"
 #include "ui/EditState.h"
 #include "view/Compositor.h"
 #include "view/Viewport.h"
@@ -47,6 +48,7 @@ public:
     platform::MenuItem *About2{}, *Cropchart1{}, *Savechart1{}, *Saveas1{}, *Fullscreenwindowed1{};
     platform::MenuItem *Export1{}, *Copyimage1{};
     platform::MenuItem *Capture1{}, *Loadchart2{}, *Loadrecentchart2{}, *About1{}, *Exit1{}, *N1{};
+    platform::MenuItem *Openimage1{}, *Startwithwindows1{}, *Settings1{}, *Pasteimage1{};
     std::unique_ptr<platform::TrayIcon> TrayIcon1;
     std::unique_ptr<platform::Timer> Timer1;
 
@@ -124,6 +126,25 @@ public:
     void loadChart(const std::string& fileName);
     void writeChartFile(const std::string& fileName);
     void RecentFileLoad(const std::string& FileSelected);
+
+    // --- Pictures as charts (PictureOpening.cpp) ------------------------------
+    void openFileByContent(const std::string& path);  // command line, second start, drop
+    void openImage();                                 // "Open &image..."
+    void openImageFile(const std::string& path);
+    void pasteImage();                                // "Paste image", Ctrl+V
+    bool clipboardHasImage() const;
+    void openDroppedFiles(const std::vector<std::string>& paths);
+    void showPictureAsChart(platform::Bitmap&& picture);
+
+    // --- Hotkey, start with Windows, settings (DesktopIntegration.cpp) -------
+    DesktopIntegration desktopIntegration;
+    void startDesktopIntegration();
+    void registerCaptureHotkey();
+    void captureMonitorUnderPointer();
+    bool startsWithWindows() const;
+    void Startwithwindows1Click();
+    void Settings1Click();
+    void refreshTrayMenu();
 
     // --- platform::WindowEvents ---------------------------------------------
     void onPaint() override;

@@ -16,7 +16,10 @@ TEST_F(StartupTest, StartsHiddenWithTrayMenuAndSplash) {
     EXPECT_FALSE(desk().window.visible);
     std::vector<std::string> tray;
     for (const auto& item : f.PopupMenu2.items) tray.push_back(item->caption);
-    EXPECT_EQ(tray, (std::vector<std::string>{"&Capture", "&Load chart", "Load recent chart", "&About", "&Exit", "-"}));
+    // The picture and desktop items join the menu's own, which keep their order.
+    EXPECT_EQ(tray, (std::vector<std::string>{"&Capture\tCtrl+Alt+Shift+V", "&Load chart", "Open &image...",
+                                              "Load recent chart", "Start with Windows", "Settings...", "&About",
+                                              "&Exit", "-", "Paste image"}));
     EXPECT_EQ(desk().aboutShown, 1);
     EXPECT_TRUE(desk().aboutVisible);
     headless::fireTimers(3000);

@@ -11,26 +11,29 @@ namespace {
 std::vector<uint8_t> jpegWithOrientation(uint16_t orientation, bool bigEndian) {
     std::vector<uint8_t> tiff;
     auto u16 = [&](uint16_t v) {
-        if (bigEndian) tiff.insert(tiff.end(), {uint8_t(v >> 8), uint8_t(v)});
-        else tiff.insert(tiff.end(), {uint8_t(v), uint8_t(v >> 8)});
+        tiff.push_back(uint8_t(bigEndian ? v >> 8 : v));
+        tiff.push_back(uint8_t(bigEndian ? v : v >> 8));
     };
     auto u32 = [&](uint32_t v) {
-        if (bigEndian) { u16(uint16_t(v >> 16)); u16(uint16_t(v)); }
-        else { u16(uint16_t(v)); u16(uint16_t(v >> 16)); }
+        u16(uint16_t(bigEndian ? v >> 16 : v));
+        u16(uint16_t(bigEndian ? v : v >> 16));
     };
-    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M', 0, 42}
-                                      : std::initializer_list<uint8_t>{'I', 'I', 42, 0});
+    const char* order = bigEndian ? "MM" : "II";
+    tiff.push_back(uint8_t(order[0]));
+    tiff.push_back(uint8_t(order[1]));
+    u16(42);
     u32(8);
     u16(2);
-    u16(0x010F); u16(2); u32(4); u32(0x41414141);  // Make, an ASCII value of 4 bytes
-    u16(0x0112); u16(3); u32(1); u16(orientation); u16(0);
+    u16(0x010F), u16(2), u32(4), u32(0x41414141);  // Make, an ASCII value of 4 bytes
+    u16(0x0112), u16(3), u32(1), u16(orientation), u16(0);
     u32(0);
-    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
     const size_t length = 2 + 6 + tiff.size();
-    jpeg.insert(jpeg.end(), {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length), 'E', 'x', 'i', 'f', 0, 0});
-    jpeg.insert(jpeg.end(), tiff.begin(), tiff.end());
-    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0, 2});
-    return jpeg;
+    iotest::Bytes jpeg;
+    jpeg.u8(0xFF).u8(0xD8).u8(0xFF).u8(0xE0).u8(0).u8(16).str("JFIF").zeros(10);
+    jpeg.u8(0xFF).u8(0xE1).u8(uint8_t(length >> 8)).u8(uint8_t(length)).str("Exif").zeros(2);
+    for (uint8_t b : tiff) jpeg.u8(b);
+    jpeg.u8(0xFF).u8(0xDA).u8(0).u8(2);
+    return jpeg.v;
 }
 
 TEST(ExifOrientation, ReadFromEitherByteOrder) {

@@ -36,6 +36,18 @@ std::string imageOpenFailure(const std::string& path, const std::string& reason)
     return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
 }
 
+platform::Bitmap decodePictureFile(const std::string& path) {
+    platform::Bitmap picture;
+    try {
+        picture = platform::decodeImageFile(path);
+    } catch (const platform::ImageDecodeError& e) {
+        throw std::runtime_error(imageOpenFailure(path, e.what()));
+    }
+    if (const int orientation = storedOrientation(path); orientation != 1)
+        picture = io::orientedPicture(picture, orientation);
+    return picture;
+}
+
 void TForm1::openFileByContent(const std::string& path) {
     if (io::sniffFileContent(path) == io::ContentKind::Image)
         openImageFile(path);
@@ -54,17 +66,7 @@ void TForm1::openImage() {
     window->show();
 }
 
-void TForm1::openImageFile(const std::string& path) {
-    platform::Bitmap picture;
-    try {
-        picture = platform::decodeImageFile(path);
-    } catch (const platform::ImageDecodeError& e) {
-        throw std::runtime_error(imageOpenFailure(path, e.what()));
-    }
-    if (const int orientation = storedOrientation(path); orientation != 1)
-        picture = io::orientedPicture(picture, orientation);
-    showPictureAsChart(std::move(picture));
-}
+void TForm1::openImageFile(const std::string& path) { showPictureAsChart(decodePictureFile(path)); }
 
 bool TForm1::clipboardHasImage() const {
     return platform::preferredClipboardImageFormat(platform::clipboardImageFormats()).has_value();

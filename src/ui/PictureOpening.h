@@ -4,6 +4,8 @@
 // (see TForm1::showPictureAsChart).
 #include <string>
 
+#include "platform/Bitmap.h"
+
 inline constexpr const char* kImageFilter =
     "Images (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff|All files|*.*";
 
@@ -13,3 +15,7 @@ inline constexpr const char* kDiscardForPasteQuestion = "Discard changes in curr
 // "Cannot open image "<full path>". <reason>" for a picture that cannot be
 // decoded or is too large.
 std::string imageOpenFailure(const std::string& path, const std::string& reason);
+
+// The picture of an image file as it is meant to be seen (a JPEG turned as
+// its Exif orientation says). Throws std::runtime_error(imageOpenFailure).
+platform::Bitmap decodePictureFile(const std::string& path);

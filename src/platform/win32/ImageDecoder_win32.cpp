@@ -18,8 +18,8 @@ namespace {
 
 const char* wicText(HRESULT hr) {
     switch (hr) {
-        case WINCODEC_ERR_COMPONENTNOTFOUND:
-        case WINCODEC_ERR_UNKNOWNIMAGEFORMAT: return "The file is not a picture in a format that Windows can read.";
+        case WINCODEC_ERR_COMPONENTNOTFOUND: return "The file is not a picture in a format that Windows can read.";
+        case WINCODEC_ERR_UNKNOWNIMAGEFORMAT: return "The picture's format is unknown, or its data is damaged.";
         case WINCODEC_ERR_BADHEADER: return "The picture's header is damaged.";
         case WINCODEC_ERR_BADIMAGE:
         case WINCODEC_ERR_BADSTREAMDATA: return "The picture's data is damaged.";

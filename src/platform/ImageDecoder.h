@@ -1,5 +1,5 @@
 #pragma once
-// Pictures from files and memory, decoded by the system's imaging component:
+// Picture files, decoded by the system's imaging component:
 // PNG (any depth, palette, grey, alpha), JPEG, GIF (first frame), BMP, TIFF
 // (first page) and whatever else the system can read. Transparent pixels
 // are composed over white. The pixels come as stored: a JPEG's Exif
@@ -27,8 +27,7 @@ public:
 // The reason given for a picture above kMaxPicturePixels (portable).
 std::string tooLargeReason(uint64_t width, uint64_t height);
 
-// Backend. Throw ImageDecodeError.
+// Backend. Throws ImageDecodeError.
 Bitmap decodeImageFile(const std::string& path);
-Bitmap decodeImageBytes(const uint8_t* data, size_t size);
 
 }  // namespace platform

@@ -11,9 +11,9 @@
 inline constexpr const char* kRunValueName = "Velmora";
 inline constexpr const char* kHotkeySetting = "Hotkey";
 
-// Four keys that Windows keeps to itself for none of its own shortcuts and
-// that common programs leave free (Ctrl+Alt+V is Office's Paste Special; the
-// Win key combinations belong to Windows); V for Velmora.
+// Windows gives no Ctrl+Alt+Shift combination a meaning of its own (the Win
+// key combinations are its shortcuts), and common programs leave this one
+// free (Ctrl+Alt+V is Office's Paste Special, without Shift); V for Velmora.
 inline constexpr platform::Hotkey kDefaultCaptureHotkey{true, true, true, false, 'V'};
 
 // APPDATA, a path delimiter, "Velmora\Settings.ini".

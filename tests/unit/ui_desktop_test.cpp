@@ -128,6 +128,12 @@ TEST_F(DesktopTest, StartWithWindowsWritesTheQuotedPathAndShowsTheRegistry) {
     desk().images.userRun.clear();
     openTrayMenu();
     EXPECT_FALSE(f.Startwithwindows1->checked);
+
+    desk().images.userRunWritable = false;  // a refused write reaches the user; the mark stays off
+    f.Startwithwindows1->click();
+    ASSERT_EQ(desk().standardErrors.size(), 1u);
+    EXPECT_EQ(desk().standardErrors[0].rfind("Cannot change the registry value \"Velmora\".", 0), 0u);
+    EXPECT_FALSE(f.Startwithwindows1->checked);
 }
 
 }  // namespace

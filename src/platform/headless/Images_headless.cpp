@@ -1,4 +1,4 @@
-// headless backend: decodeImageFile, decodeImageBytes, the clipboard's
+// headless backend: decodeImageFile, the clipboard's
 // pictures, registerGlobalHotkey, runSettingsDialog, acceptDroppedFiles and
 // the user's Run list, as records in headless::Desktop::images.
 #include <stdexcept>
@@ -39,8 +39,6 @@ Bitmap decodeImageFile(const std::string& path) {
     if (it == images().imageFiles.end()) throw ImageDecodeError(images().undecodableReason);
     return it->second.clone();
 }
-
-Bitmap decodeImageBytes(const uint8_t*, size_t) { throw ImageDecodeError(images().undecodableReason); }
 
 std::vector<ClipboardImageFormat> clipboardImageFormats() {
     std::vector<ClipboardImageFormat> offered;
@@ -83,7 +81,7 @@ std::optional<std::string> readUserRunValue(const std::string& name) {
 }
 
 void writeUserRunValue(const std::string& name, const std::string& command) {
-    if (!images().userRunWritable) throw std::runtime_error("Cannot write the registry value \"" + name + "\". Access is denied.");
+    if (!images().userRunWritable) throw std::runtime_error("Cannot change the registry value \"" + name + "\". Access is denied.");
     images().userRun[name] = command;
 }
 

@@ -1,4 +1,5 @@
-// win32 backend: decodeImageFile, decodeImageBytes, through the Windows
+// win32 backend: decodeImageFile (and pictures in memory for the
+// clipboard), through the Windows
 // Imaging Component: the first frame, converted to 32-bit BGRA, composed
 // over white.
 #include <windows.h>
@@ -123,10 +124,6 @@ Bitmap decodeImageFile(const std::string& path) {
     win32::check(factory->CreateDecoderFromFilename(win32::widen(path).c_str(), nullptr, GENERIC_READ,
                                                     WICDecodeMetadataCacheOnDemand, decoder.out()));
     return win32::decodeFirstFrame(*factory.get(), *decoder.get(), win32::AlphaUse::Always);
-}
-
-Bitmap decodeImageBytes(const uint8_t* data, size_t size) {
-    return win32::decodeImageMemory(data, size, win32::AlphaUse::Always);
 }
 
 }  // namespace platform

@@ -161,4 +161,6 @@ Section "Uninstall"
   RMDir "$INSTDIR"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; "Start with Windows" in the tray menu writes this for the user.
+  DeleteRegValue HKCU "Software\Microsoft\Windows\CurrentVersion\Run" "Velmora"
 SectionEnd

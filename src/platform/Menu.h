@@ -20,6 +20,7 @@ public:
     bool visible = true;
     bool enabled = true;
     std::function<void()> onClick;
+    std::function<void()> onOpen;  // a menu's: runs just before it opens
     std::vector<std::unique_ptr<MenuItem>> items;  // the submenu
 
     MenuItem() = default;

@@ -15,6 +15,8 @@ class NativeWindow;
 class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
+    // A notification next to the icon that goes away by itself.
+    virtual void showBalloon(const std::string& title, const std::string& text) = 0;
 };
 
 std::unique_ptr<TrayIcon> createTrayIcon(NativeWindow& owner, const std::string& tooltip, MenuItem& menu,

@@ -17,6 +17,7 @@ namespace {
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkS = 0x53;
 constexpr int kVkC = 0x43;
+constexpr int kVkV = 0x56;
 constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
 constexpr int kVkOemPlus = 0xBB;
@@ -48,11 +49,12 @@ MainWindow::MainWindow() {
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
         [this](const std::string& path) { runShowingFailures([&] { loadChart(path); }); });
+    startDesktopIntegration();
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         placement_.fullScreen = false;
-        runShowingFailures([&] { loadChart(args.front()); });
+        runShowingFailures([&] { openFileByContent(args.front()); });
     }
     about_ = std::make_unique<AboutSplash>();
 }
@@ -100,10 +102,14 @@ void MainWindow::buildMenus() {
     TrayMenu& t = trayMenu_;
     t.capture = &t.root.add("&Capture", showingFailures([this] { captureWithConfirm(); }));
     t.loadChart = &t.root.add("&Load chart", showingFailures([this] { openChart(); }));
+    t.openImage = &t.root.add("Open &image...", showingFailures([this] { openImage(); }));
     t.loadRecentChart = &t.root.add("Load recent chart");
+    t.startWithWindows = &t.root.add("Start with Windows", showingFailures([this] { switchStartWithWindows(); }));
+    t.settings = &t.root.add("Settings...", showingFailures([this] { editSettings(); }));
     t.about = &t.root.add("&About", showingFailures([this] { showAbout(); }));
     t.exit = &t.root.add("&Exit", showingFailures([this] { exitProgram(); }));
     t.separator = &t.root.add("-");
+    t.pasteImage = &t.root.add("Paste image", showingFailures([this] { pasteImage(); }));
 }
 
 // The tray menu answers already while a chart named on the command line
@@ -226,7 +232,7 @@ bool MainWindow::onCloseRequest() {
 }
 
 void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    runShowingFailures([&] { loadChart(io::pathFromCopyData(data, byteCount)); });
+    runShowingFailures([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
 }
 
 // --- Keys and commands ------------------------------------------------------
@@ -238,6 +244,7 @@ void MainWindow::handleKey(int virtualKey, bool ctrl) {
             captureNextMonitor();
     }
     if (virtualKey == kVkC && ctrl) copyImageToClipboard();
+    if (virtualKey == kVkV && ctrl) pasteImage();
     if (virtualKey == kVkAdd || virtualKey == kVkOemPlus) zoomIn();
     if (virtualKey == kVkSubtract || virtualKey == kVkOemMinus) zoomOut();
 }

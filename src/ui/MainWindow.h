@@ -14,6 +14,7 @@
 #include "platform/Tray.h"
 #include "platform/Window.h"
 #include "ui/AboutSplash.h"
+#include "ui/DesktopIntegration.h"
 #include "ui/PointerState.h"
 #include "ui/RecentFilesMenu.h"
 #include "view/Compositor.h"
@@ -59,10 +60,14 @@ struct TrayMenu {
     platform::MenuItem root;
     platform::MenuItem* capture = nullptr;
     platform::MenuItem* loadChart = nullptr;
+    platform::MenuItem* openImage = nullptr;        // "Open &image..."
     platform::MenuItem* loadRecentChart = nullptr;  // its submenu is the recent-files menu
+    platform::MenuItem* startWithWindows = nullptr;  // check item, refreshed when the menu opens
+    platform::MenuItem* settings = nullptr;          // "Settings..."
     platform::MenuItem* about = nullptr;
     platform::MenuItem* exit = nullptr;
     platform::MenuItem* separator = nullptr;
+    platform::MenuItem* pasteImage = nullptr;  // greyed while the clipboard holds no picture
 };
 
 class MainWindow final : public platform::WindowEvents {
@@ -199,6 +204,24 @@ private:
     void writeChartFile(const std::string& fileName);
     void addRecentFile(const std::string& fileName);
 
+    // Pictures as charts (PictureOpening.cpp).
+    void openFileByContent(const std::string& path);  // command line, second start, drop
+    void openImage();                                 // "Open &image..."
+    void openImageFile(const std::string& path);
+    void pasteImage();                                // "Paste image", Ctrl+V
+    bool clipboardHasImage() const;
+    void openDroppedFiles(const std::vector<std::string>& paths);
+    void showPictureAsChart(platform::Bitmap&& picture);
+
+    // Hotkey, start with Windows, settings (DesktopIntegration.cpp).
+    void startDesktopIntegration();
+    void registerCaptureHotkey();
+    void captureMonitorUnderPointer();
+    bool startsWithWindows() const;
+    void switchStartWithWindows();
+    void editSettings();
+    void refreshTrayMenu();
+
     // Declared in the order they are made; the menus outlive everything
     // that refers to their items.
     std::unique_ptr<platform::NativeWindow> window_;
@@ -209,6 +232,7 @@ private:
     std::unique_ptr<io::RecentFilesList> recentFiles_;
     std::unique_ptr<RecentFilesMenu> recentFilesMenu_;
     std::unique_ptr<AboutSplash> about_;
+    DesktopIntegration desktop_;  // its hotkey and drop target refer to the window
 
     Chart chart_;
     View view_;

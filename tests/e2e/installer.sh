@@ -139,12 +139,16 @@ kill "$installed_pid" 2>/dev/null || true
 driver gone-class "$CLASS" 15 || fail "the installed Velmora.exe did not end"
 
 echo "--- silent uninstall"
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+w reg add "$RUN_KEY" /v Velmora /d "\"$INSTALL_WIN\\Velmora.exe\"" /f >/dev/null 2>&1  # as "Start with Windows" writes it
+reg_sz "$RUN_KEY" Velmora >/dev/null || fail "the Run value could not be set up"
 uninstalled() { [ ! -e "$INSTALL_DIR" ] && ! key_exists "$UNINSTALL_KEY"; }
 timeout 60 "$E2E_WINE" "$INSTALL_WIN\\Uninstall.exe" /S || fail "the uninstaller failed with exit status $?"
 poll 60 uninstalled || fail "after a minute $INSTALL_WIN or the uninstall entry is still there"
 [ ! -e "$START_MENU/Velmora.lnk" ] || fail "the start-menu entry is still there"
 ! key_exists "$CLASSES\\.chart" || fail "$CLASSES\\.chart is still there"
 ! key_exists "$CLASSES\\Velmora.chart" || fail "$CLASSES\\Velmora.chart is still there"
+! reg_sz "$RUN_KEY" Velmora >/dev/null || fail "the Run value Velmora is still there"
 
 finished=true
 echo "installer: all checks passed"

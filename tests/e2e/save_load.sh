@@ -119,7 +119,7 @@ expect_eq "$(od -An -c "$LIST" | tr -s ' \n' ' ')" "$(printf '%s\r\n%s\r\n' "$ON
 
 step "after a restart \"Load recent chart\" offers them: the second entry loads two.chart"
 start_resident
-tray_menu 3.2
+tray_menu "$T_RECENT.2"
 shown_windowed "two.chart from the recent-files menu"
 driver screenshot recent.bmp
 # two.chart was saved with "Show help" off: no help box in the corner.

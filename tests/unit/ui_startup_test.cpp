@@ -19,7 +19,10 @@ TEST_F(StartupTest, StartsHiddenWithTrayMenuAndSplash) {
     EXPECT_FALSE(desk().window.visible);
     std::vector<std::string> tray;
     for (const auto& item : w.trayMenu().root.items) tray.push_back(item->caption);
-    EXPECT_EQ(tray, (std::vector<std::string>{"&Capture", "&Load chart", "Load recent chart", "&About", "&Exit", "-"}));
+    // The picture and desktop items join the menu's own, which keep their order.
+    EXPECT_EQ(tray, (std::vector<std::string>{"&Capture	Ctrl+Alt+Shift+V", "&Load chart", "Open &image...",
+                                              "Load recent chart", "Start with Windows", "Settings...", "&About",
+                                              "&Exit", "-", "Paste image"}));
     EXPECT_EQ(desk().aboutShown, 1);
     EXPECT_TRUE(desk().aboutVisible);
     headless::fireTimers(3000);

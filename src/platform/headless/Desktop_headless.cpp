@@ -134,7 +134,12 @@ private:
     int id_;
 };
 
-class HeadlessTray : public TrayIcon {};
+class HeadlessTray : public TrayIcon {
+public:
+    void showBalloon(const std::string& title, const std::string& text) override {
+        desktop().images.balloons.emplace_back(title, text);
+    }
+};
 
 class HeadlessAbout : public AboutBox {
 public:
@@ -172,6 +177,7 @@ std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, c
 void runMessageLoop() {}
 
 void popupMenu(NativeWindow&, MenuItem& menu, Point screen) {
+    if (menu.onOpen) menu.onOpen();
     desktop().popups.push_back({&menu, screen});
     if (desktop().onPopup) desktop().onPopup(menu);
 }

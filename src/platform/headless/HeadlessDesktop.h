@@ -20,6 +20,7 @@
 #include "platform/Geometry.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "platform/headless/HeadlessImages.h"
 
 namespace headless {
 
@@ -105,6 +106,7 @@ struct Desktop {
     std::function<void()> onAboutModal;  // runs inside showModal(), e.g. to fire timers
 
     WindowState window;
+    ImageDesktop images;
 };
 
 Desktop& desktop();

@@ -45,6 +45,7 @@ void appendItems(HMENU menu, MenuItem& parent, std::vector<MenuItem*>& commands)
 }  // namespace
 
 void popupMenu(NativeWindow& owner, MenuItem& menu, Point screen) {
+    if (menu.onOpen) menu.onOpen();
     std::vector<MenuItem*> commands;
     win32::UniqueMenu popup(CreatePopupMenu());
     if (!popup) win32::throwLastError("Cannot create a menu");

@@ -1,12 +1,12 @@
 // win32 backend: copyBitmapToClipboard, writeMachineRegistryString,
 // shellOpen, systemFolder.
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <stdexcept>
 
 #include "platform/System.h"
+#include "platform/win32/Com_win32.h"
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/Handles_win32.h"
 #include "platform/win32/Text_win32.h"
@@ -49,20 +49,6 @@ win32::UniqueBitmap screenBitmapOf(const Bitmap& bitmap) {
     return copy;
 }
 
-// COM for the shell's verbs, for the duration of one call.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    HRESULT result_;
-};
-
 }  // namespace
 
 void copyBitmapToClipboard(const Bitmap& bitmap) {
@@ -90,7 +76,7 @@ bool writeMachineRegistryString(const std::string& key, const std::string& name,
 }
 
 void shellOpen(const std::string& file, const std::string& parameters, bool hidden) {
-    ComScope com;
+    win32::ComScope com;  // for the shell's verbs
     const std::wstring wideParameters = win32::widen(parameters);
     ShellExecuteW(nullptr, L"open", win32::widen(file).c_str(), wideParameters.empty() ? nullptr : wideParameters.c_str(),
                   L"", hidden ? SW_HIDE : SW_SHOWNORMAL);

@@ -48,6 +48,15 @@ public:
         SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     }
 
+    void showBalloon(const std::string& title, const std::string& text) override {
+        NOTIFYICONDATAW data = iconData();
+        data.uFlags = NIF_INFO;
+        data.dwInfoFlags = NIIF_WARNING;
+        wcsncpy(data.szInfoTitle, win32::widen(title).c_str(), std::size(data.szInfoTitle) - 1);
+        wcsncpy(data.szInfo, win32::widen(text).c_str(), std::size(data.szInfo) - 1);
+        Shell_NotifyIconW(NIM_MODIFY, &data);
+    }
+
 private:
     NOTIFYICONDATAW iconData() const {
         NOTIFYICONDATAW data{};

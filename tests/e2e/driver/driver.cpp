@@ -50,6 +50,9 @@
 //   wait-pixel X Y RRGGBB SEC [not]   the screen pixel becomes (or leaves) that colour
 //   clipboard-bmp OUT.bmp         the clipboard's bitmap as a BMP file
 //   clear-clipboard
+//   clipboard-set-png FILE.png    puts the file's bytes on the clipboard as "PNG"
+//   clipboard-set-dib FILE.bmp    puts the BMP's DIB (the file without its
+//                                 14-byte header) on the clipboard as CF_DIB
 //   wait-file PATH SEC            the file exists and is not empty
 // Pictures on disk (24- or 32-bit BMP)
 //   bmp-size FILE                 prints "W H"
@@ -74,6 +77,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -729,6 +733,32 @@ int clearClipboard() {
     return 0;
 }
 
+// The clipboard's contents are replaced by one block of bytes in one format.
+int setClipboardBytes(UINT format, const unsigned char* data, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return 2;
+    void* p = GlobalLock(block);
+    std::memcpy(p, data, size);
+    GlobalUnlock(block);
+    if (!openClipboard()) {
+        GlobalFree(block);
+        return 2;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(format, block) != nullptr;
+    CloseClipboard();
+    if (!set) GlobalFree(block);
+    return set ? 0 : 2;
+}
+
+int setClipboardFile(const std::wstring& kind, const std::wstring& path) {
+    std::vector<unsigned char> data;
+    if (!readFile(path, data)) return 2;
+    if (kind == L"png") return setClipboardBytes(RegisterClipboardFormatW(L"PNG"), data.data(), data.size());
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return 2;
+    return setClipboardBytes(CF_DIB, data.data() + 14, data.size() - 14);
+}
+
 // --- Picture analysis -------------------------------------------------------
 
 bool rectArgs(wchar_t** argv, int at, const Image& img, RECT& r) {
@@ -1099,6 +1129,8 @@ int run(int argc, wchar_t** argv) {
     }
     if (cmd == L"clipboard-bmp") return argc == 3 ? clipboardBmp(argv[2]) : 2;
     if (cmd == L"clear-clipboard") return clearClipboard();
+    if (cmd == L"clipboard-set-png") return argc == 3 ? setClipboardFile(L"png", argv[2]) : 2;
+    if (cmd == L"clipboard-set-dib") return argc == 3 ? setClipboardFile(L"dib", argv[2]) : 2;
     if (cmd == L"wait-file") {
         if (argc < 3) return 2;
         const std::wstring path = argv[2];

@@ -1,0 +1,48 @@
+#pragma once
+// The headless desktop's pictures, clipboard pictures, global hotkeys, file
+// drops, the user's Run list, the Settings dialog and tray balloons.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/ClipboardImage.h"
+#include "platform/Geometry.h"
+#include "platform/Hotkey.h"
+
+namespace headless {
+
+struct ImageDesktop {
+    // What the image decoder makes of a path: its picture, a size too large
+    // to hold (decoded as the size check sees it), or else the reason below.
+    std::map<std::string, platform::Bitmap> imageFiles;
+    std::map<std::string, platform::Size> hugeImageFiles;
+    std::string undecodableReason = "No imaging component suitable to complete this operation was found.";
+    std::vector<std::string> decodedFiles;  // decodeImageFile calls, in order
+
+    // The clipboard's pictures by format; reads are recorded in order.
+    std::map<platform::ClipboardImageFormat, platform::Bitmap> clipboard;
+    std::vector<platform::ClipboardImageFormat> clipboardReads;
+
+    // Hotkeys held by other programs (hotkeyText), and the one registered.
+    std::set<std::string> takenHotkeys;
+    std::optional<platform::Hotkey> registeredHotkey;
+    std::function<void()> onHotkey;  // press it: onHotkey()
+
+    std::function<void(const std::vector<std::string>&)> onDrop;  // drop files: onDrop({...})
+
+    std::map<std::string, std::string> userRun;  // name -> command
+    bool userRunWritable = true;
+
+    std::vector<platform::Hotkey> settingsDialogCalls;
+    std::deque<std::optional<platform::Hotkey>> settingsDialogAnswers;  // none left: Cancel
+
+    std::vector<std::pair<std::string, std::string>> balloons;  // title, text
+};
+
+}  // namespace headless

@@ -1,0 +1,40 @@
+#pragma once
+// What makes the tray program part of the Windows desktop: the global
+// capture hotkey, starting with Windows, and the user's settings file.
+#include <memory>
+#include <string>
+
+#include "io/SettingsFile.h"
+#include "platform/DropTarget.h"
+#include "platform/Hotkey.h"
+
+namespace ui {
+
+inline constexpr const char* kRunValueName = "Velmora";
+inline constexpr const char* kHotkeySetting = "Hotkey";
+
+// Windows gives no Ctrl+Alt+Shift combination a meaning of its own (the Win
+// key combinations are its shortcuts), and common programs leave this one
+// free (Ctrl+Alt+V is Office's Paste Special, without Shift); V for Velmora.
+inline constexpr platform::Hotkey kDefaultCaptureHotkey{true, true, true, false, 'V'};
+
+// APPDATA, a path delimiter, "Velmora\Settings.ini".
+std::string settingsFilePath();
+
+// The Run value: the executable's full path in double quotes, so that a
+// path with blanks is one program name.
+std::string runValueCommand(const std::string& executablePath);
+
+// The hotkey the settings name, the default when they name none or one that
+// does not parse.
+platform::Hotkey captureHotkeyFrom(const io::Settings& settings);
+
+// The main window's share of it.
+struct DesktopIntegration {
+    io::Settings settings;
+    platform::Hotkey captureHotkey = kDefaultCaptureHotkey;
+    std::unique_ptr<platform::GlobalHotkey> hotkeyRegistration;
+    std::unique_ptr<platform::FileDropTarget> dropTarget;
+};
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+// The main window's picture commands: "Open &image...", "Paste image" and
+// Ctrl+V, dropped files, and the files of the command line and a second
+// start, which go to the chart reader or the image decoder by their content.
+#include "ui/PictureOpening.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "io/ContentKind.h"
+#include "io/ExifOrientation.h"
+#include "platform/ClipboardImage.h"
+#include "platform/Dialogs.h"
+#include "platform/File.h"
+#include "platform/Forms.h"
+#include "platform/ImageDecoder.h"
+#include "ui/MainWindow.h"
+
+namespace ui {
+
+namespace {
+
+// The orientation a camera noted in the file, 1 when it cannot be read:
+// the pixels are then shown as stored.
+int storedOrientation(const std::string& path) {
+    try {
+        platform::File file = platform::File::openForReading(path);
+        std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.size(), io::kExifSearchBytes)));
+        file.readExactly(head.data(), head.size());
+        return io::jpegExifOrientation(head.data(), head.size());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+}  // namespace
+
+std::string imageOpenFailure(const std::string& path, const std::string& reason) {
+    return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
+}
+
+platform::Bitmap decodePictureFile(const std::string& path) {
+    platform::Bitmap picture;
+    try {
+        picture = platform::decodeImageFile(path);
+    } catch (const platform::ImageDecodeError& e) {
+        throw std::runtime_error(imageOpenFailure(path, e.what()));
+    }
+    if (const int orientation = storedOrientation(path); orientation != 1)
+        picture = io::orientedPicture(picture, orientation);
+    return picture;
+}
+
+void MainWindow::openFileByContent(const std::string& path) {
+    if (io::sniffFileContent(path) == io::ContentKind::Image)
+        openImageFile(path);
+    else
+        loadChart(path);
+}
+
+void MainWindow::openImage() {
+    const auto fileName = platform::runOpenDialog({kImageFilter, "", ""});
+    if (!fileName) return;
+    openImageFile(*fileName);
+    // As after "&Load chart": the dialog's closing click is not a click on the picture.
+    pointer_.state = PointerState::skipClick;
+    clampOffsets();
+    redrawView();
+    window_->show();
+}
+
+void MainWindow::openImageFile(const std::string& path) { showPictureAsChart(decodePictureFile(path)); }
+
+bool MainWindow::clipboardHasImage() const {
+    return platform::preferredClipboardImageFormat(platform::clipboardImageFormats()).has_value();
+}
+
+void MainWindow::pasteImage() {
+    const auto format = platform::preferredClipboardImageFormat(platform::clipboardImageFormats());
+    if (!format) return;
+    if (chart_.modified && !platform::confirm(kDiscardForPasteQuestion)) return;
+    platform::Bitmap picture;
+    try {
+        picture = platform::readClipboardImage(*format);
+    } catch (const platform::ImageDecodeError& e) {
+        throw std::runtime_error(std::string("Cannot paste the image. ") + e.what());
+    }
+    showPictureAsChart(std::move(picture));
+}
+
+void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    if (chart_.modified && !platform::confirm(kDiscardForDropQuestion)) return;
+    openFileByContent(paths.front());  // the others of the same drop are left alone
+}
+
+// The state a chart file without axes leaves behind, with this picture:
+// no axes, no mark, unchanged, unnamed (so "Save chart" asks for a name),
+// shown windowed and centred; the display options and the label font stay.
+void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
+    resetChart();
+    pointer_.panning = false;
+    io::ChartDocument& chart = chart_.document;
+    chart.picture = io::ChartPicture::fromCapture(std::move(picture));
+    const platform::Bounds w = window_->bounds();
+    view_.viewport.zoom = 1;
+    view_.viewport.offsetX = w.width / 2 - chart.picture.width() / 2;
+    view_.viewport.offsetY = w.height / 2 - chart.picture.height() / 2;
+    redrawView();
+    contextMenu_.fullScreen->checked = false;
+    shrinkToWindowed();
+    applyOptions();
+    centerOnMonitor();
+    window_->show();
+    window_->bringToFront();
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+// Pictures as charts: an image file, the clipboard's picture or a dropped
+// file becomes the chart's picture the way a chart file without axes would
+// (see MainWindow::showPictureAsChart).
+#include <string>
+
+#include "platform/Bitmap.h"
+
+namespace ui {
+
+inline constexpr const char* kImageFilter =
+    "Images (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff|All files|*.*";
+
+inline constexpr const char* kDiscardForDropQuestion = "Discard changes in current chart and open dropped file?";
+inline constexpr const char* kDiscardForPasteQuestion = "Discard changes in current chart and paste image?";
+
+// "Cannot open image "<full path>". <reason>" for a picture that cannot be
+// decoded or is too large.
+std::string imageOpenFailure(const std::string& path, const std::string& reason);
+
+// The picture of an image file as it is meant to be seen (a JPEG turned as
+// its Exif orientation says). Throws std::runtime_error(imageOpenFailure).
+platform::Bitmap decodePictureFile(const std::string& path);
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Every picture format "Open image..." reads, against ImageMagick's reading
+# of the same file made here: pixel for pixel (a JPEG within a small
+# tolerance), transparency over white, a JPEG turned by its Exif
+# orientation; a damaged PNG and a text file named ".png" give the message.
+# Arguments: the Wine runner and decode_image.exe.
+set -euo pipefail
+WINE_RUN=$1 DECODE=$2
+WORK=${IMAGE_WORK:-$(mktemp -d)}
+rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
+
+# A picture with detail in every channel and odd sizes (no row padding hides a fault).
+convert -size 37x23 gradient:'#ff2000-#0030ff' \( -size 37x23 gradient:'#00ff80-#804000' -rotate 90 -resize 37x23! \) \
+    -compose multiply -composite -depth 8 base.png
+convert base.png PNG24:rgb8.png
+convert base.png -depth 16 PNG48:rgb16.png  # 8-bit values widened: any narrowing gives them back
+convert base.png -colors 16 PNG8:palette.png
+convert base.png -colorspace Gray PNG8:grey.png
+convert base.png \( -size 37x23 gradient:white-black \) -alpha off -compose copy-opacity -composite PNG32:alpha.png
+convert base.png -quality 92 photo.jpg
+convert base.png -colors 32 gif.gif
+convert base.png -compress none tiff.tif
+convert base.png BMP3:bmp.bmp
+{ head -c 2 photo.jpg
+  # An Exif block with orientation 6: turn a quarter clockwise.
+  printf '\xff\xe1\x00\x22Exif\x00\x00II*\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00'
+  tail -c +3 photo.jpg; } >turned.jpg
+
+decode() {  # file: our decoding as ours.ppm, ImageMagick's as theirs.ppm
+    rm -f ours.bmp
+    "$WINE_RUN" "$DECODE" "$(winpath "$WORK/$1")" "$(winpath "$WORK/ours.bmp")" | tr -d '\r' >message.txt ||
+        fail "$1: not decoded: $(cat message.txt)"
+    convert ours.bmp -alpha off ppm:ours.ppm
+    convert "$1[0]" -auto-orient -background white -alpha remove -alpha off ppm:theirs.ppm
+}
+differing() {  # fuzz
+    compare -metric AE -fuzz "$1" ours.ppm theirs.ppm null: 2>&1 || true
+}
+
+for f in rgb8.png rgb16.png palette.png grey.png alpha.png gif.gif tiff.tif bmp.bmp; do
+    decode "$f"
+    [ "$(identify -format %wx%h ours.ppm)" = "$(identify -format %wx%h theirs.ppm)" ] || fail "$f: size differs"
+    n=$(differing 0)
+    # Composition over white rounds once: allow one step of 255 there.
+    [ "$f" = alpha.png ] && n=$(differing 0.4%)
+    [ "$n" = 0 ] || fail "$f: $n pixels differ from ImageMagick's reading"
+    echo "ok      $f"
+done
+for f in photo.jpg turned.jpg; do
+    decode "$f"
+    [ "$(identify -format %wx%h ours.ppm)" = "$(identify -format %wx%h theirs.ppm)" ] ||
+        fail "$f: size $(identify -format %wx%h ours.ppm), ImageMagick $(identify -format %wx%h theirs.ppm)"
+    n=$(differing 3%)
+    [ "$n" = 0 ] || fail "$f: $n pixels differ by more than 3% from ImageMagick's reading"
+    echo "ok      $f"
+done
+[ "$(identify -format %wx%h turned.jpg)" = 37x23 ] && [ "$(identify -format %wx%h ours.ppm)" = 23x37 ] ||
+    fail "the Exif orientation was not applied"
+
+head -c 200 rgb8.png >damaged.png
+printf 'This is a text file, not a picture.\r\n%.0s' {1..20} >notes.png
+for f in damaged.png notes.png; do
+    if "$WINE_RUN" "$DECODE" "$(winpath "$WORK/$f")" "$(winpath "$WORK/ours.bmp")" | tr -d '\r' >message.txt; then
+        fail "$f was decoded"
+    fi
+    grep -q "^Cannot open image \"$(winpath "$WORK/$f" | sed 's/\\/\\\\/g')\"\. ." message.txt ||
+        fail "$f: the message is \"$(cat message.txt)\""
+    echo "ok      $f: $(cat message.txt)"
+done

@@ -7,6 +7,7 @@
 #include "ui/Unit1.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
+#include "view/Viewport.h"
 #include "view/formatValue.h"
 
 bool TForm1::cursorOnAxisValue() const {
@@ -71,9 +72,12 @@ void TForm1::drawPointValues(RealPoint p) {
 }
 
 void TForm1::drawCropFrame() {
-    const platform::Point a = imageToScreen({static_cast<Extended>(cropRect.Left), static_cast<Extended>(cropRect.Top)});
-    const platform::Point b =
-        imageToScreen({static_cast<Extended>(cropRect.Right), static_cast<Extended>(cropRect.Bottom)});
+    // On the picture's corner grid, like the picture's own edges, so the
+    // frame shows exactly the pixels the crop keeps.
+    const platform::Point a = view::imageToScreenCorner(
+        viewState, {static_cast<Extended>(cropRect.Left), static_cast<Extended>(cropRect.Top)});
+    const platform::Point b = view::imageToScreenCorner(
+        viewState, {static_cast<Extended>(cropRect.Right), static_cast<Extended>(cropRect.Bottom)});
     view::invertDashedRect(viewBitmap, a, b);
 }
 

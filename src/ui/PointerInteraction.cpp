@@ -10,6 +10,18 @@
 
 using platform::MouseButton;
 
+namespace {
+
+// The crop cuts between picture pixels: the picture corner nearest to the
+// top-left corner of the pointer's pixel, so that at zoom 1 the pressed
+// pixel is the crop's first and the released one lies just beyond it.
+platform::Point cropCornerAt(const view::ViewState& view, int X, int Y) {
+    const RealPoint p = view::screenCornerToImage(view, X, Y);
+    return {view::roundHalfEven(p.x), view::roundHalfEven(p.y)};
+}
+
+}  // namespace
+
 void TForm1::Mark1Click() {
     editState = esMarkXAxis;
     redrawView();
@@ -43,11 +55,13 @@ void TForm1::PaintBox1MouseMove(bool shift, int X, int Y) {
             yAxis.setPoint(1, p);
             redrawView();
             break;
-        case esCropDrag:
-            cropRect.Right = view::roundHalfEven(p.x);
-            cropRect.Bottom = view::roundHalfEven(p.y);
+        case esCropDrag: {
+            const platform::Point corner = cropCornerAt(viewState, X, Y);
+            cropRect.Right = corner.x;
+            cropRect.Bottom = corner.y;
             redrawView();
             break;
+        }
         case esMarkXAxis:
         case esMarkYAxis:
             break;
@@ -92,9 +106,8 @@ void TForm1::PaintBox1MouseDown(MouseButton button, bool shift, int X, int Y) {
             startAxis(yAxis, xAxis, shift, esDrawYAxis);
             break;
         case esCropStart: {
-            const RealPoint p = screenToImage(X, Y);
-            const int x = view::roundHalfEven(p.x), y = view::roundHalfEven(p.y);
-            cropRect = TRect{x, y, x, y};
+            const platform::Point corner = cropCornerAt(viewState, X, Y);
+            cropRect = TRect{corner.x, corner.y, corner.x, corner.y};
             editState = esCropDrag;
             chartModified = true;
             break;

@@ -5,9 +5,9 @@
 namespace view {
 
 TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
-    const platform::Point topLeft = imageToScreen(view, {0, 0});
+    const platform::Point topLeft = imageToScreenCorner(view, {0, 0});
     const platform::Point bottomRight =
-        imageToScreen(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});
+        imageToScreenCorner(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 

@@ -10,7 +10,7 @@ namespace view {
 constexpr int kRedFramePenWidth = 10;
 
 // Where the whole picture lands in the paint box: its corners (0, 0) and
-// (width, height) through imageToScreen.
+// (width, height) through imageToScreenCorner.
 TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight);
 
 class ViewCompositor {

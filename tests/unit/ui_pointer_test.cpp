@@ -41,9 +41,10 @@ TEST_F(PointerTest, DragDefinesTheAxisFromPressToRelease) {
     EXPECT_EQ(f.editState, esIdle);
     EXPECT_TRUE(f.xAxis.axisDefined);
     EXPECT_TRUE(f.xAxis.point[0].isSet && f.xAxis.point[1].isSet);
-    EXPECT_EQ(f.xAxis.point[0].coordinates.x, 100);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 900);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 790);
+    // At zoom 1 each end is the middle of the picture pixel under the pointer.
+    EXPECT_EQ(f.xAxis.point[0].coordinates.x, 100.5L);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 900.5L);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 790.5L);
     EXPECT_TRUE(f.chartModified);
 }
 
@@ -54,7 +55,7 @@ TEST_F(PointerTest, SteepDragNeverMovesTheSecondEnd) {
     press(500, 500);
     for (const auto& [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
     release(400, 600);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 500);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 500.5L);
     EXPECT_FALSE(f.xAxis.axisDefined) << "both ends still on one place";
     EXPECT_EQ(f.editState, esMarkXAxis);
 }
@@ -65,17 +66,17 @@ TEST_F(PointerTest, ShiftKeepsTheAxisStraight) {
     move(200, 500);
     press(200, 500);
     move(600, 700, true);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 500);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600.5L);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 500.5L);
     move(200, 900, true);  // straight below the first end: refused
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
+    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600.5L);
     release(200, 900, true);
     f.Mark2->click();
     move(300, 300);
     press(300, 300);
     move(900, 100, true);
-    EXPECT_EQ(f.yAxis.point[1].coordinates.x, 300);
-    EXPECT_EQ(f.yAxis.point[1].coordinates.y, 100);
+    EXPECT_EQ(f.yAxis.point[1].coordinates.x, 300.5L);
+    EXPECT_EQ(f.yAxis.point[1].coordinates.y, 100.5L);
 }
 
 TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
@@ -87,10 +88,11 @@ TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
         RealPoint start;
     };
     const Case cases[] = {
-        {120, 760, true, {100, 800}},  // near the first end
-        {880, 700, true, {900, 800}},  // near the second end
-        {500, 700, true, {900, 800}},  // equally far: the second end
-        {500, 700, false, {500, 700}},
+        // Pixel middles: the X axis's ends are (100.5, 800.5) and (900.5, 800.5).
+        {120, 760, true, {100.5L, 800.5L}},  // near the first end
+        {880, 700, true, {900.5L, 800.5L}},  // near the second end
+        {500, 700, true, {900.5L, 800.5L}},  // equally far: the second end
+        {500, 700, false, {500.5L, 700.5L}},
     };
     for (const Case& c : cases) {
         f.Mark2->click();
@@ -143,7 +145,7 @@ TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
     move(500, 500);
     f.onDoubleClick();
     EXPECT_TRUE(f.chart.pointMarked);
-    EXPECT_EQ(f.chart.markedPoint.x, 500);
+    EXPECT_EQ(f.chart.markedPoint.x, 500.5L);
     EXPECT_TRUE(f.chartModified);
 }
 

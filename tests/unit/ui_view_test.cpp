@@ -14,10 +14,11 @@ TEST_F(ViewCommandsTest, WheelZoomsAboutThePointerInWholeNotches) {
     EXPECT_EQ(f.viewState.zoom, 1) << "half a notch does nothing yet";
     f.onMouseWheel(60);
     EXPECT_EQ(f.viewState.zoom, view::zoomFactor());
-    EXPECT_NEAR(double(f.viewState.offsetX), 100 / 1.2 - 100, 1e-9);
-    EXPECT_NEAR(double(f.viewState.offsetY), 50 / 1.2 - 50, 1e-9);
+    // The anchor is the middle of the pointer's pixel, picture point (100.5, 50.5).
+    EXPECT_NEAR(double(f.viewState.offsetX), 100.5 / 1.2 - 100.5, 1e-9);
+    EXPECT_NEAR(double(f.viewState.offsetY), 50.5 / 1.2 - 50.5, 1e-9);
     const RealPoint under = f.screenToImage(100, 50);
-    EXPECT_NEAR(double(under.x), 100, 1e-9);
+    EXPECT_NEAR(double(under.x), 100.5, 1e-9);
     f.onMouseWheel(-240);
     EXPECT_NEAR(double(f.viewState.zoom), 1 / 1.2, 1e-15);
 }

@@ -14,17 +14,22 @@ using view::ViewState;
 
 constexpr int kW = 1920, kH = 1080;  // full-screen window over a same-sized picture
 
-TEST(ViewportConversion, IdentityAtZoomOneAndScaledWithOffset) {
+TEST(ViewportConversion, PixelMiddlesAtZoomOneAndScaledWithOffset) {
     ViewState v;
     const RealPoint p = view::screenToImage(v, 123, -45);
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, -45);
-    EXPECT_EQ(view::imageToScreen(v, {123, -45}), (platform::Point{123, -45}));
+    EXPECT_EQ(p.x, 123.5L);
+    EXPECT_EQ(p.y, -44.5L);
+    EXPECT_EQ(view::imageToScreen(v, {123.5L, -44.5L}), (platform::Point{123, -45}));
+    EXPECT_EQ(view::screenCornerToImage(v, 123, -45).x, 123);
+    EXPECT_EQ(view::imageToScreenCorner(v, {123, -45}), (platform::Point{123, -45}));
 
     v.zoom = 2;
     v.offsetX = 10;
-    EXPECT_EQ(view::imageToScreen(v, {0, 0}).x, 20);
-    EXPECT_EQ(view::screenToImage(v, 21, 0).x, 0.5L);
+    EXPECT_EQ(view::imageToScreenCorner(v, {0, 0}).x, 20);
+    EXPECT_EQ(view::screenCornerToImage(v, 21, 0).x, 0.5L);
+    // Paint-box pixel 21 is the right half of picture pixel 0; its middle:
+    EXPECT_EQ(view::screenToImage(v, 21, 0).x, 0.75L);
+    EXPECT_EQ(view::imageToScreen(v, {0.75L, 0}).x, 21);
 }
 
 TEST(ViewportConversion, RoundsHalvesToEvenWhateverTheRoundingMode) {
@@ -42,11 +47,14 @@ TEST(ViewportConversion, RoundsHalvesToEvenWhateverTheRoundingMode) {
     }
     std::fesetround(FE_TONEAREST);
 
-    // imageToScreen rounds the products the same way.
+    // Both conversions to the paint box round the same way: the corner one
+    // the products, imageToScreen the products less half a pixel.
     ViewState v;
     v.offsetX = 2;
-    EXPECT_EQ(view::imageToScreen(v, {0.5L, -0.5L}), (platform::Point{2, 0}));
-    EXPECT_EQ(view::imageToScreen(v, {1.5L, -1.5L}), (platform::Point{4, -2}));
+    EXPECT_EQ(view::imageToScreenCorner(v, {0.5L, -0.5L}), (platform::Point{2, 0}));
+    EXPECT_EQ(view::imageToScreenCorner(v, {1.5L, -1.5L}), (platform::Point{4, -2}));
+    EXPECT_EQ(view::imageToScreen(v, {1, 0}), (platform::Point{2, 0}));
+    EXPECT_EQ(view::imageToScreen(v, {2, -1}), (platform::Point{4, -2}));
 }
 
 TEST(ViewportConversion, UnrepresentablePixelIsAnErrorNotAWrap) {
@@ -117,8 +125,8 @@ TEST(ViewportZoom, StepsFromOneLandExactlyOnTheBoundsAndStillReanchorThere) {
         ASSERT_TRUE(view::zoomStep(v, c.in, 700, 400, kW, kH, kW, kH));
         EXPECT_EQ(v.zoom, c.bound);
         ViewState expected = v;
-        expected.offsetX = 700 / c.bound - under.x;
-        expected.offsetY = 400 / c.bound - under.y;
+        expected.offsetX = 700.5L / c.bound - under.x;
+        expected.offsetY = 400.5L / c.bound - under.y;
         view::clampOffsets(expected, kW, kH, kW, kH);
         EXPECT_EQ(v.offsetX, expected.offsetX);
         EXPECT_EQ(v.offsetY, expected.offsetY);
@@ -129,10 +137,11 @@ TEST(ViewportZoom, ZoomInKeepsThePointUnderTheCursor) {
     ViewState v;
     ASSERT_TRUE(view::zoomStep(v, true, 100, 50, kW, kH, kW, kH));
     EXPECT_EQ(v.zoom, 1.2L);
-    EXPECT_EQ(v.offsetX, 100 / 1.2L - 100);
-    EXPECT_EQ(v.offsetY, 50 / 1.2L - 50);
-    EXPECT_NEAR(double(v.offsetX), -16.6667, 1e-4);
-    EXPECT_EQ(view::imageToScreen(v, {100, 50}), (platform::Point{100, 50}));
+    // The point under the middle of the cursor's pixel: (100.5, 50.5).
+    EXPECT_EQ(v.offsetX, 100.5L / 1.2L - 100.5L);
+    EXPECT_EQ(v.offsetY, 50.5L / 1.2L - 50.5L);
+    EXPECT_NEAR(double(v.offsetX), -16.75, 1e-4);
+    EXPECT_EQ(view::imageToScreen(v, {100.5L, 50.5L}), (platform::Point{100, 50}));
 }
 
 TEST(ViewportZoom, EmptyPictureChangesNothing) {
@@ -190,7 +199,7 @@ TEST(ViewportAutoScroll, AppliedStepMovesWholePixelsAndClamps) {
     v.zoom = 2;
     view::applyAutoScrollStep(v, {false, -25}, kW, kH, kW, kH);
     EXPECT_EQ(v.offsetX, -12.5L);
-    EXPECT_EQ(view::imageToScreen(v, {0, 0}).x, -25);
+    EXPECT_EQ(view::imageToScreenCorner(v, {0, 0}).x, -25);
     view::applyAutoScrollStep(v, {true, 32}, kW, kH, kW, kH);
     EXPECT_EQ(v.offsetY, 16);
     v.offsetX = 480;

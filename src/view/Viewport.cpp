@@ -34,6 +34,13 @@ platform::Point imageToScreenCorner(const ViewState& view, RealPoint p) {
     return {roundHalfEven((view.offsetX + p.x) * view.zoom), roundHalfEven((view.offsetY + p.y) * view.zoom)};
 }
 
+TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
+    const platform::Point topLeft = imageToScreenCorner(view, {0, 0});
+    const platform::Point bottomRight =
+        imageToScreenCorner(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
 void clampOffsets(ViewState& view, int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
     const int hx = windowWidth / 2;
     const int hy = windowHeight / 2;

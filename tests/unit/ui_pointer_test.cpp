@@ -1,7 +1,11 @@
 // The pointer state machine: drawing axes, cropping, marking, value editing.
 #include "support/AppHarness.h"
 
+#include <climits>
+#include <cmath>
+
 #include "model/valueMapping.h"
+#include "view/Viewport.h"
 
 namespace {
 
@@ -194,6 +198,53 @@ TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
     EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
     EXPECT_EQ(desk().valueEditorCalls[0].topLeft, f.window->clientToScreen({label.Left + 2, label.Top + 1}));
     EXPECT_EQ(f.xAxis.point[1].value, 1235);
+}
+
+// A picture pixel reads the same wherever on it the user points: marked at
+// zoom 1, and again at the middle of its block as the frame shows it fifteen
+// zoom steps later, it gives the same values. All along, the frame shows
+// under the pointer the picture pixel the pointer reads.
+TEST_F(PointerTest, APixelMarkedAtZoomOneAndAtTheMiddleOfItsBlockReadsTheSame) {
+    auto colour = [](int x, int y) { return static_cast<uint32_t>(x << 12 | y); };  // unique per pixel
+    desk().screenPixel = colour;
+    TForm1& f = calibrated();
+    const Extended xPerPixel = 10.0L / 800, yPerPixel = 30.0L / 600;  // the calibration's data units
+
+    move(500, 400);
+    f.onDoubleClick();
+    RealPoint atZoomOne;
+    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, atZoomOne);
+
+    // Zoom about a pointer a few pixels away, so that the block of picture
+    // pixel (500, 400) ends up off the fixed point.
+    move(507, 396);
+    for (int step = 1; step <= 15; ++step) {
+        f.onMouseWheel(120);
+        const RealPoint read = f.screenToImage(507, 396);
+        ASSERT_EQ(frame().at(507, 396), colour(int(std::floor(read.x)), int(std::floor(read.y)))) << "step " << step;
+    }
+    ASSERT_EQ(f.viewState.zoom, view::zoomUpperBound());
+
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int y = 0; y < frame().height(); ++y)
+        for (int x = 0; x < frame().width(); ++x)
+            if (frame().at(x, y) == colour(500, 400)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1 - x0, 14) << "one block of the enlarged pixel";
+    ASSERT_LE(x1 - x0, 15);
+    const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    const RealPoint read = f.screenToImage(mx, my);
+    EXPECT_EQ(std::floor(read.x), 500);
+    EXPECT_EQ(std::floor(read.y), 400);
+
+    move(mx, my);
+    f.onDoubleClick();
+    RealPoint zoomedIn;
+    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, zoomedIn);
+    EXPECT_NEAR(double(zoomedIn.x), double(atZoomOne.x), double(0.05L * xPerPixel));
+    EXPECT_NEAR(double(zoomedIn.y), double(atZoomOne.y), double(0.05L * yPerPixel));
 }
 
 TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "view/Viewport.h"
@@ -30,6 +31,41 @@ TEST(ViewportConversion, PixelMiddlesAtZoomOneAndScaledWithOffset) {
     // Paint-box pixel 21 is the right half of picture pixel 0; its middle:
     EXPECT_EQ(view::screenToImage(v, 21, 0).x, 0.75L);
     EXPECT_EQ(view::imageToScreen(v, {0.75L, 0}).x, 21);
+}
+
+// At each zoom and offset: a paint-box pixel reads the middle of the picture
+// span it covers, imageToScreen takes that point back to the pixel, and a
+// zoom step in either direction keeps it under the pointer.
+TEST(ViewportConversion, PointerReadsThePixelMiddleAtEveryZoom) {
+    const Extended zooms[] = {1, 2, view::zoomUpperBound(), view::zoomLowerBound()};
+    const std::pair<Extended, Extended> offsets[] = {{0, 0}, {-37, 12}, {0.5L, -0.5L}, {-3.71L, 25.13L}, {1.0L / 3, -2.0L / 7}};
+    const std::pair<int, int> pixels[] = {{0, 0}, {1, 1}, {7, 3}, {500, 400}, {1919, 1079}, {-3, -250}, {100000, 77777}};
+    constexpr int kBigWindow = 2000000, kBigPicture = 100000000;  // the clamp stays out of the way
+    for (const Extended zoom : zooms)
+        for (const auto& [ox, oy] : offsets) {
+            ViewState v;
+            v.zoom = zoom;
+            v.offsetX = ox;
+            v.offsetY = oy;
+            for (const auto& [x, y] : pixels) {
+                const std::string where = "zoom " + std::to_string(double(zoom)) + ", offset " +
+                                          std::to_string(double(ox)) + ", pixel " + std::to_string(x);
+                const RealPoint p = view::screenToImage(v, x, y);
+                const RealPoint from = view::screenCornerToImage(v, x, y), to = view::screenCornerToImage(v, x + 1, y + 1);
+                const Extended eps = 1e-15L * (std::fabs(p.x) + std::fabs(p.y) + 1);
+                EXPECT_NEAR(double(p.x), double((from.x + to.x) / 2), double(eps)) << where;
+                EXPECT_NEAR(double(p.y), double((from.y + to.y) / 2), double(eps)) << where;
+                EXPECT_EQ(view::imageToScreen(v, p), (platform::Point{x, y})) << where;
+                for (bool in : {true, false}) {
+                    ViewState stepped = v;
+                    ASSERT_TRUE(view::zoomStep(stepped, in, x, y, kBigWindow, kBigWindow, kBigPicture, kBigPicture));
+                    const RealPoint after = view::screenToImage(stepped, x, y);
+                    EXPECT_NEAR(double(after.x), double(p.x), double(eps * 4)) << where << (in ? " in" : " out");
+                    EXPECT_NEAR(double(after.y), double(p.y), double(eps * 4)) << where << (in ? " in" : " out");
+                    EXPECT_EQ(view::imageToScreen(stepped, p), (platform::Point{x, y})) << where;
+                }
+            }
+        }
 }
 
 TEST(ViewportConversion, RoundsHalvesToEvenWhateverTheRoundingMode) {

@@ -56,9 +56,9 @@ Extended zoomUpperBound();  // 1.2^15
 Extended zoomLowerBound();  // 1.2^-5
 
 // One zoom step about the cursor: the picture point under the middle of the
-// cursor's pixel stays under it; zoom stays within the bounds; the offsets are clamped. Returns
-// false, changing nothing, while there is no picture (width <= 0); true
-// means the caller redraws.
+// cursor's pixel stays under it; zoom stays within the bounds; the offsets
+// are clamped. Returns false, changing nothing, while there is no picture
+// (width <= 0); true means the caller redraws.
 bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int windowWidth, int windowHeight,
               int pictureWidth, int pictureHeight);
 

@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
+#include "view/Viewport.h"
 #include "view/formatValue.h"
 
 namespace ui {
@@ -78,9 +79,14 @@ void MainWindow::drawPointValues(RealPoint p) {
 }
 
 void MainWindow::drawCropFrame() {
+    // On the picture's corner grid, like the picture's own edges, so the
+    // frame shows exactly the pixels the crop keeps.
     const TRect& crop = pointer_.cropRect;
-    const platform::Point a = imageToScreen({static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
-    const platform::Point b = imageToScreen({static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
+    const view::ViewState& viewport = view_.viewport;
+    const platform::Point a =
+        view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
+    const platform::Point b =
+        view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
     view::invertDashedRect(view_.bitmap, a, b);
 }
 

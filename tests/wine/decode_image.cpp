@@ -17,7 +17,7 @@ int wmain(int argc, wchar_t** argv) {
         return platform::utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(w)));
     };
     try {
-        io::writeBmpFile(utf8(argv[2]), decodePictureFile(utf8(argv[1])));
+        io::writeBmpFile(utf8(argv[2]), ui::decodePictureFile(utf8(argv[1])));
         return 0;
     } catch (const std::exception& e) {
         std::printf("%s\n", e.what());

@@ -46,7 +46,7 @@ private:
         DragFinish(drop);
         // The drop's handler is copied: it may end the program.
         const auto onDrop = reinterpret_cast<Win32DropTarget*>(self)->onDrop_;
-        win32::guarded([&] { onDrop(paths); });
+        win32::runKeepingExceptionsInside([&] { onDrop(paths); });
         return 0;
     }
 

@@ -52,7 +52,7 @@ private:
         if (msg == WM_HOTKEY && self && wParam == kHotkeyId) {
             // Copied: the handler may end the program and this object.
             const std::function<void()> handler = self->onPressed_;
-            win32::guarded(handler);
+            win32::runKeepingExceptionsInside(handler);
             return 0;
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -114,10 +114,10 @@ constexpr std::array<std::string_view, 3> kPitchNames = {"fpDefault", "fpVariabl
 constexpr std::array<std::string_view, 7> kQualityNames = {
     "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType", "fqClearTypeNatural"};
 constexpr std::array<NamedValue, 4> kStyleNames = {{
-    {"fsBold", platform::fsBold},
-    {"fsItalic", platform::fsItalic},
-    {"fsUnderline", platform::fsUnderline},
-    {"fsStrikeOut", platform::fsStrikeOut},
+    {"fsBold", platform::fontStyle::bold},
+    {"fsItalic", platform::fontStyle::italic},
+    {"fsUnderline", platform::fontStyle::underline},
+    {"fsStrikeOut", platform::fontStyle::strikeOut},
 }};
 
 // Identifiers of the stream compare without regard to the case of letters.
@@ -379,7 +379,7 @@ void writeFontBlock(ByteWriter& out, const platform::Font& font) {
         writeShortString(out, "Font.Orientation");
         writeInteger(out, font.Orientation);
     }
-    if (font.Pitch != platform::FontPitch::fpDefault) {
+    if (font.Pitch != platform::FontPitch::Default) {
         writeShortString(out, "Font.Pitch");
         writeIdent(out, kPitchNames[static_cast<size_t>(font.Pitch)]);
     }
@@ -388,7 +388,7 @@ void writeFontBlock(ByteWriter& out, const platform::Font& font) {
     for (const auto& member : kStyleNames)
         if (font.Style & member.value) writeShortString(out, member.name);
     out.u8(0);
-    if (font.Quality != platform::FontQuality::fqDefault) {
+    if (font.Quality != platform::FontQuality::Default) {
         writeShortString(out, "Font.Quality");
         writeIdent(out, kQualityNames[static_cast<size_t>(font.Quality)]);
     }

@@ -52,7 +52,7 @@ io::ChartDocument busyChart() {
     chart.transparentValues = true;
     chart.liveView = true;
     chart.showHelp = false;
-    chart.labelFont.Style = platform::fsBold;
+    chart.labelFont.Style = platform::fontStyle::bold;
     chart.labelFont.Color = 0x00102030;
     return chart;
 }

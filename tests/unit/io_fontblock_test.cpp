@@ -79,7 +79,7 @@ TEST_F(FontBlockTest, ValuesTakeTheirTableNamesOrTheSmallestTags) {
          entry("Font.Charset", {3, 0xA3, 0x00})},
         {"charset by name", [](platform::Font& f) { f.Charset = 204; },
          entry("Font.Charset", Bytes().u8(7).shortStr("RUSSIAN_CHARSET").v)},
-        {"bold italic", [](platform::Font& f) { f.Style = platform::fsBold | platform::fsItalic; },
+        {"bold italic", [](platform::Font& f) { f.Style = platform::fontStyle::bold | platform::fontStyle::italic; },
          entry("Font.Style", Bytes().u8(11).shortStr("fsBold").shortStr("fsItalic").u8(0).v)},
         {"every style in order", [](platform::Font& f) { f.Style = 15; },
          entry("Font.Style",
@@ -95,7 +95,7 @@ TEST_F(FontBlockTest, ValuesTakeTheirTableNamesOrTheSmallestTags) {
          entry("Font.Name", Bytes().u8(6).shortStr("Arial").v)},
         {"long ASCII name", [](platform::Font& f) { f.Name = std::string(300, 'a'); },
          entry("Font.Name", Bytes().u8(12).i32(300).str(std::string(300, 'a')).v)},
-        {"quality", [](platform::Font& f) { f.Quality = platform::FontQuality::fqClearType; },
+        {"quality", [](platform::Font& f) { f.Quality = platform::FontQuality::ClearType; },
          entry("Font.Quality", Bytes().u8(7).shortStr("fqClearType").v)},
     };
     for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST_F(FontBlockTest, OptionalEntriesOnlyWhenNotDefault) {
         EXPECT_FALSE(contains(plain, Bytes().shortStr(name).v)) << name;
 
     platform::Font fixed = tahoma12();
-    fixed.Pitch = platform::FontPitch::fpFixed;
+    fixed.Pitch = platform::FontPitch::Fixed;
     const std::vector<uint8_t> block = io::encodeFontBlock(fixed);
     const std::vector<uint8_t> pitch = Bytes().shortStr("Font.Pitch").u8(7).shortStr("fpFixed").v;
     const auto at = std::search(block.begin(), block.end(), pitch.begin(), pitch.end());
@@ -151,9 +151,9 @@ TEST_F(FontBlockTest, ReadingTakesAnyOrderCaseAndWiderTags) {
     other.shortStr("Font.Color").u8(2).u8(0x7F);  // a repeated entry overrides
     other.u8(0).u8(0);
     platform::Font expected = platform::defaultFont();
-    expected.Style = platform::fsUnderline | platform::fsBold;
-    expected.Pitch = platform::FontPitch::fpVariable;
-    expected.Quality = platform::FontQuality::fqDraft;
+    expected.Style = platform::fontStyle::underline | platform::fontStyle::bold;
+    expected.Pitch = platform::FontPitch::Variable;
+    expected.Quality = platform::FontQuality::Draft;
     expected.Name = "Arial";
     expected.Color = 0x7F;
     EXPECT_EQ(read(other.v), expected);

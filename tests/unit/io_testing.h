@@ -17,7 +17,7 @@
 namespace iotest {
 
 // The label font of a new chart at 96 pixels per inch: Tahoma, 12 points,
-// clWindowText, DEFAULT_CHARSET, no style, defaults elsewhere.
+// the window text colour, the system's charset, no style, defaults elsewhere.
 inline platform::Font tahoma12() {
     platform::Font f;
     f.Name = "Tahoma";

@@ -1,6 +1,6 @@
 // Files without sharing and the system's error texts.
 #include "platform/Dialogs.h"
-#include "platform/File.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/File.h"
 
 #include <gtest/gtest.h>
 

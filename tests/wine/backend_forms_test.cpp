@@ -3,7 +3,7 @@
 #include "platform/Forms.h"
 #include "platform/Menu.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Monitors, screen capture and the main window on the virtual desktop.
 #include "platform/Process.h"
 #include "platform/Screen.h"
-#include "platform/Window.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 

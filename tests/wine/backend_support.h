@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the backend tests: message pumping with a deadline, and a
 // window event sink that records what arrives.
-#include "platform/Window.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/Window.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Clipboard, registry, the ANSI code page and the environment.
 #include "platform/Process.h"
 #include "platform/Strings.h"
-#include "platform/System.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/System.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GDI text into the DIB section behind every Bitmap.
-#include "platform/Text.h"  // before <windows.h> (DEFAULT_CHARSET)
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ Font labelFont(int32_t color = 0x000000) {
     f.Name = "Tahoma";
     f.Height = -16;
     f.Color = color;
-    f.Quality = FontQuality::fqNonAntialiased;  // crisp glyphs: every pixel is text or background
+    f.Quality = FontQuality::NonAntialiased;  // crisp glyphs: every pixel is text or background
     return f;
 }
 
@@ -72,7 +72,7 @@ TEST(GdiText, ExtentIsWhatGdiMeasuresForTheFont) {
         EXPECT_EQ(textExtent(labelFont(), text), (Size{regular.cx, regular.cy})) << text;
 
         Font bold = labelFont();
-        bold.Style = fsBold;
+        bold.Style = fontStyle::bold;
         const SIZE heavy = gdiExtent(wide, FW_BOLD);
         EXPECT_EQ(textExtent(bold, text), (Size{heavy.cx, heavy.cy})) << text;
     }

@@ -44,7 +44,7 @@ uint32_t colorToRgb(int32_t color) {
             default: return 0x000000;  // texts and the rest
         }
     }
-    if (color == clNone || color == clDefault) return 0x000000;
+    if (color == fontColor::none || color == fontColor::controlDefault) return 0x000000;
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 

@@ -1,6 +1,5 @@
 // win32 backend: runFontDialog, runOpenDialog, runSaveDialog (the system's
 // common dialogs, modal by themselves).
-// Before <windows.h>, which has a DEFAULT_CHARSET macro (see Font_win32.h).
 #include "platform/Forms.h"
 
 #include <windows.h>

@@ -17,13 +17,13 @@ namespace {
 BYTE qualityOf(platform::FontQuality q) {
     using Q = platform::FontQuality;
     switch (q) {
-        case Q::fqDraft: return DRAFT_QUALITY;
-        case Q::fqProof: return PROOF_QUALITY;
-        case Q::fqNonAntialiased: return NONANTIALIASED_QUALITY;
-        case Q::fqAntialiased: return ANTIALIASED_QUALITY;
-        case Q::fqClearType: return CLEARTYPE_QUALITY;
-        case Q::fqClearTypeNatural: return CLEARTYPE_NATURAL_QUALITY;
-        case Q::fqDefault: break;
+        case Q::Draft: return DRAFT_QUALITY;
+        case Q::Proof: return PROOF_QUALITY;
+        case Q::NonAntialiased: return NONANTIALIASED_QUALITY;
+        case Q::Antialiased: return ANTIALIASED_QUALITY;
+        case Q::ClearType: return CLEARTYPE_QUALITY;
+        case Q::ClearTypeNatural: return CLEARTYPE_NATURAL_QUALITY;
+        case Q::Default: break;
     }
     return DEFAULT_QUALITY;
 }
@@ -31,13 +31,13 @@ BYTE qualityOf(platform::FontQuality q) {
 platform::FontQuality qualityFrom(BYTE q) {
     using Q = platform::FontQuality;
     switch (q) {
-        case DRAFT_QUALITY: return Q::fqDraft;
-        case PROOF_QUALITY: return Q::fqProof;
-        case NONANTIALIASED_QUALITY: return Q::fqNonAntialiased;
-        case ANTIALIASED_QUALITY: return Q::fqAntialiased;
-        case CLEARTYPE_QUALITY: return Q::fqClearType;
-        case CLEARTYPE_NATURAL_QUALITY: return Q::fqClearTypeNatural;
-        default: return Q::fqDefault;
+        case DRAFT_QUALITY: return Q::Draft;
+        case PROOF_QUALITY: return Q::Proof;
+        case NONANTIALIASED_QUALITY: return Q::NonAntialiased;
+        case ANTIALIASED_QUALITY: return Q::Antialiased;
+        case CLEARTYPE_QUALITY: return Q::ClearType;
+        case CLEARTYPE_NATURAL_QUALITY: return Q::ClearTypeNatural;
+        default: return Q::Default;
     }
 }
 
@@ -72,17 +72,17 @@ LOGFONTW logFontOf(const platform::Font& font) {
     lf.lfHeight = font.Height;
     lf.lfEscapement = font.Orientation;
     lf.lfOrientation = font.Orientation;
-    lf.lfWeight = (font.Style & platform::fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (font.Style & platform::fsItalic) ? TRUE : FALSE;
-    lf.lfUnderline = (font.Style & platform::fsUnderline) ? TRUE : FALSE;
-    lf.lfStrikeOut = (font.Style & platform::fsStrikeOut) ? TRUE : FALSE;
+    lf.lfWeight = (font.Style & platform::fontStyle::bold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.Style & platform::fontStyle::italic) ? TRUE : FALSE;
+    lf.lfUnderline = (font.Style & platform::fontStyle::underline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (font.Style & platform::fontStyle::strikeOut) ? TRUE : FALSE;
     lf.lfCharSet = font.Charset;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = qualityOf(font.Quality);
-    const BYTE pitch = font.Pitch == platform::FontPitch::fpFixed      ? FIXED_PITCH
-                       : font.Pitch == platform::FontPitch::fpVariable ? VARIABLE_PITCH
-                                                                       : DEFAULT_PITCH;
+    const BYTE pitch = font.Pitch == platform::FontPitch::Fixed      ? FIXED_PITCH
+                       : font.Pitch == platform::FontPitch::Variable ? VARIABLE_PITCH
+                                                                     : DEFAULT_PITCH;
     lf.lfPitchAndFamily = pitch | FF_DONTCARE;
     const std::wstring name = widen(font.Name);
     wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
@@ -95,14 +95,14 @@ platform::Font fontOf(const LOGFONTW& lf, COLORREF color) {
     font.Name = narrow(std::wstring(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE)));
     font.Charset = lf.lfCharSet;
     font.Orientation = lf.lfOrientation;
-    font.Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? platform::fsBold : 0) |
-                                      (lf.lfItalic ? platform::fsItalic : 0) |
-                                      (lf.lfUnderline ? platform::fsUnderline : 0) |
-                                      (lf.lfStrikeOut ? platform::fsStrikeOut : 0));
+    font.Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? platform::fontStyle::bold : 0) |
+                                      (lf.lfItalic ? platform::fontStyle::italic : 0) |
+                                      (lf.lfUnderline ? platform::fontStyle::underline : 0) |
+                                      (lf.lfStrikeOut ? platform::fontStyle::strikeOut : 0));
     switch (lf.lfPitchAndFamily & 3) {
-        case FIXED_PITCH: font.Pitch = platform::FontPitch::fpFixed; break;
-        case VARIABLE_PITCH: font.Pitch = platform::FontPitch::fpVariable; break;
-        default: font.Pitch = platform::FontPitch::fpDefault; break;
+        case FIXED_PITCH: font.Pitch = platform::FontPitch::Fixed; break;
+        case VARIABLE_PITCH: font.Pitch = platform::FontPitch::Variable; break;
+        default: font.Pitch = platform::FontPitch::Default; break;
     }
     font.Quality = qualityFrom(lf.lfQuality);
     font.Color = static_cast<int32_t>(color & 0xFFFFFF);
@@ -117,7 +117,7 @@ HFONT cachedFont(const platform::Font& font) {
 COLORREF colorRefOf(int32_t color) {
     const uint32_t c = static_cast<uint32_t>(color);
     if ((c & 0xFF000000u) == 0xFF000000u) return GetSysColor(static_cast<int>(c & 0xFF));
-    if (color == platform::clNone || color == platform::clDefault) return RGB(0, 0, 0);
+    if (color == platform::fontColor::none || color == platform::fontColor::controlDefault) return RGB(0, 0, 0);
     return c & 0xFFFFFF;
 }
 

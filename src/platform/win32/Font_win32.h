@@ -1,10 +1,8 @@
 #pragma once
 // Fonts between the form library's attributes and GDI's LOGFONT.
-// platform/Font.h comes first: it declares a DEFAULT_CHARSET of its own,
-// which <windows.h> would turn into a number.
-#include "platform/Font.h"
-
 #include <windows.h>
+
+#include "platform/Font.h"
 
 namespace win32 {
 

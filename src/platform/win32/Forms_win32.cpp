@@ -1,5 +1,4 @@
 // win32 backend: runValueEditor, runAxisPropertiesDialog.
-// Before <windows.h>, which has a DEFAULT_CHARSET macro (see Font_win32.h).
 #include "platform/Forms.h"
 
 #include <windows.h>

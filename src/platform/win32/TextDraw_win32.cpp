@@ -1,5 +1,4 @@
 // win32 backend: textExtent and drawText with GDI into the DIB section.
-// Before <windows.h>, which has a DEFAULT_CHARSET macro (see Font_win32.h).
 #include "platform/Text.h"
 
 #include <windows.h>

@@ -69,8 +69,7 @@ void saveFileSafely(const std::string& target, const std::function<void(ByteSink
     {
         std::string systemError;
         auto handle = platform::openFileHandle(temporary.path(), platform::FileMode::Create, systemError);
-        if (!handle)
-            throw platform::FileError("Cannot create file \"" + platform::fullPath(target) + "\". " + systemError);
+        if (!handle) throw platform::cannotCreateFile(target, systemError);
         FileHandleSink sink(*handle);
         produce(sink);
         sink.flush();

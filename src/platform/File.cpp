@@ -2,6 +2,10 @@
 
 namespace platform {
 
+FileError cannotCreateFile(const std::string& path, const std::string& reason) {
+    return FileError("Cannot create file \"" + fullPath(path) + "\". " + reason);
+}
+
 File File::openForReading(const std::string& path) {
     std::string systemError;
     auto h = openFileHandle(path, FileMode::Read, systemError);
@@ -12,7 +16,7 @@ File File::openForReading(const std::string& path) {
 File File::create(const std::string& path) {
     std::string systemError;
     auto h = openFileHandle(path, FileMode::Create, systemError);
-    if (!h) throw FileError("Cannot create file \"" + fullPath(path) + "\". " + systemError);
+    if (!h) throw cannotCreateFile(path, systemError);
     return File(std::move(h));
 }
 

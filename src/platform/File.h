@@ -31,6 +31,10 @@ std::unique_ptr<FileHandle> openFileHandle(const std::string& path, FileMode mod
 // Backend: the absolute form of a path, as error messages show it.
 std::string fullPath(const std::string& path);
 
+// "Cannot create file "<full path>". <reason>": a file that cannot be
+// created, truncated or take another's place. reason is the system's text.
+FileError cannotCreateFile(const std::string& path, const std::string& reason);
+
 class File {
 public:
     // Throw FileError: "Cannot open file "%s". %s" / "Cannot create file "%s". %s".

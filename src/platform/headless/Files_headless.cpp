@@ -90,12 +90,10 @@ std::string fullPath(const std::string& windowsPath) {
 
 void replaceFile(const std::string& source, const std::string& target) {
     if (headless::desktop().lockedPaths.count(fullPath(target)))
-        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + kSharingViolation);
+        throw cannotCreateFile(target, kSharingViolation);
     std::error_code ec;  // replaces an existing target on every system, unlike rename()
     std::filesystem::rename(posixPath(source), posixPath(target), ec);
-    if (ec)
-        throw FileError("Cannot create file \"" + fullPath(target) + "\". " +
-                        errnoText(ec.default_error_condition().value()));
+    if (ec) throw cannotCreateFile(target, errnoText(ec.default_error_condition().value()));
 }
 
 void removeFile(const std::string& path) noexcept { std::remove(posixPath(path).c_str()); }

@@ -103,7 +103,7 @@ void replaceFile(const std::string& source, const std::string& target) {
     if (!MoveFileExW(win32::widen(source).c_str(), win32::widen(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
-        throw FileError("Cannot create file \"" + fullPath(target) + "\". " + win32::systemErrorText(code));
+        throw cannotCreateFile(target, win32::systemErrorText(code));
     }
 }
 

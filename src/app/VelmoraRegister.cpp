@@ -1,11 +1,11 @@
 #include "app/VelmoraRegister.h"
 
+#include "platform/PathParts.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 
 std::string executableFolder(const std::string& executablePath) {
-    const size_t slash = executablePath.find_last_of("\\/:");
-    return slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
+    return platform::splitPath(executablePath).folder;
 }
 
 void writeRegistryValue(const std::string& key, const std::string& name, const std::string& value) {

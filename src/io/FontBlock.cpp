@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -121,14 +122,7 @@ constexpr std::array<NamedValue, 4> kStyleNames = {{
 }};
 
 // Identifiers of the stream compare without regard to the case of letters.
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-        if (up(a[i]) != up(b[i])) return false;
-    }
-    return true;
-}
+bool sameText(std::string_view a, std::string_view b) { return platform::equalIgnoringAsciiCase(a, b); }
 
 template <size_t N>
 std::optional<int32_t> valueOfName(const std::array<NamedValue, N>& table, std::string_view name) {
@@ -207,7 +201,8 @@ void writeFaceName(ByteWriter& out, const std::string& utf8) {
     } else {
         out.u8(vaWString);
         out.i32(static_cast<int32_t>(utf16.size()));
-        out.write(utf16.data(), 2 * utf16.size());
+        const std::vector<uint8_t> bytes = platform::utf16Bytes(utf16);
+        out.write(bytes.data(), bytes.size());
     }
 }
 
@@ -273,10 +268,8 @@ std::string readText(ByteReader& in) {
         case vaUTF8String: return wellFormed(readCountedBytes(in, 1));
         case vaWString: {
             const std::string raw = readCountedBytes(in, 2);
-            std::u16string utf16(raw.size() / 2, u'\0');
-            for (size_t i = 0; i < utf16.size(); ++i)
-                utf16[i] = static_cast<char16_t>(uint8_t(raw[2 * i]) | (uint8_t(raw[2 * i + 1]) << 8));
-            return platform::utf16ToUtf8(utf16);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(raw.data());
+            return platform::utf16ToUtf8(platform::utf16FromBytes(bytes, raw.size()));
         }
         default: invalidValue();
     }

@@ -3,20 +3,13 @@
 #include "io/BmpCodec.h"
 #include "io/PngEncoder.h"
 #include "io/SafeSave.h"
+#include "platform/AsciiCase.h"
+#include "platform/PathParts.h"
 
 namespace io {
 
-std::string fileExtension(const std::string& fileName) {
-    const size_t dot = fileName.find_last_of(".\\/:");
-    if (dot == std::string::npos || fileName[dot] != '.') return {};
-    return fileName.substr(dot);
-}
-
 bool isPngFileName(const std::string& fileName) {
-    std::string ext = fileExtension(fileName);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return ext == ".PNG";
+    return platform::equalIgnoringAsciiCase(platform::splitPath(fileName).extension, ".PNG");
 }
 
 void writePngFile(const std::string& fileName, const platform::Bitmap& view) {

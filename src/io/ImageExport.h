@@ -6,8 +6,6 @@
 
 namespace io {
 
-// The name's extension, its dot included; empty when it has none.
-std::string fileExtension(const std::string& fileName);
 // The extension in capitals is ".PNG"; any other name gets BMP data.
 bool isPngFileName(const std::string& fileName);
 

@@ -3,21 +3,14 @@
 #include <algorithm>
 
 #include "io/SafeSave.h"
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 #include "platform/Strings.h"
 
 namespace io {
 
 namespace {
-
-std::u16string utf16FromBytes(const uint8_t* p, size_t size, bool bigEndian) {
-    std::u16string text(size / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t a = p[2 * i], b = p[2 * i + 1];
-        text[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : a | (b << 8));
-    }
-    return text;
-}
 
 // Lines end at CR LF, a lone CR or a lone LF; a NUL ends the text.
 template <typename Text>
@@ -42,11 +35,6 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-std::string parentFolder(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace
 
 ListText parseListText(const uint8_t* data, size_t size) {
@@ -62,7 +50,8 @@ ListText parseListText(const uint8_t* data, size_t size) {
     } else if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF})) {
         const bool bigEndian = data[0] == 0xFE;
         result.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-        for (const std::u16string& line : splitLines(utf16FromBytes(data + 2, size - 2, bigEndian)))
+        const std::endian order = bigEndian ? std::endian::big : std::endian::little;
+        for (const std::u16string& line : splitLines(platform::utf16FromBytes(data + 2, size - 2, order)))
             result.lines.push_back(platform::utf16ToUtf8(line));
     } else {
         const std::string text(reinterpret_cast<const char*>(data), size);
@@ -73,14 +62,7 @@ ListText parseListText(const uint8_t* data, size_t size) {
 
 std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextEncoding encoding) {
     std::vector<uint8_t> out;
-    auto append = [&](const std::string& s) { out.insert(out.end(), s.begin(), s.end()); };
-    auto appendUtf16 = [&](const std::u16string& s, bool bigEndian) {
-        for (char16_t c : s) {
-            const uint8_t hi = static_cast<uint8_t>(c >> 8), lo = static_cast<uint8_t>(c & 0xFF);
-            out.push_back(bigEndian ? hi : lo);
-            out.push_back(bigEndian ? lo : hi);
-        }
-    };
+    auto append = [&](const auto& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
     switch (encoding) {
         case TextEncoding::Ansi:
             for (const std::string& line : lines) append(platform::utf8ToAnsi(line) + "\r\n");
@@ -91,22 +73,17 @@ std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextE
             break;
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE: {
-            const bool bigEndian = encoding == TextEncoding::Utf16BE;
-            appendUtf16(u"\uFEFF", bigEndian);
-            for (const std::string& line : lines) appendUtf16(platform::utf8ToUtf16(line) + u"\r\n", bigEndian);
+            const std::endian order = encoding == TextEncoding::Utf16BE ? std::endian::big : std::endian::little;
+            append(platform::utf16Bytes(u"\uFEFF", order));
+            for (const std::string& line : lines)
+                append(platform::utf16Bytes(platform::utf8ToUtf16(line) + u"\r\n", order));
             break;
         }
     }
     return out;
 }
 
-bool sameRecentPath(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (up(a[i]) != up(b[i])) return false;
-    return true;
-}
+bool sameRecentPath(const std::string& a, const std::string& b) { return platform::equalIgnoringAsciiCase(a, b); }
 
 RecentFilesList::RecentFilesList(std::string aListFileName, int maxItems)
     : maxFilesCount(std::max(maxItems, 0)), listFileName(std::move(aListFileName)) {
@@ -127,7 +104,7 @@ void RecentFilesList::addFile(const std::string& fileName) {
 }
 
 void RecentFilesList::writeList() const {
-    const std::string folder = parentFolder(listFileName);
+    const std::string folder = platform::splitPath(listFileName).folder;
     if (!folder.empty()) platform::createDirectories(folder);
     const std::vector<uint8_t> bytes = encodeListText(filesList, encoding_);
     saveFileSafely(listFileName, [&](ByteSink& sink) { sink.write(bytes.data(), bytes.size()); });

@@ -75,6 +75,26 @@ std::string utf16ToUtf8(const std::u16string& s) {
     return out;
 }
 
+std::vector<uint8_t> utf16Bytes(std::u16string_view utf16, std::endian order) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * utf16.size());
+    for (const char16_t c : utf16) {
+        const uint8_t low = static_cast<uint8_t>(c & 0xFF), high = static_cast<uint8_t>(c >> 8);
+        bytes.push_back(order == std::endian::little ? low : high);
+        bytes.push_back(order == std::endian::little ? high : low);
+    }
+    return bytes;
+}
+
+std::u16string utf16FromBytes(const uint8_t* bytes, size_t size, std::endian order) {
+    std::u16string utf16(size / 2, u'\0');
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        const uint8_t first = bytes[2 * i], second = bytes[2 * i + 1];
+        utf16[i] = static_cast<char16_t>(order == std::endian::little ? first | (second << 8) : (first << 8) | second);
+    }
+    return utf16;
+}
+
 std::vector<std::string> splitCommandLine(const std::string& commandLine) {
     std::vector<std::string> args;
     std::string current;

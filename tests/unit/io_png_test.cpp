@@ -131,8 +131,6 @@ TEST_F(PngTest, ExtensionDecidesBetweenPngAndBmp) {
         {"view.pngx", false}, {"view.", false},
     };
     for (const auto& [name, png] : names) EXPECT_EQ(io::isPngFileName(name), png) << name;
-    EXPECT_EQ(io::fileExtension("a\\b.c\\view.PnG"), ".PnG");
-    EXPECT_EQ(io::fileExtension("a.b\\view"), "");
 }
 
 TEST_F(PngTest, ExportWritesPngOrBmpByName) {

@@ -1,10 +1,11 @@
 #include "ui/Unit3.h"
 
+#include "Version.h"
 #include "platform/System.h"
 #include "ui/EventEdge.h"
 
 TForm3::TForm3() {
-    box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v1.1", kMakerWebAddress, [] {
+    box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v" VELMORA_RELEASE, kMakerWebAddress, [] {
         guarded([] { platform::shellOpen(kMakerWebAddress, "", false); });
     }});
     Timer1 = platform::createTimer(3000, [this] { guarded([&] { Timer1Timer(); }); }, true);

@@ -21,7 +21,8 @@ prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
 # ctest runs each unit test in a Wine process of its own. Whichever Wine
 # process comes first starts the wineserver and Wine's services, and ctest
 # waits for those to end too (seconds) before the test counts as done: they
-# start here instead, and stay for the run.
+# start here instead, fresh, and stay for the run.
+wineserver -k 2>/dev/null && wineserver -w || true
 wineserver -p60
 wine cmd /c exit </dev/null >/dev/null 2>&1
 

@@ -3,16 +3,15 @@
 ; uninstaller that takes all of it away again.
 ;
 ; Built by the windows build (installer/CMakeLists.txt), which passes:
-;   makensis -DVELMORA_EXE=<Velmora.exe> -DFILE_ICO=<File.ico>
-;            -DOUTFILE=<setup.exe> [-DVERSION=1.1] [-DPROGRAM_ICON=<Velmora.ico>]
+;   makensis -DVERSION=<major.minor> -DFILE_VERSION=<a.b.c.d>
+;            -DVELMORA_EXE=<Velmora.exe> -DFILE_ICO=<File.ico>
+;            -DOUTFILE=<setup.exe> [-DPROGRAM_ICON=<Velmora.ico>]
 ;            installer/velmora.nsi
+; The version comes from project(VERSION ...) of the top CMakeLists.txt.
 ; /S runs the setup and the uninstaller silently.
 
-!ifndef VELMORA_EXE | FILE_ICO | OUTFILE
-  !error "Pass -DVELMORA_EXE=..., -DFILE_ICO=... and -DOUTFILE=..."
-!endif
-!ifndef VERSION
-  !define VERSION "1.1"
+!ifndef VERSION | FILE_VERSION | VELMORA_EXE | FILE_ICO | OUTFILE
+  !error "Pass -DVERSION=..., -DFILE_VERSION=..., -DVELMORA_EXE=..., -DFILE_ICO=... and -DOUTFILE=..."
 !endif
 
 !define PRODUCT "Velmora"
@@ -42,7 +41,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${MAKER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"

@@ -18,6 +18,13 @@ configure_and_build windows
 start_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
+# ctest runs each unit test in a Wine process of its own. Whichever Wine
+# process comes first starts the wineserver and Wine's services, and ctest
+# waits for those to end too (seconds) before the test counts as done: they
+# start here instead, fresh, and stay for the run.
+wineserver -k 2>/dev/null && wineserver -w || true
+wineserver -p60
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 log "Unit tests under Wine, Wine backend and end-to-end suites"
 ctest --preset windows -LE e2e
@@ -25,9 +32,7 @@ ctest --preset windows -LE e2e
 # timing varies; a suite gets one more run, and a fault it shows twice fails.
 ctest --preset windows -L e2e --repeat until-pass:2
 
-if [ -f tests/fuzz/CMakeLists.txt ] && [ -s tests/fuzz/CMakeLists.txt ]; then
-    log "Fuzz targets (bounded time)"
-    configure_and_build fuzz
-    ctest --test-dir build/fuzz --output-on-failure -j "$VELMORA_JOBS"
-fi
+log "Fuzz targets (bounded time)"
+configure_and_build fuzz
+ctest --test-dir build/fuzz --output-on-failure -j "$VELMORA_JOBS"
 log "All tests passed"

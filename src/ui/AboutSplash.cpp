@@ -1,12 +1,13 @@
 #include "ui/AboutSplash.h"
 
+#include "Version.h"
 #include "platform/System.h"
 #include "ui/EventEdge.h"
 
 namespace ui {
 
 AboutSplash::AboutSplash() {
-    box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v1.1", kMakerWebAddress, [] {
+    box_ = platform::createAboutBox({"Velmora", "by", "Quintaloo", "v" VELMORA_RELEASE, kMakerWebAddress, [] {
         runShowingFailures([] { platform::shellOpen(kMakerWebAddress, "", false); });
     }});
     splashTimer_ = platform::createTimer(3000, [this] { runShowingFailures([&] { closeSplash(); }); }, true);

@@ -8,8 +8,8 @@ source "$(dirname "$0")/common.sh"
 
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=$(dirname "$VELMORA_EXE")
-SETUP=$BUILD_DIR/Velmora-1.1-setup.exe
-PORTABLE=$BUILD_DIR/Velmora-1.1-portable.zip
+SETUP=$BUILD_DIR/Velmora-$VELMORA_RELEASE-setup.exe
+PORTABLE=$BUILD_DIR/Velmora-$VELMORA_RELEASE-portable.zip
 SHELL_CHECK=$BUILD_DIR/installer/shell_check.exe
 [ -f "$SETUP" ] && [ -f "$PORTABLE" ] ||
     fail "the setup and the portable zip were not built (they need the Debian packages nsis and zip)"
@@ -94,7 +94,7 @@ expect_sz "file type" "Velmora chart file" "$CLASSES\\Velmora.chart"
 expect_sz "icon" "$INSTALL_WIN\\File.ico" "$CLASSES\\Velmora.chart\\DefaultIcon"
 expect_sz "open command" "\"$INSTALL_WIN\\Velmora.exe\" \"%1\"" "$CLASSES\\Velmora.chart\\Shell\\Open\\Command"
 expect_sz "Add/Remove Programs name" "Velmora" "$UNINSTALL_KEY" DisplayName
-expect_sz "Add/Remove Programs version" "1.1" "$UNINSTALL_KEY" DisplayVersion
+expect_sz "Add/Remove Programs version" "$VELMORA_RELEASE" "$UNINSTALL_KEY" DisplayVersion
 expect_sz "uninstaller" "\"$INSTALL_WIN\\Uninstall.exe\"" "$UNINSTALL_KEY" UninstallString
 
 echo "--- chart files opened through the shell go to the running program"

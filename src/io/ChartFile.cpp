@@ -58,7 +58,19 @@ TRect readRect(ByteReader& in) {
     return r;
 }
 
-bool isUsablePoint(const RealPoint& p) { return isUsableExtended(p.x) && isUsableExtended(p.y); }
+// How far outside the picture a stored position may lie. Any such point
+// stays within Int32 paint-box pixels at every zoom and offset the view
+// allows ((2^26 + 2^24) x 1.2^15 < 2^31 even for the widest picture), so
+// that no redraw can fail on it; the pointer never goes further than a
+// window beyond the picture.
+constexpr Extended kPositionMargin = 16777216;  // 2^24
+
+// Finite and near enough to the picture for every later computation.
+bool isUsablePosition(const RealPoint& p, const ChartPicture& picture) {
+    if (!isUsableExtended(p.x) || !isUsableExtended(p.y)) return false;
+    return p.x >= -kPositionMargin && p.x <= picture.width() + kPositionMargin && p.y >= -kPositionMargin &&
+           p.y <= picture.height() + kPositionMargin;
+}
 
 // Two values that are neither less nor greater than each other count as equal.
 bool valuesUsable(const CalibrationAxis& axis) {
@@ -70,13 +82,13 @@ bool valuesUsable(const CalibrationAxis& axis) {
 
 // Brings an axis read from a file back within the rules the rest of the
 // program relies on. True when it had to change anything.
-bool repairAxis(CalibrationAxis& axis, bool horizontal) {
+bool repairAxis(CalibrationAxis& axis, bool horizontal, const ChartPicture& picture) {
     bool repaired = false;
     // The orientation belongs to the role, not to the file: a stored one
     // that disagrees would make both axes run the same way.
     axis.horizontalAxis = horizontal;
     for (AxisEnd& end : axis.point) {
-        if (!isUsablePoint(end.coordinates)) {
+        if (!isUsablePosition(end.coordinates, picture)) {
             end.coordinates = {};
             end.isSet = false;
             repaired = true;
@@ -100,8 +112,8 @@ bool repairAxis(CalibrationAxis& axis, bool horizontal) {
 }
 
 std::string repairChart(ChartDocument& chart) {
-    const bool xRepaired = repairAxis(chart.xAxis, true);
-    const bool yRepaired = repairAxis(chart.yAxis, false);
+    const bool xRepaired = repairAxis(chart.xAxis, true, chart.picture);
+    const bool yRepaired = repairAxis(chart.yAxis, false, chart.picture);
     std::string warning;
     if (xRepaired && yRepaired)
         warning = kInvalidAxesWarning;
@@ -109,7 +121,7 @@ std::string repairChart(ChartDocument& chart) {
         warning = kInvalidXAxisWarning;
     else if (yRepaired)
         warning = kInvalidYAxisWarning;
-    if (!isUsablePoint(chart.markedPoint)) {
+    if (!isUsablePosition(chart.markedPoint, chart.picture)) {
         const bool wasMarked = chart.pointMarked;
         chart.markedPoint = {};
         chart.pointMarked = false;

@@ -60,11 +60,12 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. Bytes after the picture are ignored. An axis that breaks the axis
 // rules (ends unset or coinciding, direction, equal values, a value of 0 or
-// below on a logarithmic scale, numbers that are not finite) is left
-// undefined, with its values reset to its scale's defaults when they are
-// the fault; each axis keeps the orientation of its role whatever its record
-// says; a marked point that is not a finite position is removed. warning
-// then says so.
+// below on a logarithmic scale, numbers that are not finite, an end more
+// than 2^24 pixels outside the picture) is left undefined, with its values
+// reset to its scale's defaults when they are the fault; each axis keeps
+// the orientation of its role whatever its record says; a marked point that
+// is not finite or that far outside the picture is removed. warning then
+// says so.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 LoadedChart readChartFile(const std::string& fileName);

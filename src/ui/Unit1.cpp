@@ -32,15 +32,21 @@ platform::MenuItem* checkItem(platform::MenuItem& parent, const char* caption, b
 
 }  // namespace
 
+template <typename Work>
+void TForm1::userAction(Work&& work) {
+    redrawFailureShown = false;
+    guarded(std::forward<Work>(work));
+}
+
 // FormCreate; the state starts as the members' initialisers give it.
 TForm1::TForm1() {
     window = platform::createMainWindow(kMainWindowClass, "Velmora", *this);
     buildMenus();
     TrayIcon1 = platform::createTrayIcon(*window, platform::titleFromExecutablePath(platform::executablePath()), PopupMenu2,
-                                         [this] { guarded([&] { captureWithConfirm(); }); });
+                                         [this] { userAction([&] { captureWithConfirm(); }); });
     Timer1 = platform::createTimer(50, [this] { guarded([&] { Timer1Timer(); }); });
     recentFiles = std::make_unique<io::RecentFilesList>(*Loadrecentchart2, recentFilesListPath(), 10);
-    recentFiles->OnRecentFileClick = [this](const std::string& path) { guarded([&] { RecentFileLoad(path); }); };
+    recentFiles->OnRecentFileClick = [this](const std::string& path) { userAction([&] { RecentFileLoad(path); }); };
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
@@ -62,7 +68,7 @@ void TForm1::attachDialogs(TForm2* valueEditor, TForm3* about, TForm5* axisPrope
 
 void TForm1::buildMenus() {
     auto handler = [this](auto action) {
-        return [this, action] { guarded([&] { action(); }); };
+        return [this, action] { userAction([&] { action(); }); };
     };
 
     // The two axis submenus differ only in their axis and their items.
@@ -133,7 +139,19 @@ void TForm1::clampOffsets() {
     view::clampOffsets(viewState, b.width, b.height, pictureSize().width, pictureSize().height);
 }
 
+// The operation that asked for the redraw goes on: a chart that was read or
+// captured stays the current one even when it cannot be drawn.
 void TForm1::redrawView() {
+    try {
+        composeView();
+    } catch (...) {
+        if (redrawFailureShown) return;
+        redrawFailureShown = true;
+        guarded([] { throw; });  // the failure being handled, in the standard error box
+    }
+}
+
+void TForm1::composeView() {
     const platform::Bitmap& picture = chart.picture.bitmap;
     if (picture.width() < 1) return;
     const platform::Size client = window->clientSize();
@@ -175,7 +193,7 @@ void TForm1::onPaint() {
 }
 
 void TForm1::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {
-    guarded([&] { PaintBox1MouseDown(button, shift, x, y); });
+    userAction([&] { PaintBox1MouseDown(button, shift, x, y); });
 }
 
 void TForm1::onMouseMove(bool shift, int x, int y) {
@@ -187,11 +205,11 @@ void TForm1::onMouseUp(platform::MouseButton button, bool shift, int x, int y) {
 }
 
 void TForm1::onDoubleClick() {
-    guarded([&] { PaintBox1DblClick(); });
+    userAction([&] { PaintBox1DblClick(); });
 }
 
 void TForm1::onMouseWheel(int delta) {
-    guarded([&] {
+    userAction([&] {
         for (int notches = wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
             if (notches > 0)
                 FormMouseWheelUp();
@@ -202,7 +220,7 @@ void TForm1::onMouseWheel(int delta) {
 }
 
 void TForm1::onKeyDown(int virtualKey, bool shift, bool ctrl) {
-    guarded([&] { FormKeyDown(virtualKey, shift, ctrl); });
+    userAction([&] { FormKeyDown(virtualKey, shift, ctrl); });
 }
 
 bool TForm1::onCloseRequest() {
@@ -214,7 +232,7 @@ bool TForm1::onCloseRequest() {
 }
 
 void TForm1::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    guarded([&] { loadChart(pathFromCopyData(data, byteCount)); });
+    userAction([&] { loadChart(pathFromCopyData(data, byteCount)); });
 }
 
 // --- Commands and keys ------------------------------------------------------

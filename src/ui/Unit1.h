@@ -74,6 +74,8 @@ public:
     std::unique_ptr<io::RecentFilesList> recentFiles;
 
     // --- View (zoom, pan, composition) --------------------------------------
+    // Never throws: a failure shows in the standard error box, at most once
+    // per user action.
     void redrawView();
     void zoomIn() { zoomStep(true); }
     void zoomOut() { zoomStep(false); }
@@ -137,6 +139,12 @@ public:
     void onCopyData(const uint8_t* data, uint32_t byteCount) override;
 
 private:
+    // Runs the handler of something the user did (a press, a key, a menu
+    // command, a hand-off): a failing redraw may show its box again.
+    template <typename Work>
+    void userAction(Work&& work);
+    void composeView();
+
     void buildMenus();
     void zoomStep(bool in);
     void refreshLogAxisChecks();
@@ -159,4 +167,7 @@ private:
     TForm5* Form5 = nullptr;
     view::ViewCompositor compositor;
     view::WheelAccumulator wheel;
+    // A redraw that fails fails again on every paint and pointer move: its
+    // box shows once per user action (see redrawView).
+    bool redrawFailureShown = false;
 };

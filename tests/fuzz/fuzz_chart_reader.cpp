@@ -1,9 +1,77 @@
 // The chart file reader on arbitrary bytes. Whatever it accepts must be a
-// chart that saves and loads again to the same bytes, without a warning.
-#include <cstdlib>
-#include <stdexcept>
+// chart that saves and loads again to the same bytes, without a warning,
+// and that the main window loads and draws: a file that reads but fails in
+// its first redraw is a finding too.
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/Application.h"
+#include "app/Handoff.h"
 #include "io/ChartFile.h"
+#include "model/valueMapping.h"
+#include "platform/headless/HeadlessDesktop.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// One program for the whole run, on a small monitor so that a redraw is cheap.
+TForm1& mainWindow() {
+    static std::unique_ptr<VelmoraApplication> app = [] {
+        headless::resetDesktop();
+        headless::desktop().monitors = {{0, 0, 256, 192}};
+        return std::make_unique<VelmoraApplication>();
+    }();
+    return app->mainForm();
+}
+
+const std::string& scratchFile() {
+    static const std::string path = "/tmp/fuzz_chart_reader-" + std::to_string(getpid()) + ".chart";
+    return path;
+}
+
+// The values at a point may lie beyond the range of Extended, in a chart
+// calibrated by hand as well (a short logarithmic axis from 1e-4000 to
+// 1e4000): the standard error box reports that, as for any value.
+bool valuesOutOfRange(const TForm1& form, RealPoint p) {
+    try {
+        RealPoint values;
+        pointToValues(form.xAxis, form.yAxis, p, values);
+        return false;
+    } catch (const EMathError&) {
+        return true;
+    }
+}
+
+bool onlyValuesOutOfRange(TForm1& form) {
+    return (form.chart.pointMarked && valuesOutOfRange(form, form.chart.markedPoint)) ||
+           (form.chart.liveView && valuesOutOfRange(form, form.screenToImage(form.cursorX, form.cursorY)));
+}
+
+void showInTheMainWindow(const uint8_t* data, size_t size) {
+    TForm1& form = mainWindow();
+    std::FILE* f = std::fopen(scratchFile().c_str(), "wb");
+    if (!f) std::abort();
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written) std::abort();
+    // As a second start hands it over: every failure reaches the error box.
+    const std::vector<uint8_t> handoff = handoffPayload(scratchFile());
+    form.onCopyData(handoff.data(), static_cast<uint32_t>(handoff.size()));
+    headless::Desktop& desktop = headless::desktop();
+    if (!desktop.standardErrors.empty() && !onlyValuesOutOfRange(form)) {
+        std::fprintf(stderr, "a chart that reads failed to show: %s\n", desktop.standardErrors.front().c_str());
+        std::abort();
+    }
+    // What the desktop recorded would only grow from run to run.
+    desktop.errorMessages.clear();
+    desktop.standardErrors.clear();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
@@ -13,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again.warning.empty()) std::abort();
         if (io::encodeChart(again.document) != saved) std::abort();
     } catch (const std::runtime_error&) {
-        // a malformed file: its message is the expected outcome
+        return 0;  // a malformed file: its message is the expected outcome
     }
+    showInTheMainWindow(data, size);
     return 0;
 }

@@ -348,6 +348,10 @@ TEST_F(ChartFileTest, AxesBreakingTheAxisRulesAreLeftUndefined) {
              c.xAxis.point[1].coordinates = {20, 10};
          },
          io::kInvalidXAxisWarning},
+        {"end 2^31 pixels away: finite, yet no paint-box pixel",
+         [](io::ChartDocument& c) { c.xAxis.point[1].coordinates = {2147483648.0L, 190}; }, io::kInvalidXAxisWarning},
+        {"end just beyond 2^24 pixels above the picture",
+         [](io::ChartDocument& c) { c.yAxis.point[1].coordinates = {25, -16777217.0L}; }, io::kInvalidYAxisWarning},
         {"both", [](io::ChartDocument& c) {
              c.xAxis.point[1].value = 1;
              c.yAxis.point[1].coordinates = {400, 400};
@@ -418,6 +422,27 @@ TEST_F(ChartFileTest, MarkedPointThatIsNoPositionIsRemoved) {
                                  busy.yAxis.axisSymbol.size() + busy.yAxis.axisUnit.size();
     unnormal[markedPointAt + 7] &= 0x7F;
     EXPECT_EQ(io::readChartBytes(unnormal.data(), unnormal.size()).warning, io::kInvalidMarkedPointWarning);
+}
+
+TEST_F(ChartFileTest, PositionsWithin2To24PixelsOfThePictureAreKept) {
+    // busyChart's picture is 5 x 3 pixels.
+    struct Case {
+        RealPoint marked;
+        bool kept;
+    };
+    const Extended m = 16777216;  // 2^24
+    for (const Case& c : {Case{{-m, 3 + m}, true}, Case{{5 + m, -m}, true}, Case{{-m - 1, 0}, false},
+                          Case{{0, 3 + m + 0.5L}, false}, Case{{1e4000L, 0}, false}}) {
+        SCOPED_TRACE(double(c.marked.x));
+        io::ChartDocument chart = busyChart();
+        chart.markedPoint = c.marked;
+        chart.xAxis.point[1].coordinates = {5 + m, 190};  // far, yet within the bound
+        const std::vector<uint8_t> file = io::encodeChart(chart);
+        const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+        EXPECT_EQ(loaded.document.pointMarked, c.kept);
+        EXPECT_EQ(loaded.warning, c.kept ? "" : io::kInvalidMarkedPointWarning);
+        EXPECT_TRUE(loaded.document.xAxis.axisDefined);
+    }
 }
 
 }  // namespace

@@ -139,6 +139,45 @@ TEST_F(FilesTest, AxesThatBreakTheRulesLoadUndefinedWithOneMessage) {
     EXPECT_TRUE(desk().standardErrors.empty());
 }
 
+TEST_F(FilesTest, AMarkFarOutsideThePictureIsRemovedAndTheChartDraws) {
+    const std::string path = savedChart("far.chart");
+    TForm1& f = form();
+    f.chart.markedPoint = {2147483648.0L, 10};  // finite, as only a foreign file could hold
+    f.Savechart1->click();
+    f.captureScreen();
+    desk().errorMessages.clear();
+    desk().openDialogAnswers = {path};
+    f.Loadchart2->click();
+    EXPECT_TRUE(desk().standardErrors.empty()) << desk().standardErrors.front();
+    EXPECT_EQ(desk().errorMessages, std::vector<std::string>{io::kInvalidMarkedPointWarning});
+    EXPECT_EQ(f.chartFileName, path);
+    EXPECT_EQ(f.recentFiles->files().front(), path);
+    EXPECT_FALSE(f.chart.pointMarked);
+    move(400, 400);
+    EXPECT_TRUE(desk().standardErrors.empty());
+}
+
+TEST_F(FilesTest, AChartWhoseValuesOverflowAtThePointerLoadsWholeWithOneBox) {
+    TForm1& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    drawYAxis(100, 800, 100, 200);
+    f.xAxis.setValue(0, 1e-4000L);
+    f.xAxis.setValue(1, 1e4000L);
+    f.Logaxis1->click();
+    desk().saveDialogAnswers = {chartPath("steep.chart")};
+    f.Saveas1->click();
+    f.captureScreen();
+    move(1100, 500);  // beyond the axis' end, where X exceeds the Extended range once loaded
+    desk().standardErrors.clear();
+    desk().openDialogAnswers = {chartPath("steep.chart")};
+    f.Loadchart2->click();
+    EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Floating point overflow."});
+    EXPECT_EQ(f.chartFileName, chartPath("steep.chart"));
+    EXPECT_TRUE(desk().window.visible);
+    EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(f.editState, esSkipClick);
+}
+
 TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     const std::string path = savedChart("e.chart");
     app.reset();

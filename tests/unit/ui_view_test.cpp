@@ -47,6 +47,29 @@ TEST_F(ViewCommandsTest, NothingIsDrawnBeforeTheFirstCapture) {
     EXPECT_EQ(f.viewState.zoom, 1);
 }
 
+TEST_F(ViewCommandsTest, AFailingRedrawShowsOneBoxPerUserAction) {
+    TForm1& f = startAndCapture();
+    // Any fault that every redraw meets again: here an axis end beyond all paint-box pixels.
+    f.xAxis.point[0].coordinates = {1e30L, 0};
+    move(300, 300);
+    ASSERT_EQ(desk().standardErrors.size(), 1u);
+    EXPECT_EQ(desk().standardErrors[0], "Invalid floating point operation.");
+    f.onPaint();  // as after the box's OK
+    move(310, 300);
+    move(320, 300);
+    EXPECT_EQ(desk().standardErrors.size(), 1u);
+    key(0x6B);  // the next action that meets it shows it once more
+    f.onPaint();
+    move(330, 300);
+    EXPECT_EQ(desk().standardErrors.size(), 2u);
+
+    f.xAxis.point[0].coordinates = {};  // the view stays usable
+    const int presents = desk().window.presentCount;
+    move(340, 300);
+    EXPECT_EQ(desk().window.presentCount, presents + 1);
+    EXPECT_EQ(desk().standardErrors.size(), 2u);
+}
+
 TEST_F(ViewCommandsTest, RightDragPansAndMovingBackPansBackAtOnce) {
     TForm1& f = startAndCapture();
     move(500, 500);

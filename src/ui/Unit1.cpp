@@ -152,8 +152,8 @@ void TForm1::redrawView() {
 }
 
 void TForm1::composeView() {
+    // A chart without a picture shows an empty view, never the last one's.
     const platform::Bitmap& picture = chart.picture.bitmap;
-    if (picture.width() < 1) return;
     const platform::Size client = window->clientSize();
     if (viewBitmap.width() != client.width || viewBitmap.height() != client.height)
         viewBitmap.setSize(client.width, client.height);

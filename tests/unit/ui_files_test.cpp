@@ -178,6 +178,25 @@ TEST_F(FilesTest, AChartWhoseValuesOverflowAtThePointerLoadsWholeWithOneBox) {
     EXPECT_EQ(f.editState, esSkipClick);
 }
 
+TEST_F(FilesTest, AChartWithoutAPictureShowsAnEmptyViewAndSavesAsItIs) {
+    io::ChartDocument empty;
+    empty.xAxis.axisSymbol = "t";
+    const std::string path = chartPath("empty.chart");
+    io::writeChartFile(path, empty);
+    const std::vector<uint8_t> stored = iotest::readBytes(path);
+    TForm1& f = startAndCapture();  // a picture on screen before
+    desk().openDialogAnswers = {path};
+    const int presents = desk().window.presentCount;
+    f.Loadchart2->click();
+    EXPECT_TRUE(desk().standardErrors.empty());
+    EXPECT_GT(desk().window.presentCount, presents);
+    EXPECT_EQ(frame().width(), 960 - headless::WindowState::kFrameWidth);
+    EXPECT_EQ(frame().at(frame().width() / 2, frame().height() / 2), platform::kWhite) << "not the old picture";
+    f.chartModified = true;
+    f.Savechart1->click();
+    EXPECT_EQ(iotest::readBytes(path), stored);
+}
+
 TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     const std::string path = savedChart("e.chart");
     app.reset();

@@ -39,11 +39,13 @@ TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
     EXPECT_EQ(desk().window.presentCount, presents);
 }
 
-TEST_F(ViewCommandsTest, NothingIsDrawnBeforeTheFirstCapture) {
+TEST_F(ViewCommandsTest, BeforeTheFirstCaptureTheViewIsEmptyAndDoesNotZoom) {
     TForm1& f = start();
     f.onPaint();
+    EXPECT_EQ(desk().window.presentCount, 1);
+    EXPECT_EQ(frame().at(frame().width() / 2, frame().height() / 2), platform::kWhite);
     f.zoomIn();
-    EXPECT_EQ(desk().window.presentCount, 0);
+    EXPECT_EQ(desk().window.presentCount, 1);
     EXPECT_EQ(f.viewState.zoom, 1);
 }
 

@@ -220,6 +220,17 @@ public:
 
 [[noreturn]] void invalidValue() { throw ReadFailure("Invalid property value"); }
 
+// Far taller than any screen (an 8K one is 4320 pixels high), and still
+// far within the 32-bit pixel arithmetic of the overlay's text extents:
+// its longest text, a value with a 255-byte symbol and unit, is some 540
+// glyphs of at most 2^15 pixels.
+constexpr int32_t kMaxFontHeight = 65536;
+
+int32_t drawableHeight(int32_t height) {
+    if (height < -kMaxFontHeight || height > kMaxFontHeight) invalidValue();
+    return height;
+}
+
 std::string readShortString(ByteReader& in) { return in.bytes(in.u8()); }
 
 bool isIdent(std::string_view s) {
@@ -300,7 +311,7 @@ void readFontAttribute(ByteReader& in, std::string_view attribute, platform::Fon
     } else if (sameText(attribute, "Color")) {
         font.Color = readNamedOrInteger(in, kColorNames);
     } else if (sameText(attribute, "Height")) {
-        font.Height = readInteger(in);
+        font.Height = drawableHeight(readInteger(in));
     } else if (sameText(attribute, "Name")) {
         std::string name = readText(in);
         if (!name.empty()) font.Name = std::move(name);
@@ -310,6 +321,7 @@ void readFontAttribute(ByteReader& in, std::string_view attribute, platform::Fon
         font.Pitch = static_cast<platform::FontPitch>(readEnumIdent(in, kPitchNames));
     } else if (sameText(attribute, "Size")) {
         font.setSize(readInteger(in), platform::screenPixelsPerInch());
+        drawableHeight(font.Height);
     } else if (sameText(attribute, "Style")) {
         font.Style = readStyle(in);
     } else if (sameText(attribute, "Quality")) {

@@ -175,7 +175,9 @@ void readAxis(CalibrationAxis& axis, ByteReader& in) {
 
 void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
     const uint64_t size = encodedBmpSize(picture);
-    if (size > INT32_MAX) throw std::length_error("The picture is too large to be stored");
+    // Nothing is written that the reader would refuse.
+    if (size > INT32_MAX || decodedBitmapBytes(picture.width(), picture.height()) > kMaxBitmapBytes)
+        throw std::length_error("The picture is too large to be stored");
     out.i32(static_cast<int32_t>(size));
     writeBmp(picture, out.sink());
 }

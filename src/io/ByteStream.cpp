@@ -26,9 +26,18 @@ void ByteReader::readExactly(void* buffer, size_t count) {
 
 void ByteReader::skip(size_t count) {
     if (count > remaining()) throwStreamReadError();
-    uint8_t scratch[256];
+    // Pads are a few bytes; a cut text may leave megabytes to pass.
+    uint8_t small[256];
+    std::vector<uint8_t> large;
+    uint8_t* scratch = small;
+    size_t room = sizeof small;
+    if (count > room) {
+        large.resize(std::min<size_t>(count, size_t(1) << 16));
+        scratch = large.data();
+        room = large.size();
+    }
     while (count) {
-        const size_t n = std::min(count, sizeof scratch);
+        const size_t n = std::min(count, room);
         readExactly(scratch, n);
         count -= n;
     }

@@ -4,6 +4,7 @@
 
 #include "io/FontBlock.h"
 #include "io/SafeSave.h"
+#include "platform/Strings.h"
 
 namespace io {
 
@@ -149,6 +150,40 @@ std::string readAnsiChars(ByteReader& in, int32_t count) {
     return in.bytes(static_cast<uint64_t>(count));
 }
 
+namespace {
+
+// An 8-bit string of which only the first kMaxAxisTextBytes are kept.
+std::string readAxisText(ByteReader& in, bool& cut) {
+    const int32_t count = in.i32();
+    if (count <= 0 || static_cast<uint64_t>(count) <= kMaxAxisTextBytes) return readAnsiChars(in, count);
+    std::string text = in.bytes(kMaxAxisTextBytes);
+    in.skip(static_cast<uint64_t>(count) - kMaxAxisTextBytes);
+    cut = true;
+    return text;
+}
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string axisTextToAnsi(const std::string& utf8) {
+    // Every character takes at least one byte in the code page, so no more
+    // than kMaxAxisTextBytes of them can fit.
+    std::string text;
+    size_t characters = 0;
+    for (const char c : utf8) {
+        if (!isContinuationByte(c) && ++characters > kMaxAxisTextBytes) break;
+        text += c;
+    }
+    for (;;) {
+        std::string ansi = platform::utf8ToAnsi(text);
+        if (ansi.size() <= kMaxAxisTextBytes) return ansi;
+        // The last character takes two bytes in the code page: drop it.
+        while (!text.empty() && isContinuationByte(text.back())) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+}
+
 void writeAxis(const CalibrationAxis& axis, ByteWriter& out) {
     writeAxisPoint(axis.point[0], out);
     writeAxisPoint(axis.point[1], out);
@@ -161,7 +196,7 @@ void writeAxis(const CalibrationAxis& axis, ByteWriter& out) {
     writeAnsiChars(out, axis.axisUnit);
 }
 
-void readAxis(CalibrationAxis& axis, ByteReader& in) {
+bool readAxis(CalibrationAxis& axis, ByteReader& in) {
     readAxisPoint(axis.point[0], in);
     readAxisPoint(axis.point[1], in);
     axis.logarithmic = in.boolean();
@@ -169,8 +204,10 @@ void readAxis(CalibrationAxis& axis, ByteReader& in) {
     axis.horizontalAxis = in.boolean();
     axis.textBounds[0] = readRect(in);
     axis.textBounds[1] = readRect(in);
-    axis.axisSymbol = readAnsiChars(in, in.i32());
-    axis.axisUnit = readAnsiChars(in, in.i32());
+    bool cut = false;
+    axis.axisSymbol = readAxisText(in, cut);
+    axis.axisUnit = readAxisText(in, cut);
+    return cut;
 }
 
 void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
@@ -223,8 +260,8 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart) {
 LoadedChart readChart(ByteReader& in) {
     LoadedChart loaded;
     ChartDocument& chart = loaded.document;
-    readAxis(chart.xAxis, in);
-    readAxis(chart.yAxis, in);
+    const bool xTextCut = readAxis(chart.xAxis, in);
+    const bool yTextCut = readAxis(chart.yAxis, in);
     chart.markedPoint = readRealPoint(in);
     chart.pointMarked = in.boolean();
     chart.showAxes = in.boolean();
@@ -234,6 +271,7 @@ LoadedChart readChart(ByteReader& in) {
     chart.labelFont = readFontBlock(in);
     readBitmap(chart.picture, in);
     loaded.warning = repairChart(chart);
+    if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
     return loaded;
 }
 

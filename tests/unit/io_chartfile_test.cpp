@@ -200,6 +200,25 @@ TEST_F(ChartFileTest, StringCountsOfZeroOrBelowReadEmpty) {
     EXPECT_EQ(loaded.document.picture.width(), 2);
 }
 
+TEST_F(ChartFileTest, SymbolsAndUnitsKeepTheirFirst255Bytes) {
+    struct Case {
+        size_t symbolBytes, unitBytes;
+        bool cut;
+    };
+    for (const Case& c : {Case{255, 0, false}, Case{256, 3, true}, Case{2, 1 << 20, true}}) {
+        SCOPED_TRACE(c.symbolBytes + c.unitBytes);
+        io::ChartDocument chart = defaultChart(2, 1);
+        chart.yAxis.axisSymbol = std::string(c.symbolBytes, 's');
+        chart.yAxis.axisUnit = std::string(c.unitBytes, 'u');
+        const std::vector<uint8_t> file = io::encodeChart(chart);
+        const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+        EXPECT_EQ(loaded.document.yAxis.axisSymbol, std::string(std::min<size_t>(c.symbolBytes, 255), 's'));
+        EXPECT_EQ(loaded.document.yAxis.axisUnit, std::string(std::min<size_t>(c.unitBytes, 255), 'u'));
+        EXPECT_EQ(loaded.warning, c.cut ? io::kLongAxisTextWarning : "");
+        EXPECT_EQ(loaded.document.picture.width(), 2) << "the rest of the file read in step";
+    }
+}
+
 TEST_F(ChartFileTest, EmptyPictureAndTrailingBytes) {
     io::ChartDocument chart = defaultChart(1, 1);
     chart.picture = {};

@@ -82,9 +82,17 @@ std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextE
         }
     };
     switch (encoding) {
-        case TextEncoding::Ansi:
-            for (const std::string& line : lines) append(platform::utf8ToAnsi(line) + "\r\n");
+        case TextEncoding::Ansi: {
+            std::vector<std::string> ansiLines;
+            for (const std::string& line : lines) {
+                std::optional<std::string> ansi = platform::utf8ToAnsiExactly(line);
+                // A path the code page cannot hold would come back as another.
+                if (!ansi) return encodeListText(lines, TextEncoding::Utf8);
+                ansiLines.push_back(std::move(*ansi));
+            }
+            for (const std::string& line : ansiLines) append(line + "\r\n");
             break;
+        }
         case TextEncoding::Utf8:
             out = {0xEF, 0xBB, 0xBF};
             for (const std::string& line : lines) append(line + "\r\n");

@@ -23,7 +23,9 @@ struct ListText {
 // and is skipped, otherwise the system's ANSI code page; lines end at CR LF,
 // CR or LF; a NUL ends the text.
 ListText parseListText(const uint8_t* data, size_t size);
-// Every line ends with CR LF; a mark leads when the encoding has one.
+// Every line ends with CR LF; a mark leads when the encoding has one. A
+// list for the ANSI code page holding a path that the code page cannot
+// hold is written whole as UTF-8 with its mark instead.
 std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextEncoding encoding);
 
 // Paths equal when the ASCII letters a to z of both are taken as capitals.
@@ -51,8 +53,8 @@ public:
     void UpdateMenu();
     void MenuItemClick(int slot);
 
-    // Writes the list to its file in the encoding it was read in, creating
-    // the file's folder when it is missing. Throws platform::FileError
+    // Writes the list to its file in the encoding it was read in (see
+    // encodeListText), creating the file's folder when it is missing. Throws platform::FileError
     // ("Cannot create file "%s". %s", "Stream write error").
     void writeList() const;
 

@@ -2,6 +2,7 @@
 // Text encodings. UTF-8 is the program's own; UTF-16 travels in WM_COPYDATA
 // and the font block; the system's ANSI code page holds axis symbols, units
 // and 8-bit file texts.
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,5 +15,8 @@ std::string utf16ToUtf8(const std::u16string& utf16);
 // replaced as the system replaces them.
 std::string ansiToUtf8(const std::string& ansi);
 std::string utf8ToAnsi(const std::string& utf8);
+// Backend: the text in the ANSI code page when the code page holds each of
+// its characters as itself (no best fit, no default character), else none.
+std::optional<std::string> utf8ToAnsiExactly(const std::string& utf8);
 
 }  // namespace platform

@@ -106,6 +106,30 @@ TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
     }
 }
 
+TEST_F(RecentFilesTest, APathTheCodePageCannotHoldTurnsTheListIntoUtf8) {
+    const std::string cyrillic = "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\"
+                                 "\xD0\xB3\xD1\x80\xD0\xB0\xD1\x84\xD0\xB8\xD0\xBA.chart";  // Данные\график.chart
+    const std::string latin = "C:\\Gr\xC3\xBC\xC3\x9F" "e\\\xE2\x82\xAC.chart";             // Grüße\€.chart
+    writeListFile(ascii("C:\\old.chart\r\n"));
+    {
+        io::RecentFilesList list(recentMenu, listFile, 10);
+        list.AddFile(latin);  // the code page holds it: the list stays as it is
+        list.writeList();
+        EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\Gr\xFC\xDF" "e\\\x80.chart\r\nC:\\old.chart\r\n"));
+        list.AddFile(cyrillic);
+        list.writeList();
+    }
+    const std::string utf8 = "\xEF\xBB\xBF" + cyrillic + "\r\n" + latin + "\r\nC:\\old.chart\r\n";
+    EXPECT_EQ(iotest::readBytes(listFile), ascii(utf8));
+    io::RecentFilesList restarted(recentMenu, listFile, 10);
+    EXPECT_EQ(restarted.files(), (Lines{cyrillic, latin, "C:\\old.chart"}));
+    EXPECT_EQ(restarted.encoding(), io::TextEncoding::Utf8);
+
+    EXPECT_EQ(io::encodeListText({"a", "\xCE\xA9"}, io::TextEncoding::Ansi),  // Ω
+              ascii("\xEF\xBB\xBF" "a\r\n\xCE\xA9\r\n"));
+    EXPECT_EQ(io::encodeListText({}, io::TextEncoding::Ansi), std::vector<uint8_t>{});
+}
+
 TEST_F(RecentFilesTest, LinesSplitAtEveryLineEndAndStopAtNul) {
     const std::vector<uint8_t> bytes = {'a', '\r', '\n', 'b', '\r', 'c', '\n', '\n', 'd', 0, 'x', '\r', '\n'};
     const io::ListText text = io::parseListText(bytes.data(), bytes.size());

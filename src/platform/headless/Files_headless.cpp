@@ -122,17 +122,29 @@ std::string ansiToUtf8(const std::string& ansi) {
     return utf16ToUtf8(u);
 }
 
+namespace {
+// The byte of c in code page 1252, if it has one.
+std::optional<char> cp1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+}  // namespace
+
+// No best fit here: whatever has no byte of its own becomes '?'.
 std::string utf8ToAnsi(const std::string& utf8) {
     std::string out;
+    for (char16_t c : utf8ToUtf16(utf8)) out += cp1252Byte(c).value_or('?');
+    return out;
+}
+
+std::optional<std::string> utf8ToAnsiExactly(const std::string& utf8) {
+    std::string out;
     for (char16_t c : utf8ToUtf16(utf8)) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char replacement = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == c) replacement = static_cast<char>(0x80 + i);
-        out += replacement;
+        const std::optional<char> b = cp1252Byte(c);
+        if (!b) return std::nullopt;
+        out += *b;
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "io/ChartFile.h"
@@ -326,6 +327,26 @@ TEST_F(ChartFileTest, FailedSaveNamesTheTargetAndLeavesTheOldFileWhole) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot create file \"" + platform::fullPath(nowhere) + "\". The system cannot find the path specified.");
     }
+}
+
+TEST_F(ChartFileTest, AReadOnlyTargetIsRefusedAndKept) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.file("read-only.chart");
+    io::writeChartFile(path, busyChart());
+    const std::vector<uint8_t> before = iotest::readBytes(path);
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(path, write, fs::perm_options::remove);
+    try {
+        io::writeChartFile(path, defaultChart(4, 4));
+        ADD_FAILURE() << "replaced";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + platform::fullPath(path) + "\". Access is denied.");
+    }
+    EXPECT_EQ(iotest::readBytes(path), before);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"read-only.chart"});
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    io::writeChartFile(path, defaultChart(4, 4));
+    EXPECT_NE(iotest::readBytes(path), before);
 }
 
 TEST_F(ChartFileTest, FailureWhileWritingRemovesTheTemporaryFile) {

@@ -1,5 +1,7 @@
 // headless backend: real POSIX files, with another process's exclusive
 // handle simulated through Desktop::lockedPaths, and the code page 1252.
+// A file without its owner's write permission stands for a read-only one;
+// replaceFile replaces it all the same, as rename() and Wine's MoveFileEx do.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +99,15 @@ void replaceFile(const std::string& source, const std::string& target) {
         throw FileError("Cannot create file \"" + fullPath(target) + "\". " +
                         errnoText(ec.default_error_condition().value()));
 }
+
+bool isReadOnlyFile(const std::string& windowsPath) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(posixPath(windowsPath), ec);
+    return !ec && std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+std::string accessDeniedText() { return errnoText(EACCES); }
 
 void removeFile(const std::string& path) noexcept { std::remove(posixPath(path).c_str()); }
 

@@ -2,6 +2,7 @@
 
 #include "app/Handoff.h"
 #include "app/VelmoraRegister.h"
+#include "platform/File.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "ui/EventEdge.h"
@@ -35,7 +36,8 @@ int runVelmora() {
         return 0;
     }
     if (const auto running = platform::findWindowByClass(kMainWindowClass)) {
-        if (!args.empty()) platform::sendCopyData(*running, handoffPayload(args.front()));
+        // The running instance has a current folder of its own.
+        if (!args.empty()) platform::sendCopyData(*running, handoffPayload(platform::fullPath(args.front())));
         return 0;
     }
     std::unique_ptr<VelmoraApplication> app;

@@ -3,6 +3,7 @@
 #include "app/Handoff.h"
 #include "platform/AppTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/File.h"
 #include "platform/Menu.h"
 #include "platform/Process.h"
 #include "platform/Screen.h"
@@ -51,7 +52,7 @@ TForm1::TForm1() {
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         fullScreen = false;
-        guarded([&] { loadChart(args.front()); });
+        guarded([&] { loadChart(platform::fullPath(args.front())); });  // as a hand-off would give it
     }
 }
 

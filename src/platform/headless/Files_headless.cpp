@@ -2,6 +2,7 @@
 // handle simulated through Desktop::lockedPaths, and the code page 1252.
 // A file without its owner's write permission stands for a read-only one;
 // replaceFile replaces it all the same, as rename() and Wine's MoveFileEx do.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,11 @@ std::unique_ptr<FileHandle> openFileHandle(const std::string& windowsPath, FileM
 }
 
 std::string fullPath(const std::string& windowsPath) {
+    // A path with a drive is a Windows one's absolute form already; a system
+    // without drives has nothing to resolve it against.
+    const bool drive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(windowsPath[0]));
+    if (drive && !std::filesystem::path(windowsPath).is_absolute()) return windowsPath;
     const std::string path = posixPath(windowsPath);
     if (path.empty()) return path;
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace io {
 
@@ -90,6 +91,11 @@ void ByteWriter::extended(Extended v) {
     uint8_t raw[kExtendedSize];
     std::memcpy(raw, &v, kExtendedSize);
     write(raw, kExtendedSize);
+}
+
+void ByteWriter::count32(uint64_t count) {
+    if (count > INT32_MAX) throw std::length_error("Text too long");
+    i32(static_cast<int32_t>(count));
 }
 
 void ByteWriter::zeros(size_t count) {

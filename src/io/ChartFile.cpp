@@ -140,8 +140,7 @@ platform::Font startupLabelFont() {
 }
 
 void writeAnsiChars(ByteWriter& out, const std::string& text) {
-    if (text.size() > INT32_MAX) throw std::length_error("Text too long");
-    out.i32(static_cast<int32_t>(text.size()));
+    out.count32(text.size());
     out.bytes(text);
 }
 
@@ -282,10 +281,16 @@ LoadedChart readChartBytes(const uint8_t* data, size_t size) {
 }
 
 LoadedChart readChartFile(const std::string& fileName) {
-    platform::File file = platform::File::openForReading(fileName);
-    FileSource source(file);
-    ByteReader in(source);
-    return readChart(in);
+    platform::File file = platform::File::openForReading(fileName);  // its failures name the file
+    try {
+        FileSource source(file);
+        ByteReader in(source);
+        return readChart(in);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(platform::fullPath(fileName) + "\n" + e.what());
+    }
 }
 
 }  // namespace io

@@ -82,6 +82,8 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 // unit is cut as readAxis does. warning then says so.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
+// A failure after the file opened ("Stream read error", the font block's
+// and the picture's messages) names the file on a line above its message.
 LoadedChart readChartFile(const std::string& fileName);
 
 }  // namespace io

@@ -193,7 +193,7 @@ void writeFaceName(ByteWriter& out, const std::string& utf8) {
         for (unsigned char c : utf8) ascii = ascii && c < 0x80;
         if (!ascii) {
             out.u8(vaUTF8String);
-            out.i32(static_cast<int32_t>(utf8.size()));
+            out.count32(utf8.size());
             out.bytes(utf8);
         } else if (utf8.size() <= 255) {
             out.u8(vaString);
@@ -201,12 +201,12 @@ void writeFaceName(ByteWriter& out, const std::string& utf8) {
             out.bytes(utf8);
         } else {
             out.u8(vaLString);
-            out.i32(static_cast<int32_t>(utf8.size()));
+            out.count32(utf8.size());
             out.bytes(utf8);
         }
     } else {
         out.u8(vaWString);
-        out.i32(static_cast<int32_t>(utf16.size()));
+        out.count32(utf16.size());
         out.write(utf16.data(), 2 * utf16.size());
     }
 }

@@ -35,9 +35,15 @@ std::vector<Text> splitLines(const Text& text) {
     return lines;
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
+// Even 31 paths of 260 characters in UTF-8 take under 25 KB.
+constexpr uint64_t kMaxListFileBytes = 64 * 1024;
+
+// The file's first kMaxListFileBytes; cut says whether it holds more.
+std::vector<uint8_t> readListFile(const std::string& path, bool& cut) {
     platform::File file = platform::File::openForReading(path);
-    std::vector<uint8_t> bytes(static_cast<size_t>(file.size()));
+    const uint64_t size = file.size();
+    cut = size > kMaxListFileBytes;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cut ? kMaxListFileBytes : size));
     file.readExactly(bytes.data(), bytes.size());
     return bytes;
 }
@@ -119,8 +125,10 @@ bool sameRecentPath(const std::string& a, const std::string& b) {
 RecentFilesList::RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems)
     : masterMenu(&ListFileMenu), maxFilesCount(std::clamp(maxItems, 0, kSlots)), listFileName(std::move(aListFileName)) {
     try {
-        const std::vector<uint8_t> bytes = readWholeFile(listFileName);
+        bool cut = false;
+        const std::vector<uint8_t> bytes = readListFile(listFileName, cut);
         ListText text = parseListText(bytes.data(), bytes.size());
+        if (cut && !text.lines.empty()) text.lines.pop_back();  // it may end inside its last line
         filesList = std::move(text.lines);
         encoding_ = text.encoding;
     } catch (const std::exception&) {

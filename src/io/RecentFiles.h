@@ -39,8 +39,9 @@ public:
 
     TRecentFileClick OnRecentFileClick;
 
-    // Reads the list file once (silently empty when it cannot be read) and
-    // adds "empty" and the entry slots to ListFileMenu's submenu. The menu
+    // Reads the list file once (silently empty when it cannot be read; of a
+    // file beyond 64 KiB, no list of ours, only the whole lines of its start)
+    // and adds "empty" and the entry slots to ListFileMenu's submenu. The menu
     // item must outlive the list.
     RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems);
     // Takes its items out of the submenu. It does not write the list: a

@@ -245,15 +245,43 @@ TEST_F(ChartFileTest, TruncationAnywhereOutsideTheFontBlockIsAStreamReadError) {
         else
             EXPECT_EQ(message, "Stream read error") << n;
     }
-    // The same through a file.
+    // The same through a file, which the message then names on a line of its own.
     const std::string path = folder.file("cut.chart");
     iotest::writeBytes(path, std::vector<uint8_t>(file.begin(), file.end() - 1));
     EXPECT_THROW(
         try { io::readChartFile(path); } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), "Stream read error");
+            EXPECT_EQ(std::string(e.what()), platform::fullPath(path) + "\nStream read error");
             throw;
         },
         std::exception);
+}
+
+TEST_F(ChartFileTest, LoadFailuresNameTheFileAboveTheirMessage) {
+    std::vector<uint8_t> badFont = io::encodeChart(defaultChart(2, 2));
+    badFont[317 + 3] = '1';
+    std::vector<uint8_t> notBm = io::encodeChart(defaultChart(2, 2));
+    notBm[441] = 'X';
+    for (const auto& [bytes, message] : {std::pair{badFont, "Invalid stream format"},
+                                         std::pair{notBm, "Bitmap image is not valid"}}) {
+        const std::string path = folder.file("bad.chart");
+        iotest::writeBytes(path, bytes);
+        try {
+            io::readChartFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), platform::fullPath(path) + "\n" + message);
+        }
+    }
+}
+
+TEST_F(ChartFileTest, CountsBeyondInt32AreRefusedNotWrapped) {
+    std::vector<uint8_t> bytes;
+    io::VectorSink sink(bytes);
+    io::ByteWriter out(sink);
+    out.count32(INT32_MAX);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
+    for (const uint64_t count : {uint64_t(INT32_MAX) + 1, uint64_t(1) << 32}) EXPECT_THROW(out.count32(count), std::length_error);
+    EXPECT_EQ(bytes.size(), 4u);
 }
 
 TEST_F(ChartFileTest, MalformedFilesGiveTheirMessages) {

@@ -79,6 +79,18 @@ TEST_F(RecentFilesTest, TwelveLinesAreKeptUntilTheFirstAddFile) {
     EXPECT_TRUE(recentMenu.items.empty());  // the list took its items with it
 }
 
+TEST_F(RecentFilesTest, OnlyTheWholeLinesOfAHugeFilesFirst64KiBAreRead) {
+    const std::string line = "C:\\charts\\0123456789abcdef0123456789.chart\r\n";
+    ASSERT_EQ(line.size(), 44u);
+    std::string text;
+    while (text.size() < 2 * 65536) text += line;
+    writeListFile(ascii(text));
+    io::RecentFilesList list(recentMenu, listFile, 10);
+    EXPECT_EQ(list.files().size(), 65536u / 44);  // the next line is cut in two by the bound: dropped
+    EXPECT_EQ(list.files().back(), line.substr(0, 42));
+    EXPECT_EQ(shown().size(), 10u);
+}
+
 TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
     const std::string path = "C:\\Gr\xC3\xBC\xC3\x9F" "e\\\xE6\x97\xA5.chart";  // ü ß 日
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {

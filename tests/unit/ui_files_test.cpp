@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "io/ChartFile.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ TEST_F(FilesTest, FailedLoadLeavesTheCurrentChart) {
     const platform::Bounds before = desk().window.bounds;
     desk().openDialogAnswers = {chartPath("cut.chart")};
     f.Loadchart2->click();
-    EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Stream read error."});
+    EXPECT_EQ(desk().standardErrors,
+              std::vector<std::string>{platform::fullPath(chartPath("cut.chart")) + "\nStream read error."});
     EXPECT_EQ(f.chartFileName, path);
     EXPECT_TRUE(f.chartModified);
     EXPECT_TRUE(f.xAxis.axisDefined);

@@ -177,7 +177,7 @@ std::string axisTextToAnsi(const std::string& utf8) {
     for (;;) {
         std::string ansi = platform::utf8ToAnsi(text);
         if (ansi.size() <= kMaxAxisTextBytes) return ansi;
-        // The last character takes two bytes in the code page: drop it.
+        // Some character took two bytes in the code page: drop the last one.
         while (!text.empty() && isContinuationByte(text.back())) text.pop_back();
         if (!text.empty()) text.pop_back();
     }

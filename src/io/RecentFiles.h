@@ -40,9 +40,9 @@ public:
     TRecentFileClick OnRecentFileClick;
 
     // Reads the list file once (silently empty when it cannot be read; of a
-    // file beyond 64 KiB, no list of ours, only the whole lines of its start)
-    // and adds "empty" and the entry slots to ListFileMenu's submenu. The menu
-    // item must outlive the list.
+    // file beyond 64 KiB, no list of ours, only the whole lines of its
+    // start) and adds "empty" and the entry slots to ListFileMenu's
+    // submenu. The menu item must outlive the list.
     RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems);
     // Takes its items out of the submenu. It does not write the list: a
     // destructor cannot report a failure, so the owner calls writeList first.
@@ -55,8 +55,9 @@ public:
     void MenuItemClick(int slot);
 
     // Writes the list to its file in the encoding it was read in (see
-    // encodeListText), creating the file's folder when it is missing. Throws platform::FileError
-    // ("Cannot create file "%s". %s", "Stream write error").
+    // encodeListText), creating the file's folder when it is missing.
+    // Throws platform::FileError ("Cannot create file "%s". %s", "Stream
+    // write error").
     void writeList() const;
 
     const std::vector<std::string>& files() const { return filesList; }

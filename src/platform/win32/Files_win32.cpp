@@ -1,6 +1,7 @@
 // win32 backend: openFileHandle, fullPath, replaceFile, isReadOnlyFile,
-// accessDeniedText, removeFile, createDirectories. Files are opened without sharing, so a second open of
-// a file held open fails with the system's sharing-violation text.
+// accessDeniedText, removeFile, createDirectories. Files are opened without
+// sharing, so a second open of a file held open fails with the system's
+// sharing-violation text.
 #include <windows.h>
 
 #include <algorithm>

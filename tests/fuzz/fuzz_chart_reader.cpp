@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,19 +20,37 @@
 
 namespace {
 
-// One program for the whole run, on a small monitor so that a redraw is cheap.
-TForm1& mainWindow() {
-    static std::unique_ptr<VelmoraApplication> app = [] {
-        headless::resetDesktop();
-        headless::desktop().monitors = {{0, 0, 256, 192}};
-        return std::make_unique<VelmoraApplication>();
-    }();
-    return app->mainForm();
+// A folder of the run's own: the chart being shown and the application-data
+// folder with the recent-files list. Removed when the run ends, after the
+// program (created later, destroyed first) has written its list.
+const std::filesystem::path& scratchFolder() {
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("fuzz_chart_reader-" + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
 }
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/fuzz_chart_reader-" + std::to_string(getpid()) + ".chart";
+    static const std::string path = (scratchFolder() / "shown.chart").string();
     return path;
+}
+
+// One program for the whole run, on a small monitor so that a redraw is cheap.
+TForm1& mainWindow() {
+    scratchFolder();
+    static std::unique_ptr<VelmoraApplication> app = [] {
+        headless::resetDesktop();
+        headless::desktop().monitors = {{0, 0, 256, 192}};
+        headless::desktop().environment["APPDATA"] = scratchFolder().string();
+        return std::make_unique<VelmoraApplication>();
+    }();
+    return app->mainForm();
 }
 
 // The values at a point may lie beyond the range of Extended, in a chart

@@ -4,6 +4,7 @@
 
 #include "app/VelmoraRegister.h"
 #include "io/Handoff.h"
+#include "platform/File.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "ui/EventEdge.h"
@@ -16,7 +17,8 @@ int runVelmora() {
         return 0;
     }
     if (const auto running = platform::findWindowByClass(ui::kMainWindowClass)) {
-        if (!args.empty()) platform::sendCopyData(*running, io::handoffPayload(args.front()));
+        // The running instance has a current folder of its own.
+        if (!args.empty()) platform::sendCopyData(*running, io::handoffPayload(platform::fullPath(args.front())));
         return 0;
     }
     std::unique_ptr<ui::MainWindow> mainWindow;

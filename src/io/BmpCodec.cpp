@@ -15,9 +15,6 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kMaskBytes = 12;
 constexpr uint32_t kMaxPaletteEntries = 256;  // a colour table of 1024 bytes
-// 16384 × 16384 pixels: far above any monitor, and its 32-bit pixels still
-// fit the Int32 byte count of the chart file's picture block.
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 
 [[noreturn]] void invalid() { throw std::runtime_error(kInvalidBitmapMessage); }
 
@@ -266,7 +263,7 @@ BmpLayout parseBmpLayout(const uint8_t* d, size_t available, uint64_t size) {
     if (width <= 0 || height == 0 || height == INT32_MIN) invalid();
     layout.topDown = height < 0;
     const uint64_t rows = layout.topDown ? uint64_t(-int64_t(height)) : uint64_t(height);
-    if (uint64_t(width) * rows > kMaxPixels) invalid();
+    if (decodedBitmapBytes(uint64_t(width), rows) > kMaxBitmapBytes) invalid();
     layout.stride = rowStride(uint64_t(width), bpp);
     if (layout.stride * rows > size - pixelOffset) invalid();
 

@@ -47,6 +47,16 @@ struct BmpLayout {
     uint64_t stride = 0;  // bytes per row, padding included
 };
 
+// The memory a decoded picture takes: 4 bytes per pixel, whatever the depth
+// of its file (a 1-bit BMP grows 32-fold).
+constexpr uint64_t decodedBitmapBytes(uint64_t width, uint64_t height) { return 4 * width * height; }
+
+// The largest decoded picture, 256 MiB: twice an 8K monitor's capture
+// (7680 x 4320 x 4 bytes, 127 MiB), for instance 8192 x 8192 pixels. Its
+// 32-bit encoding still fits the Int32 byte count of the chart file's
+// picture block.
+inline constexpr uint64_t kMaxBitmapBytes = uint64_t(1) << 28;
+
 // Enough bytes for any header, masks and colour table this decoder accepts.
 inline constexpr size_t kBmpPrefixLimit = 14 + 124 + 12 + 1024;
 
@@ -61,8 +71,8 @@ BmpLayout parseBmpLayout(const uint8_t* data, size_t available, uint64_t size);
 bool isOwnEncoding(const uint8_t* data, const BmpLayout& layout, uint64_t size);
 
 // Throws std::runtime_error(kInvalidBitmapMessage) for anything that is not a
-// consistent BMP whose pixel rows lie within the size bytes. Allocates no
-// more than the rows in those bytes justify.
+// consistent BMP whose pixel rows lie within the size bytes, and for a
+// picture beyond kMaxBitmapBytes once decoded. Allocates no more than that.
 DecodedBmp decodeBmpImage(const uint8_t* data, size_t size);
 
 // The length of the encoding; 0 for an empty bitmap.

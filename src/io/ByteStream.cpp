@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace io {
 
@@ -26,9 +27,18 @@ void ByteReader::readExactly(void* buffer, size_t count) {
 
 void ByteReader::skip(size_t count) {
     if (count > remaining()) throwStreamReadError();
-    uint8_t scratch[256];
+    // Pads are a few bytes; a cut text may leave megabytes to pass.
+    uint8_t small[256];
+    std::vector<uint8_t> large;
+    uint8_t* scratch = small;
+    size_t room = sizeof small;
+    if (count > room) {
+        large.resize(std::min<size_t>(count, size_t(1) << 16));
+        scratch = large.data();
+        room = large.size();
+    }
     while (count) {
-        const size_t n = std::min(count, sizeof scratch);
+        const size_t n = std::min(count, room);
         readExactly(scratch, n);
         count -= n;
     }
@@ -81,6 +91,11 @@ void ByteWriter::extended(Extended v) {
     uint8_t raw[kExtendedSize];
     std::memcpy(raw, &v, kExtendedSize);
     write(raw, kExtendedSize);
+}
+
+void ByteWriter::count32(uint64_t count) {
+    if (count > INT32_MAX) throw std::length_error("Text too long");
+    i32(static_cast<int32_t>(count));
 }
 
 void ByteWriter::zeros(size_t count) {

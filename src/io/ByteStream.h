@@ -105,6 +105,9 @@ public:
     void i32(int32_t v) { write(&v, 4); }
     void boolean(bool v) { u8(v ? 1 : 0); }
     void extended(Extended v);
+    // The Int32 count in front of a text or block; throws std::length_error
+    // for a count beyond INT32_MAX rather than writing a wrapped one.
+    void count32(uint64_t count);
     void bytes(const std::string& s) { write(s.data(), s.size()); }
     void zeros(size_t count);
 

@@ -4,6 +4,7 @@
 
 #include "io/FontBlock.h"
 #include "io/SafeSave.h"
+#include "platform/Strings.h"
 
 namespace io {
 
@@ -58,7 +59,19 @@ TRect readRect(ByteReader& in) {
     return r;
 }
 
-bool isUsablePoint(const RealPoint& p) { return isUsableExtended(p.x) && isUsableExtended(p.y); }
+// How far outside the picture a stored position may lie. Any such point
+// stays within Int32 paint-box pixels at every zoom and offset the view
+// allows ((2^26 + 2^24) x 1.2^15 < 2^31 even for the widest picture), so
+// that no redraw can fail on it; the pointer never goes further than a
+// window beyond the picture.
+constexpr Extended kPositionMargin = 16777216;  // 2^24
+
+// Finite and near enough to the picture for every later computation.
+bool isUsablePosition(const RealPoint& p, const ChartPicture& picture) {
+    if (!isUsableExtended(p.x) || !isUsableExtended(p.y)) return false;
+    return p.x >= -kPositionMargin && p.x <= picture.width() + kPositionMargin && p.y >= -kPositionMargin &&
+           p.y <= picture.height() + kPositionMargin;
+}
 
 // Two values that are neither less nor greater than each other count as equal.
 bool valuesUsable(const CalibrationAxis& axis) {
@@ -70,13 +83,13 @@ bool valuesUsable(const CalibrationAxis& axis) {
 
 // Brings an axis read from a file back within the rules the rest of the
 // program relies on. True when it had to change anything.
-bool repairAxis(CalibrationAxis& axis, bool horizontal) {
+bool repairAxis(CalibrationAxis& axis, bool horizontal, const ChartPicture& picture) {
     bool repaired = false;
     // The orientation belongs to the role, not to the file: a stored one
     // that disagrees would make both axes run the same way.
     axis.horizontalAxis = horizontal;
     for (AxisEnd& end : axis.point) {
-        if (!isUsablePoint(end.coordinates)) {
+        if (!isUsablePosition(end.coordinates, picture)) {
             end.coordinates = {};
             end.isSet = false;
             repaired = true;
@@ -100,8 +113,8 @@ bool repairAxis(CalibrationAxis& axis, bool horizontal) {
 }
 
 std::string repairChart(ChartDocument& chart) {
-    const bool xRepaired = repairAxis(chart.xAxis, true);
-    const bool yRepaired = repairAxis(chart.yAxis, false);
+    const bool xRepaired = repairAxis(chart.xAxis, true, chart.picture);
+    const bool yRepaired = repairAxis(chart.yAxis, false, chart.picture);
     std::string warning;
     if (xRepaired && yRepaired)
         warning = kInvalidAxesWarning;
@@ -109,7 +122,7 @@ std::string repairChart(ChartDocument& chart) {
         warning = kInvalidXAxisWarning;
     else if (yRepaired)
         warning = kInvalidYAxisWarning;
-    if (!isUsablePoint(chart.markedPoint)) {
+    if (!isUsablePosition(chart.markedPoint, chart.picture)) {
         const bool wasMarked = chart.pointMarked;
         chart.markedPoint = {};
         chart.pointMarked = false;
@@ -127,14 +140,47 @@ platform::Font startupLabelFont() {
 }
 
 void writeAnsiChars(ByteWriter& out, const std::string& text) {
-    if (text.size() > INT32_MAX) throw std::length_error("Text too long");
-    out.i32(static_cast<int32_t>(text.size()));
+    out.count32(text.size());
     out.bytes(text);
 }
 
 std::string readAnsiChars(ByteReader& in, int32_t count) {
     if (count <= 0) return {};
     return in.bytes(static_cast<uint64_t>(count));
+}
+
+namespace {
+
+// An 8-bit string of which only the first kMaxAxisTextBytes are kept.
+std::string readAxisText(ByteReader& in, bool& cut) {
+    const int32_t count = in.i32();
+    if (count <= 0 || static_cast<uint64_t>(count) <= kMaxAxisTextBytes) return readAnsiChars(in, count);
+    std::string text = in.bytes(kMaxAxisTextBytes);
+    in.skip(static_cast<uint64_t>(count) - kMaxAxisTextBytes);
+    cut = true;
+    return text;
+}
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string axisTextToAnsi(const std::string& utf8) {
+    // Every character takes at least one byte in the code page, so no more
+    // than kMaxAxisTextBytes of them can fit.
+    std::string text;
+    size_t characters = 0;
+    for (const char c : utf8) {
+        if (!isContinuationByte(c) && ++characters > kMaxAxisTextBytes) break;
+        text += c;
+    }
+    for (;;) {
+        std::string ansi = platform::utf8ToAnsi(text);
+        if (ansi.size() <= kMaxAxisTextBytes) return ansi;
+        // Some character took two bytes in the code page: drop the last one.
+        while (!text.empty() && isContinuationByte(text.back())) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
 }
 
 void writeAxis(const CalibrationAxis& axis, ByteWriter& out) {
@@ -149,7 +195,7 @@ void writeAxis(const CalibrationAxis& axis, ByteWriter& out) {
     writeAnsiChars(out, axis.axisUnit);
 }
 
-void readAxis(CalibrationAxis& axis, ByteReader& in) {
+bool readAxis(CalibrationAxis& axis, ByteReader& in) {
     readAxisPoint(axis.point[0], in);
     readAxisPoint(axis.point[1], in);
     axis.logarithmic = in.boolean();
@@ -157,13 +203,17 @@ void readAxis(CalibrationAxis& axis, ByteReader& in) {
     axis.horizontalAxis = in.boolean();
     axis.textBounds[0] = readRect(in);
     axis.textBounds[1] = readRect(in);
-    axis.axisSymbol = readAnsiChars(in, in.i32());
-    axis.axisUnit = readAnsiChars(in, in.i32());
+    bool cut = false;
+    axis.axisSymbol = readAxisText(in, cut);
+    axis.axisUnit = readAxisText(in, cut);
+    return cut;
 }
 
 void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
     const uint64_t size = encodedBmpSize(picture);
-    if (size > INT32_MAX) throw std::length_error("The picture is too large to be stored");
+    // Nothing is written that the reader would refuse.
+    if (size > INT32_MAX || decodedBitmapBytes(picture.width(), picture.height()) > kMaxBitmapBytes)
+        throw std::length_error("The picture is too large to be stored");
     out.i32(static_cast<int32_t>(size));
     writeBmp(picture, out.sink());
 }
@@ -209,8 +259,8 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart) {
 LoadedChart readChart(ByteReader& in) {
     LoadedChart loaded;
     ChartDocument& chart = loaded.document;
-    readAxis(chart.xAxis, in);
-    readAxis(chart.yAxis, in);
+    const bool xTextCut = readAxis(chart.xAxis, in);
+    const bool yTextCut = readAxis(chart.yAxis, in);
     chart.markedPoint = readRealPoint(in);
     chart.pointMarked = in.boolean();
     chart.showAxes = in.boolean();
@@ -220,6 +270,7 @@ LoadedChart readChart(ByteReader& in) {
     chart.labelFont = readFontBlock(in);
     readBitmap(chart.picture, in);
     loaded.warning = repairChart(chart);
+    if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
     return loaded;
 }
 
@@ -230,10 +281,16 @@ LoadedChart readChartBytes(const uint8_t* data, size_t size) {
 }
 
 LoadedChart readChartFile(const std::string& fileName) {
-    platform::File file = platform::File::openForReading(fileName);
-    FileSource source(file);
-    ByteReader in(source);
-    return readChart(in);
+    platform::File file = platform::File::openForReading(fileName);  // its failures name the file
+    try {
+        FileSource source(file);
+        ByteReader in(source);
+        return readChart(in);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(platform::fullPath(fileName) + "\n" + e.what());
+    }
 }
 
 }  // namespace io

@@ -42,12 +42,26 @@ inline constexpr const char* kInvalidAxesWarning =
     "The X and Y axes stored in the file are not valid and were left undefined.";
 inline constexpr const char* kInvalidMarkedPointWarning =
     "The marked point stored in the file is not valid and was removed.";
+inline constexpr const char* kLongAxisTextWarning =
+    "A symbol or unit stored in the file is longer than 255 characters and was shortened.";
+
+// The most bytes an axis symbol or unit holds: a label beside a point, of
+// which 255 characters already span a Full HD screen at the default size;
+// the form library's short strings hold the same.
+inline constexpr size_t kMaxAxisTextBytes = 255;
+
+// A symbol or unit the user typed, in the system's ANSI code page as the
+// file keeps it, cut after the last whole character that fits
+// kMaxAxisTextBytes.
+std::string axisTextToAnsi(const std::string& utf8);
 
 // The parts of the file.
 void writeAnsiChars(ByteWriter& out, const std::string& text);  // the count, then the bytes
 std::string readAnsiChars(ByteReader& in, int32_t count);       // count <= 0: empty, nothing read
 void writeAxis(const CalibrationAxis& axis, ByteWriter& out);
-void readAxis(CalibrationAxis& axis, ByteReader& in);  // every field as stored
+// Every field as stored, except that a symbol or unit keeps only its first
+// kMaxAxisTextBytes (the rest is skipped); true when one was cut so.
+bool readAxis(CalibrationAxis& axis, ByteReader& in);
 void writeBitmap(const ChartPicture& picture, ByteWriter& out);
 void readBitmap(ChartPicture& picture, ByteReader& in);
 
@@ -60,13 +74,16 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. Bytes after the picture are ignored. An axis that breaks the axis
 // rules (ends unset or coinciding, direction, equal values, a value of 0 or
-// below on a logarithmic scale, numbers that are not finite) is left
-// undefined, with its values reset to its scale's defaults when they are
-// the fault; each axis keeps the orientation of its role whatever its record
-// says; a marked point that is not a finite position is removed. warning
-// then says so.
+// below on a logarithmic scale, numbers that are not finite, an end more
+// than 2^24 pixels outside the picture) is left undefined, with its values
+// reset to its scale's defaults when they are the fault; each axis keeps
+// the orientation of its role whatever its record says; a marked point that
+// is not finite or that far outside the picture is removed; a symbol or
+// unit is cut as readAxis does. warning then says so.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
+// A failure after the file opened ("Stream read error", the font block's
+// and the picture's messages) names the file on a line above its message.
 LoadedChart readChartFile(const std::string& fileName);
 
 }  // namespace io

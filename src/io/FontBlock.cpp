@@ -187,7 +187,7 @@ void writeFaceName(ByteWriter& out, const std::string& utf8) {
         for (unsigned char c : utf8) ascii = ascii && c < 0x80;
         if (!ascii) {
             out.u8(vaUTF8String);
-            out.i32(static_cast<int32_t>(utf8.size()));
+            out.count32(utf8.size());
             out.bytes(utf8);
         } else if (utf8.size() <= 255) {
             out.u8(vaString);
@@ -195,12 +195,12 @@ void writeFaceName(ByteWriter& out, const std::string& utf8) {
             out.bytes(utf8);
         } else {
             out.u8(vaLString);
-            out.i32(static_cast<int32_t>(utf8.size()));
+            out.count32(utf8.size());
             out.bytes(utf8);
         }
     } else {
         out.u8(vaWString);
-        out.i32(static_cast<int32_t>(utf16.size()));
+        out.count32(utf16.size());
         const std::vector<uint8_t> bytes = platform::utf16Bytes(utf16);
         out.write(bytes.data(), bytes.size());
     }
@@ -214,6 +214,17 @@ public:
 };
 
 [[noreturn]] void invalidValue() { throw ReadFailure("Invalid property value"); }
+
+// Far taller than any screen (an 8K one is 4320 pixels high), and still
+// far within the 32-bit pixel arithmetic of the overlay's text extents:
+// its longest text, a value with a 255-byte symbol and unit, is some 540
+// glyphs of at most 2^15 pixels.
+constexpr int32_t kMaxFontHeight = 65536;
+
+int32_t drawableHeight(int32_t height) {
+    if (height < -kMaxFontHeight || height > kMaxFontHeight) invalidValue();
+    return height;
+}
 
 std::string readShortString(ByteReader& in) { return in.bytes(in.u8()); }
 
@@ -293,7 +304,7 @@ void readFontAttribute(ByteReader& in, std::string_view attribute, platform::Fon
     } else if (sameText(attribute, "Color")) {
         font.Color = readNamedOrInteger(in, kColorNames);
     } else if (sameText(attribute, "Height")) {
-        font.Height = readInteger(in);
+        font.Height = drawableHeight(readInteger(in));
     } else if (sameText(attribute, "Name")) {
         std::string name = readText(in);
         if (!name.empty()) font.Name = std::move(name);
@@ -303,6 +314,7 @@ void readFontAttribute(ByteReader& in, std::string_view attribute, platform::Fon
         font.Pitch = static_cast<platform::FontPitch>(readEnumIdent(in, kPitchNames));
     } else if (sameText(attribute, "Size")) {
         font.setSize(readInteger(in), platform::screenPixelsPerInch());
+        drawableHeight(font.Height);
     } else if (sameText(attribute, "Style")) {
         font.Style = readStyle(in);
     } else if (sameText(attribute, "Quality")) {

@@ -14,9 +14,11 @@ void writeFontBlock(ByteWriter& out, const platform::Font& font);
 std::vector<uint8_t> encodeFontBlock(const platform::Font& font);
 
 // Starts from platform::defaultFont(); attributes the block lacks keep its
-// values. Throws std::runtime_error with the component stream's messages
-// ("Invalid stream format", "Error reading TFontWrapper.Font.Colr: Property
-// Colr does not exist", "Stream read error", ...).
+// values. A height (or a size giving one) beyond 65536 pixels either way is
+// an invalid property value. Throws std::runtime_error with the component
+// stream's messages ("Invalid stream format", "Error reading
+// TFontWrapper.Font.Colr: Property Colr does not exist", "Stream read
+// error", ...).
 platform::Font readFontBlock(ByteReader& in);
 
 }  // namespace io

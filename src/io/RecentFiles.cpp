@@ -28,9 +28,15 @@ std::vector<Text> splitLines(const Text& text) {
     return lines;
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
+// Even 31 paths of 260 characters in UTF-8 take under 25 KB.
+constexpr uint64_t kMaxListFileBytes = 64 * 1024;
+
+// The file's first kMaxListFileBytes; cut says whether it holds more.
+std::vector<uint8_t> readListFile(const std::string& path, bool& cut) {
     platform::File file = platform::File::openForReading(path);
-    std::vector<uint8_t> bytes(static_cast<size_t>(file.size()));
+    const uint64_t size = file.size();
+    cut = size > kMaxListFileBytes;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cut ? kMaxListFileBytes : size));
     file.readExactly(bytes.data(), bytes.size());
     return bytes;
 }
@@ -64,9 +70,17 @@ std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextE
     std::vector<uint8_t> out;
     auto append = [&](const auto& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
     switch (encoding) {
-        case TextEncoding::Ansi:
-            for (const std::string& line : lines) append(platform::utf8ToAnsi(line) + "\r\n");
+        case TextEncoding::Ansi: {
+            std::vector<std::string> ansiLines;
+            for (const std::string& line : lines) {
+                std::optional<std::string> ansi = platform::utf8ToAnsiExactly(line);
+                // A path the code page cannot hold would come back as another.
+                if (!ansi) return encodeListText(lines, TextEncoding::Utf8);
+                ansiLines.push_back(std::move(*ansi));
+            }
+            for (const std::string& line : ansiLines) append(line + "\r\n");
             break;
+        }
         case TextEncoding::Utf8:
             out = {0xEF, 0xBB, 0xBF};
             for (const std::string& line : lines) append(line + "\r\n");
@@ -88,8 +102,10 @@ bool sameRecentPath(const std::string& a, const std::string& b) { return platfor
 RecentFilesList::RecentFilesList(std::string aListFileName, int maxItems)
     : maxFilesCount(std::max(maxItems, 0)), listFileName(std::move(aListFileName)) {
     try {
-        const std::vector<uint8_t> bytes = readWholeFile(listFileName);
+        bool cut = false;
+        const std::vector<uint8_t> bytes = readListFile(listFileName, cut);
         ListText text = parseListText(bytes.data(), bytes.size());
+        if (cut && !text.lines.empty()) text.lines.pop_back();  // it may end inside its last line
         filesList = std::move(text.lines);
         encoding_ = text.encoding;
     } catch (const std::exception&) {

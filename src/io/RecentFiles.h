@@ -17,7 +17,9 @@ struct ListText {
 // and is skipped, otherwise the system's ANSI code page; lines end at CR LF,
 // CR or LF; a NUL ends the text.
 ListText parseListText(const uint8_t* data, size_t size);
-// Every line ends with CR LF; a mark leads when the encoding has one.
+// Every line ends with CR LF; a mark leads when the encoding has one. A
+// list for the ANSI code page holding a path that the code page cannot
+// hold is written whole as UTF-8 with its mark instead.
 std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextEncoding encoding);
 
 // Paths equal when the ASCII letters a to z of both are taken as capitals.
@@ -28,7 +30,8 @@ bool sameRecentPath(const std::string& a, const std::string& b);
 class RecentFilesList {
 public:
     // Reads the list file once; when it cannot be read (no file, no folder,
-    // no access) the list starts empty, silently.
+    // no access) the list starts empty, silently. Of a file beyond 64 KiB,
+    // no list of ours, only the whole lines of its start are read.
     RecentFilesList(std::string aListFileName, int maxItems);
 
     // Puts fileName at the top, unchanged; an entry equal to it goes, and so
@@ -36,9 +39,10 @@ public:
     // every line the file had.
     void addFile(const std::string& fileName);
 
-    // Writes the list to its file in the encoding it was read in, creating
-    // the file's folder when it is missing. Throws platform::FileError
-    // ("Cannot create file "%s". %s", "Stream write error").
+    // Writes the list to its file in the encoding it was read in (see
+    // encodeListText), creating the file's folder when it is missing.
+    // Throws platform::FileError ("Cannot create file "%s". %s", "Stream
+    // write error").
     void writeList() const;
 
     const std::vector<std::string>& files() const { return filesList; }

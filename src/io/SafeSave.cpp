@@ -65,6 +65,11 @@ std::string temporaryNameFor(const std::string& target) {
 }  // namespace
 
 void saveFileSafely(const std::string& target, const std::function<void(ByteSink&)>& produce) {
+    // Windows refuses to replace a read-only file, but not every system we
+    // run on does (Wine's MoveFileEx replaces it): refuse it ourselves.
+    if (platform::isReadOnlyFile(target))
+        throw platform::FileError("Cannot create file \"" + platform::fullPath(target) + "\". " +
+                                  platform::accessDeniedText());
     TemporaryFile temporary(temporaryNameFor(target));
     {
         std::string systemError;

@@ -57,6 +57,10 @@ private:
 
 // Backend. Replaces target by source in one step (same folder); throws FileError.
 void replaceFile(const std::string& source, const std::string& target);
+// Backend: path names an existing file (not a folder) marked read-only.
+bool isReadOnlyFile(const std::string& path);
+// Backend: the system's text for a refused access ("Access is denied.").
+std::string accessDeniedText();
 void removeFile(const std::string& path) noexcept;
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);

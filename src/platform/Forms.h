@@ -16,8 +16,9 @@ namespace platform {
 // text, all selected. Enter gives the text; Escape gives nothing.
 std::optional<std::string> runValueEditor(Point topLeft, const std::string& text);
 
-// "Axis properties": "Symbol" and "Unit" edit boxes, "OK" (default) and
-// "Cancel". True for OK, with the edited texts written back (UTF-8).
+// "Axis properties": "Symbol" and "Unit" edit boxes of at most 255
+// characters, "OK" (default) and "Cancel". True for OK, with the edited
+// texts written back (UTF-8).
 bool runAxisPropertiesDialog(std::string& symbol, std::string& unit);
 
 // The About box: white, single fixed border with only the system-menu

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,8 @@ std::u16string utf16FromBytes(const uint8_t* bytes, size_t size, std::endian ord
 // replaced as the system replaces them.
 std::string ansiToUtf8(const std::string& ansi);
 std::string utf8ToAnsi(const std::string& utf8);
+// Backend: the text in the ANSI code page when the code page holds each of
+// its characters as itself (no best fit, no default character), else none.
+std::optional<std::string> utf8ToAnsiExactly(const std::string& utf8);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "ui/AxisPropertiesDialog.h"
 
+#include "io/ChartFile.h"
 #include "platform/Forms.h"
 #include "platform/Strings.h"
 
@@ -9,8 +10,8 @@ void editAxisSymbolAndUnit(CalibrationAxis& axis) {
     std::string symbol = platform::ansiToUtf8(axis.axisSymbol);
     std::string unit = platform::ansiToUtf8(axis.axisUnit);
     if (!platform::runAxisPropertiesDialog(symbol, unit)) return;
-    axis.axisSymbol = platform::utf8ToAnsi(symbol);
-    axis.axisUnit = platform::utf8ToAnsi(unit);
+    axis.axisSymbol = io::axisTextToAnsi(symbol);
+    axis.axisUnit = io::axisTextToAnsi(unit);
 }
 
 }  // namespace ui

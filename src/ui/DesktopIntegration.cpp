@@ -39,7 +39,7 @@ void MainWindow::startDesktopIntegration() {
     desktop_.captureHotkey = captureHotkeyFrom(desktop_.settings);
     registerCaptureHotkey();
     desktop_.dropTarget = platform::acceptDroppedFiles(
-        *window_, [this](const std::vector<std::string>& paths) { runShowingFailures([&] { openDroppedFiles(paths); }); });
+        *window_, [this](const std::vector<std::string>& paths) { userAction([&] { openDroppedFiles(paths); }); });
     trayMenu_.root.onOpen = [this] { refreshTrayMenu(); };
 }
 
@@ -49,7 +49,7 @@ void MainWindow::registerCaptureHotkey() {
     const platform::Hotkey hotkey = desktop_.captureHotkey;
     desktop_.hotkeyRegistration.reset();
     desktop_.hotkeyRegistration =
-        platform::registerGlobalHotkey(hotkey, [this] { runShowingFailures([&] { captureMonitorUnderPointer(); }); });
+        platform::registerGlobalHotkey(hotkey, [this] { userAction([&] { captureMonitorUnderPointer(); }); });
     if (desktop_.hotkeyRegistration) {
         trayMenu_.capture->caption = std::string(kCaptureCaption) + "\t" + platform::hotkeyText(hotkey);
     } else {

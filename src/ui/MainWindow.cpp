@@ -3,6 +3,7 @@
 #include "io/Handoff.h"
 #include "platform/AppTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/File.h"
 #include "platform/Menu.h"
 #include "platform/Process.h"
 #include "platform/Screen.h"
@@ -43,18 +44,18 @@ MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     buildMenus();
     trayIcon_ = platform::createTrayIcon(*window_, platform::titleFromExecutablePath(platform::executablePath()),
-                                         trayMenu_.root, showingFailures([this] { captureWithConfirm(); }));
+                                         trayMenu_.root, asUserAction([this] { captureWithConfirm(); }));
     autoScrollTimer_ = platform::createTimer(50, showingFailures([this] { autoScroll(); }));
     recentFiles_ = std::make_unique<io::RecentFilesList>(recentFilesListPath(), 10);
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
-        [this](const std::string& path) { runShowingFailures([&] { loadChart(path); }); });
+        [this](const std::string& path) { userAction([&] { loadChart(path); }); });
     startDesktopIntegration();
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         placement_.fullScreen = false;
-        runShowingFailures([&] { openFileByContent(args.front()); });
+        runShowingFailures([&] { openFileByContent(platform::fullPath(args.front())); });  // as a hand-off would give it
     }
     about_ = std::make_unique<AboutSplash>();
 }
@@ -68,18 +69,18 @@ MainWindow::~MainWindow() {
 void MainWindow::addAxisMenu(const char* caption, Axis which) {
     AxisMenu& menu = axisMenu(which);
     menu.submenu = &contextMenu_.root.add(caption);
-    menu.mark = &menu.submenu->add("Mark", showingFailures([this, which] { startMarking(which); }));
-    menu.logScale = &menu.submenu->add("Log axis", showingFailures([this, which] { switchLogScale(which); }));
+    menu.mark = &menu.submenu->add("Mark", asUserAction([this, which] { startMarking(which); }));
+    menu.logScale = &menu.submenu->add("Log axis", asUserAction([this, which] { switchLogScale(which); }));
     menu.symbolAndUnit = &menu.submenu->add("Edit symbol and unit",
-                                            showingFailures([this, which] { editAxisSymbolAndUnit(axis(which)); }));
+                                            asUserAction([this, which] { editAxisSymbolAndUnit(axis(which)); }));
 }
 
 void MainWindow::buildMenus() {
     ContextMenu& c = contextMenu_;
     addAxisMenu("X Axis", Axis::x);
     addAxisMenu("Y Axis", Axis::y);
-    c.setFont = &c.root.add("Set font", showingFailures([this] { chooseLabelFont(); }));
-    auto optionClicked = showingFailures([this] {
+    c.setFont = &c.root.add("Set font", asUserAction([this] { chooseLabelFont(); }));
+    auto optionClicked = asUserAction([this] {
         applyOptions();
         chart_.modified = true;
         redrawView();
@@ -88,28 +89,28 @@ void MainWindow::buildMenus() {
     c.showAxes = checkItem(c.root, "Show axes", true, optionClicked);
     c.transparentValues = checkItem(c.root, "Transparent background of values", false, optionClicked);
     c.liveView = checkItem(c.root, "Live view", true, optionClicked);
-    c.about = &c.root.add("&About", showingFailures([this] { showAbout(); }));
-    c.cropChart = &c.root.add("Crop chart", showingFailures([this] { startCropping(); }));
-    c.saveChart = &c.root.add("Save chart", showingFailures([this] { saveChart(); }));
-    c.saveAs = &c.root.add("Save as...", showingFailures([this] { saveChartAs(); }));
-    c.fullScreen = checkItem(c.root, "Full screen", false, showingFailures([this] {
+    c.about = &c.root.add("&About", asUserAction([this] { showAbout(); }));
+    c.cropChart = &c.root.add("Crop chart", asUserAction([this] { startCropping(); }));
+    c.saveChart = &c.root.add("Save chart", asUserAction([this] { saveChart(); }));
+    c.saveAs = &c.root.add("Save as...", asUserAction([this] { saveChartAs(); }));
+    c.fullScreen = checkItem(c.root, "Full screen", false, asUserAction([this] {
                                  applyOptions();
                                  redrawView();
                              }));
-    c.exportView = &c.root.add("Export...", showingFailures([this] { exportView(); }));
-    c.copyImage = &c.root.add("Copy image", showingFailures([this] { copyImageToClipboard(); }));
+    c.exportView = &c.root.add("Export...", asUserAction([this] { exportView(); }));
+    c.copyImage = &c.root.add("Copy image", asUserAction([this] { copyImageToClipboard(); }));
 
     TrayMenu& t = trayMenu_;
-    t.capture = &t.root.add("&Capture", showingFailures([this] { captureWithConfirm(); }));
-    t.loadChart = &t.root.add("&Load chart", showingFailures([this] { openChart(); }));
-    t.openImage = &t.root.add("Open &image...", showingFailures([this] { openImage(); }));
+    t.capture = &t.root.add("&Capture", asUserAction([this] { captureWithConfirm(); }));
+    t.loadChart = &t.root.add("&Load chart", asUserAction([this] { openChart(); }));
+    t.openImage = &t.root.add("Open &image...", asUserAction([this] { openImage(); }));
     t.loadRecentChart = &t.root.add("Load recent chart");
-    t.startWithWindows = &t.root.add("Start with Windows", showingFailures([this] { switchStartWithWindows(); }));
-    t.settings = &t.root.add("Settings...", showingFailures([this] { editSettings(); }));
-    t.about = &t.root.add("&About", showingFailures([this] { showAbout(); }));
-    t.exit = &t.root.add("&Exit", showingFailures([this] { exitProgram(); }));
+    t.startWithWindows = &t.root.add("Start with Windows", asUserAction([this] { switchStartWithWindows(); }));
+    t.settings = &t.root.add("Settings...", asUserAction([this] { editSettings(); }));
+    t.about = &t.root.add("&About", asUserAction([this] { showAbout(); }));
+    t.exit = &t.root.add("&Exit", asUserAction([this] { exitProgram(); }));
     t.separator = &t.root.add("-");
-    t.pasteImage = &t.root.add("Paste image", showingFailures([this] { pasteImage(); }));
+    t.pasteImage = &t.root.add("Paste image", asUserAction([this] { pasteImage(); }));
 }
 
 // The tray menu answers already while a chart named on the command line
@@ -148,9 +149,21 @@ void MainWindow::clampOffsets() {
     view::clampOffsets(view_.viewport, b.width, b.height, pictureSize().width, pictureSize().height);
 }
 
+// The operation that asked for the redraw goes on: a chart that was read or
+// captured stays the current one even when it cannot be drawn.
 void MainWindow::redrawView() {
+    try {
+        composeView();
+    } catch (...) {
+        if (redrawFailureShown_) return;
+        redrawFailureShown_ = true;
+        runShowingFailures([] { throw; });  // the failure being handled, in the standard error box
+    }
+}
+
+void MainWindow::composeView() {
+    // A chart without a picture shows an empty view, never the last one's.
     const platform::Bitmap& picture = chart_.document.picture.bitmap;
-    if (picture.width() < 1) return;
     platform::Bitmap& frame = view_.bitmap;
     const platform::Size client = window_->clientSize();
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
@@ -193,7 +206,7 @@ void MainWindow::onPaint() {
 }
 
 void MainWindow::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {
-    runShowingFailures([&] { handlePress(button, shift, x, y); });
+    userAction([&] { handlePress(button, shift, x, y); });
 }
 
 void MainWindow::onMouseMove(bool shift, int x, int y) {
@@ -205,11 +218,11 @@ void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
 }
 
 void MainWindow::onDoubleClick() {
-    runShowingFailures([&] { markPointUnderCursor(); });
+    userAction([&] { markPointUnderCursor(); });
 }
 
 void MainWindow::onMouseWheel(int delta) {
-    runShowingFailures([&] {
+    userAction([&] {
         for (int notches = pointer_.wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
             if (notches > 0)
                 zoomIn();
@@ -220,7 +233,7 @@ void MainWindow::onMouseWheel(int delta) {
 }
 
 void MainWindow::onKeyDown(int virtualKey, bool, bool ctrl) {
-    runShowingFailures([&] { handleKey(virtualKey, ctrl); });
+    userAction([&] { handleKey(virtualKey, ctrl); });
 }
 
 bool MainWindow::onCloseRequest() {
@@ -232,7 +245,7 @@ bool MainWindow::onCloseRequest() {
 }
 
 void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    runShowingFailures([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
+    userAction([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
 }
 
 // --- Keys and commands ------------------------------------------------------

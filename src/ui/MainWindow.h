@@ -14,6 +14,7 @@
 #include "platform/Tray.h"
 #include "platform/Window.h"
 #include "ui/AboutSplash.h"
+#include "ui/EventEdge.h"
 #include "ui/DesktopIntegration.h"
 #include "ui/PointerState.h"
 #include "ui/RecentFilesMenu.h"
@@ -142,8 +143,23 @@ private:
     // An axis operation's refusal is shown in the error message box.
     static void showRefusal(AxisRefusal refusal);
 
-    // View: zoom, pan, composition (MainWindow.cpp).
+    // Runs the handler of something the user did (a press, a key, a menu
+    // command, a hand-off): a failing redraw may show its box again.
+    template <typename Work>
+    void userAction(Work&& work) {
+        redrawFailureShown_ = false;
+        runShowingFailures(std::forward<Work>(work));
+    }
+    template <typename Action>
+    std::function<void()> asUserAction(Action action) {
+        return [this, action] { userAction(action); };
+    }
+
+    // View: zoom, pan, composition (MainWindow.cpp). redrawView never
+    // throws: a failure shows in the standard error box, at most once per
+    // user action.
     void redrawView();
+    void composeView();
     void zoomIn() { zoomStep(true); }
     void zoomOut() { zoomStep(false); }
     void zoomStep(bool in);
@@ -238,7 +254,10 @@ private:
     View view_;
     Pointer pointer_;
     Placement placement_;
-    bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
+    bool exitRequested_ = false;
+    // A redraw that fails fails again on every paint and pointer move: its
+    // box shows once per user action (see redrawView).
+    bool redrawFailureShown_ = false;  // the tray's "&Exit": the next close ends the program
 };
 
 }  // namespace ui

@@ -26,6 +26,7 @@ public:
     bool chartModified() const { return w_.chart_.modified; }
 
     PointerState pointerState() const { return w_.pointer_.state; }
+    platform::Point cursor() const { return w_.pointer_.cursor; }
     bool panning() const { return w_.pointer_.panning; }
 
     const view::ViewState& viewport() const { return w_.view_.viewport; }

@@ -12,8 +12,7 @@ constexpr int kRedFramePenWidth = 10;
 class ViewCompositor {
 public:
     // The back buffer becomes white with the picture block-stretched into
-    // pictureRect (all white for an empty picture, which the UI never
-    // composes anyway).
+    // pictureRect (all white for an empty picture).
     void composeBase(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view);
 
     // The outline of (0, 0, width - 1, height - 1) in pure red with a pen 10

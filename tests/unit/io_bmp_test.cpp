@@ -252,4 +252,40 @@ TEST_F(BmpTest, MalformedBitmapsAreRefused) {
     }
 }
 
+TEST_F(BmpTest, DecodedPicturesAreBoundedInBytesNotPixels) {
+    // Only the headers are looked at; size is what the file declares.
+    auto layoutOf = [](int32_t w, int32_t h, uint16_t bpp) {
+        const uint64_t stride = (uint64_t(w) * bpp + 31) / 32 * 4;
+        const uint32_t offset = 54 + (bpp <= 8 ? 4u << bpp : 0u);
+        Bytes b;
+        b.str("BM").u32(0).u32(0).u32(offset);
+        b.u32(40).i32(w).i32(h).u16(1).u16(bpp).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
+        b.zeros(offset - 54);
+        return io::parseBmpLayout(b.v.data(), b.v.size(), offset + stride * uint64_t(h < 0 ? -h : h));
+    };
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        uint16_t bpp;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"8K capture", 7680, 4320, 32, true}, Case{"8192 x 8192", 8192, 8192, 32, true},
+                          Case{"8192 x 8192 top-down", 8192, -8192, 32, true},
+                          Case{"one row more", 8192, 8193, 32, false},
+                          Case{"32 MiB of 1-bit rows: 1 GiB decoded", 32768, 8192, 1, false},
+                          Case{"the same at 8 bits", 16384, 16384, 8, false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.accepted) {
+            EXPECT_EQ(layoutOf(c.w, c.h, c.bpp).width, c.w);
+        } else {
+            try {
+                layoutOf(c.w, c.h, c.bpp);
+                ADD_FAILURE() << "accepted";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "io/ChartFile.h"
@@ -200,6 +201,25 @@ TEST_F(ChartFileTest, StringCountsOfZeroOrBelowReadEmpty) {
     EXPECT_EQ(loaded.document.picture.width(), 2);
 }
 
+TEST_F(ChartFileTest, SymbolsAndUnitsKeepTheirFirst255Bytes) {
+    struct Case {
+        size_t symbolBytes, unitBytes;
+        bool cut;
+    };
+    for (const Case& c : {Case{255, 0, false}, Case{256, 3, true}, Case{2, 1 << 20, true}}) {
+        SCOPED_TRACE(c.symbolBytes + c.unitBytes);
+        io::ChartDocument chart = defaultChart(2, 1);
+        chart.yAxis.axisSymbol = std::string(c.symbolBytes, 's');
+        chart.yAxis.axisUnit = std::string(c.unitBytes, 'u');
+        const std::vector<uint8_t> file = io::encodeChart(chart);
+        const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+        EXPECT_EQ(loaded.document.yAxis.axisSymbol, std::string(std::min<size_t>(c.symbolBytes, 255), 's'));
+        EXPECT_EQ(loaded.document.yAxis.axisUnit, std::string(std::min<size_t>(c.unitBytes, 255), 'u'));
+        EXPECT_EQ(loaded.warning, c.cut ? io::kLongAxisTextWarning : "");
+        EXPECT_EQ(loaded.document.picture.width(), 2) << "the rest of the file read in step";
+    }
+}
+
 TEST_F(ChartFileTest, EmptyPictureAndTrailingBytes) {
     io::ChartDocument chart = defaultChart(1, 1);
     chart.picture = {};
@@ -225,15 +245,43 @@ TEST_F(ChartFileTest, TruncationAnywhereOutsideTheFontBlockIsAStreamReadError) {
         else
             EXPECT_EQ(message, "Stream read error") << n;
     }
-    // The same through a file.
+    // The same through a file, which the message then names on a line of its own.
     const std::string path = folder.file("cut.chart");
     iotest::writeBytes(path, std::vector<uint8_t>(file.begin(), file.end() - 1));
     EXPECT_THROW(
         try { io::readChartFile(path); } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), "Stream read error");
+            EXPECT_EQ(std::string(e.what()), platform::fullPath(path) + "\nStream read error");
             throw;
         },
         std::exception);
+}
+
+TEST_F(ChartFileTest, LoadFailuresNameTheFileAboveTheirMessage) {
+    std::vector<uint8_t> badFont = io::encodeChart(defaultChart(2, 2));
+    badFont[317 + 3] = '1';
+    std::vector<uint8_t> notBm = io::encodeChart(defaultChart(2, 2));
+    notBm[441] = 'X';
+    for (const auto& [bytes, message] : {std::pair{badFont, "Invalid stream format"},
+                                         std::pair{notBm, "Bitmap image is not valid"}}) {
+        const std::string path = folder.file("bad.chart");
+        iotest::writeBytes(path, bytes);
+        try {
+            io::readChartFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), platform::fullPath(path) + "\n" + message);
+        }
+    }
+}
+
+TEST_F(ChartFileTest, CountsBeyondInt32AreRefusedNotWrapped) {
+    std::vector<uint8_t> bytes;
+    io::VectorSink sink(bytes);
+    io::ByteWriter out(sink);
+    out.count32(INT32_MAX);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
+    for (const uint64_t count : {uint64_t(INT32_MAX) + 1, uint64_t(1) << 32}) EXPECT_THROW(out.count32(count), std::length_error);
+    EXPECT_EQ(bytes.size(), 4u);
 }
 
 TEST_F(ChartFileTest, MalformedFilesGiveTheirMessages) {
@@ -309,6 +357,26 @@ TEST_F(ChartFileTest, FailedSaveNamesTheTargetAndLeavesTheOldFileWhole) {
     }
 }
 
+TEST_F(ChartFileTest, AReadOnlyTargetIsRefusedAndKept) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.file("read-only.chart");
+    io::writeChartFile(path, busyChart());
+    const std::vector<uint8_t> before = iotest::readBytes(path);
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(path, write, fs::perm_options::remove);
+    try {
+        io::writeChartFile(path, defaultChart(4, 4));
+        ADD_FAILURE() << "replaced";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + platform::fullPath(path) + "\". Access is denied.");
+    }
+    EXPECT_EQ(iotest::readBytes(path), before);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"read-only.chart"});
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    io::writeChartFile(path, defaultChart(4, 4));
+    EXPECT_NE(iotest::readBytes(path), before);
+}
+
 TEST_F(ChartFileTest, FailureWhileWritingRemovesTheTemporaryFile) {
     const std::string path = folder.file("kept.chart");
     io::writeChartFile(path, busyChart());
@@ -348,6 +416,10 @@ TEST_F(ChartFileTest, AxesBreakingTheAxisRulesAreLeftUndefined) {
              c.xAxis.point[1].coordinates = {20, 10};
          },
          io::kInvalidXAxisWarning},
+        {"end 2^31 pixels away: finite, yet no paint-box pixel",
+         [](io::ChartDocument& c) { c.xAxis.point[1].coordinates = {2147483648.0L, 190}; }, io::kInvalidXAxisWarning},
+        {"end just beyond 2^24 pixels above the picture",
+         [](io::ChartDocument& c) { c.yAxis.point[1].coordinates = {25, -16777217.0L}; }, io::kInvalidYAxisWarning},
         {"both", [](io::ChartDocument& c) {
              c.xAxis.point[1].value = 1;
              c.yAxis.point[1].coordinates = {400, 400};
@@ -418,6 +490,27 @@ TEST_F(ChartFileTest, MarkedPointThatIsNoPositionIsRemoved) {
                                  busy.yAxis.axisSymbol.size() + busy.yAxis.axisUnit.size();
     unnormal[markedPointAt + 7] &= 0x7F;
     EXPECT_EQ(io::readChartBytes(unnormal.data(), unnormal.size()).warning, io::kInvalidMarkedPointWarning);
+}
+
+TEST_F(ChartFileTest, PositionsWithin2To24PixelsOfThePictureAreKept) {
+    // busyChart's picture is 5 x 3 pixels.
+    struct Case {
+        RealPoint marked;
+        bool kept;
+    };
+    const Extended m = 16777216;  // 2^24
+    for (const Case& c : {Case{{-m, 3 + m}, true}, Case{{5 + m, -m}, true}, Case{{-m - 1, 0}, false},
+                          Case{{0, 3 + m + 0.5L}, false}, Case{{1e4000L, 0}, false}}) {
+        SCOPED_TRACE(double(c.marked.x));
+        io::ChartDocument chart = busyChart();
+        chart.markedPoint = c.marked;
+        chart.xAxis.point[1].coordinates = {5 + m, 190};  // far, yet within the bound
+        const std::vector<uint8_t> file = io::encodeChart(chart);
+        const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+        EXPECT_EQ(loaded.document.pointMarked, c.kept);
+        EXPECT_EQ(loaded.warning, c.kept ? "" : io::kInvalidMarkedPointWarning);
+        EXPECT_TRUE(loaded.document.xAxis.axisDefined);
+    }
 }
 
 }  // namespace

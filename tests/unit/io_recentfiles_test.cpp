@@ -54,6 +54,17 @@ TEST_F(RecentFilesTest, TwelveLinesAreKeptUntilTheFirstAddFile) {
     EXPECT_EQ(list.files()[9], "C:\\c9.chart");
 }
 
+TEST_F(RecentFilesTest, OnlyTheWholeLinesOfAHugeFilesFirst64KiBAreRead) {
+    const std::string line = "C:\\charts\\0123456789abcdef0123456789.chart\r\n";
+    ASSERT_EQ(line.size(), 44u);
+    std::string text;
+    while (text.size() < 2 * 65536) text += line;
+    writeListFile(ascii(text));
+    io::RecentFilesList list(listFile, 10);
+    EXPECT_EQ(list.files().size(), 65536u / 44);  // the next line is cut in two by the bound: dropped
+    EXPECT_EQ(list.files().back(), line.substr(0, 42));
+}
+
 TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
     const std::string path = "C:\\Gr\xC3\xBC\xC3\x9F" "e\\\xE6\x97\xA5.chart";  // ü ß 日
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
@@ -79,6 +90,30 @@ TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
             EXPECT_EQ(again.files().front(), path);
         }
     }
+}
+
+TEST_F(RecentFilesTest, APathTheCodePageCannotHoldTurnsTheListIntoUtf8) {
+    const std::string cyrillic = "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\"
+                                 "\xD0\xB3\xD1\x80\xD0\xB0\xD1\x84\xD0\xB8\xD0\xBA.chart";  // Данные\график.chart
+    const std::string latin = "C:\\Gr\xC3\xBC\xC3\x9F" "e\\\xE2\x82\xAC.chart";             // Grüße\€.chart
+    writeListFile(ascii("C:\\old.chart\r\n"));
+    {
+        io::RecentFilesList list(listFile, 10);
+        list.addFile(latin);  // the code page holds it: the list stays as it is
+        list.writeList();
+        EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\Gr\xFC\xDF" "e\\\x80.chart\r\nC:\\old.chart\r\n"));
+        list.addFile(cyrillic);
+        list.writeList();
+    }
+    const std::string utf8 = "\xEF\xBB\xBF" + cyrillic + "\r\n" + latin + "\r\nC:\\old.chart\r\n";
+    EXPECT_EQ(iotest::readBytes(listFile), ascii(utf8));
+    io::RecentFilesList restarted(listFile, 10);
+    EXPECT_EQ(restarted.files(), (Lines{cyrillic, latin, "C:\\old.chart"}));
+    EXPECT_EQ(restarted.encoding(), io::TextEncoding::Utf8);
+
+    EXPECT_EQ(io::encodeListText({"a", "\xCE\xA9"}, io::TextEncoding::Ansi),  // Ω
+              ascii("\xEF\xBB\xBF" "a\r\n\xCE\xA9\r\n"));
+    EXPECT_EQ(io::encodeListText({}, io::TextEncoding::Ansi), std::vector<uint8_t>{});
 }
 
 TEST_F(RecentFilesTest, LinesSplitAtEveryLineEndAndStopAtNul) {

@@ -119,6 +119,18 @@ TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
     EXPECT_EQ(axis.axisSymbol, "Temperature");
 }
 
+TEST_F(CommandsTest, AxisPropertiesKeepAtMost255BytesOfWholeCharacters) {
+    CalibrationAxis axis(true);
+    desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
+        symbol = std::string(300, 'x');
+        for (int i = 0; i < 300; ++i) unit += "\xC3\xA9";  // é: two bytes in UTF-8, one in the code page
+        return true;
+    };
+    ui::editAxisSymbolAndUnit(axis);
+    EXPECT_EQ(axis.axisSymbol, std::string(255, 'x'));
+    EXPECT_EQ(axis.axisUnit, std::string(255, '\xE9'));
+}
+
 TEST_F(CommandsTest, ValueEditorParsesInTheLocale) {
     Window& w = startAndCapture();
     struct Case {

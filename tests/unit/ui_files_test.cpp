@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "io/ChartFile.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     EXPECT_FALSE(w.contextMenu().fullScreen->checked);
     EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
     EXPECT_TRUE(w.contextMenu().yAxis.logScale->checked);
-    EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
     EXPECT_EQ(desk().window.border, platform::BorderStyle::Sizeable);
     EXPECT_TRUE(desk().window.visible);
     EXPECT_EQ(w.recentFiles().files().front(), path);
@@ -114,7 +115,8 @@ TEST_F(FilesTest, FailedLoadLeavesTheCurrentChart) {
     const platform::Bounds before = desk().window.bounds;
     desk().openDialogAnswers = {chartPath("cut.chart")};
     w.trayMenu().loadChart->click();
-    EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Stream read error."});
+    EXPECT_EQ(desk().standardErrors,
+              std::vector<std::string>{platform::fullPath(chartPath("cut.chart")) + "\nStream read error."});
     EXPECT_EQ(w.chartFileName(), path);
     EXPECT_TRUE(w.chartModified());
     EXPECT_TRUE(w.xAxis().axisDefined);
@@ -140,6 +142,64 @@ TEST_F(FilesTest, AxesThatBreakTheRulesLoadUndefinedWithOneMessage) {
     EXPECT_TRUE(desk().standardErrors.empty());
 }
 
+TEST_F(FilesTest, AMarkFarOutsideThePictureIsRemovedAndTheChartDraws) {
+    const std::string path = savedChart("far.chart");
+    Window& f = *window;
+    f.arrangeChart().markedPoint = {2147483648.0L, 10};  // finite, as only a foreign file could hold
+    f.contextMenu().saveChart->click();
+    f.captureScreen();
+    desk().errorMessages.clear();
+    desk().openDialogAnswers = {path};
+    f.trayMenu().loadChart->click();
+    EXPECT_TRUE(desk().standardErrors.empty()) << desk().standardErrors.front();
+    EXPECT_EQ(desk().errorMessages, std::vector<std::string>{io::kInvalidMarkedPointWarning});
+    EXPECT_EQ(f.chartFileName(), path);
+    EXPECT_EQ(f.recentFiles().files().front(), path);
+    EXPECT_FALSE(f.chart().pointMarked);
+    move(400, 400);
+    EXPECT_TRUE(desk().standardErrors.empty());
+}
+
+TEST_F(FilesTest, AChartWhoseValuesOverflowAtThePointerLoadsWholeWithOneBox) {
+    Window& f = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    drawYAxis(100, 800, 100, 200);
+    (void)f.arrangeChart().xAxis.setValue(0, 1e-4000L);
+    (void)f.arrangeChart().xAxis.setValue(1, 1e4000L);
+    f.contextMenu().xAxis.logScale->click();
+    desk().saveDialogAnswers = {chartPath("steep.chart")};
+    f.contextMenu().saveAs->click();
+    f.captureScreen();
+    move(1100, 500);  // beyond the axis' end, where X exceeds the Extended range once loaded
+    desk().standardErrors.clear();
+    desk().openDialogAnswers = {chartPath("steep.chart")};
+    f.trayMenu().loadChart->click();
+    EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Floating point overflow."});
+    EXPECT_EQ(f.chartFileName(), chartPath("steep.chart"));
+    EXPECT_TRUE(desk().window.visible);
+    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(f.pointerState(), PointerState::skipClick);
+}
+
+TEST_F(FilesTest, AChartWithoutAPictureShowsAnEmptyViewAndSavesAsItIs) {
+    io::ChartDocument empty;
+    empty.xAxis.axisSymbol = "t";
+    const std::string path = chartPath("empty.chart");
+    io::writeChartFile(path, empty);
+    const std::vector<uint8_t> stored = iotest::readBytes(path);
+    Window& f = startAndCapture();  // a picture on screen before
+    desk().openDialogAnswers = {path};
+    const int presents = desk().window.presentCount;
+    f.trayMenu().loadChart->click();
+    EXPECT_TRUE(desk().standardErrors.empty());
+    EXPECT_GT(desk().window.presentCount, presents);
+    EXPECT_EQ(frame().width(), 960 - headless::WindowState::kFrameWidth);
+    EXPECT_EQ(frame().at(frame().width() / 2, frame().height() / 2), platform::kWhite) << "not the old picture";
+    makeUnsavedChange();
+    f.contextMenu().saveChart->click();
+    EXPECT_EQ(iotest::readBytes(path), stored);
+}
+
 TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     const std::string path = savedChart("e.chart");
     stop();
@@ -147,7 +207,7 @@ TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     Window& w = start();
     EXPECT_EQ(w.chartFileName(), path);
     EXPECT_TRUE(desk().window.visible);
-    EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
     stop();
     desk().arguments = {chartPath("nothing.chart")};
     desk().standardErrors.clear();

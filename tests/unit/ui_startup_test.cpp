@@ -1,8 +1,12 @@
 // Start-up, the single-instance hand-off, the tray and the end of the program.
 #include "support/AppHarness.h"
 
+#include <filesystem>
+
 #include "app/Application.h"
+#include "io/ChartFile.h"
 #include "io/Handoff.h"
+#include "platform/File.h"
 #include "platform/Strings.h"
 #include "ui/AboutSplash.h"
 
@@ -78,7 +82,45 @@ TEST_F(StartupTest, SwitchInOtherCaseIsAFilePath) {
     runVelmora();
     EXPECT_TRUE(desk().registryWrites.empty());
     ASSERT_EQ(desk().copyDataSent.size(), 1u);
-    EXPECT_EQ(desk().copyDataSent[0].second, handoffPayload("-UpdateRegister"));
+    EXPECT_EQ(desk().copyDataSent[0].second, handoffPayload(platform::fullPath("-UpdateRegister")));
+}
+
+// The process's current folder for the length of a test, as when started
+// from a shell in that folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(before_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+bool samePath(const std::string& a, const std::filesystem::path& b) {
+    return std::filesystem::path(a).lexically_normal() == b.lexically_normal();
+}
+
+TEST_F(StartupTest, ARelativePathIsTakenFromTheFolderTheProgramStartsIn) {
+    iotest::TempFolder here;
+    io::writeChartFile(here.file("rel.chart"), io::ChartDocument{});
+    CurrentFolder cd(here.path());
+    desk().arguments = {"rel.chart"};
+
+    desk().otherInstances["VelmoraMainWindow_Created"] = 77;  // a second start hands it over
+    runVelmora();
+    ASSERT_EQ(desk().copyDataSent.size(), 1u);
+    const std::vector<uint8_t>& sent = desk().copyDataSent[0].second;
+    EXPECT_TRUE(samePath(io::pathFromCopyData(sent.data(), uint32_t(sent.size())), here.path() / "rel.chart"));
+
+    desk().otherInstances.clear();  // a first start loads it
+    Window& f = start();
+    EXPECT_TRUE(desk().standardErrors.empty());
+    EXPECT_TRUE(samePath(f.chartFileName(), here.path() / "rel.chart")) << f.chartFileName();
+    EXPECT_EQ(f.recentFiles().files().front(), f.chartFileName());
 }
 
 TEST_F(StartupTest, HandoffReachesTheLoader) {

@@ -40,12 +40,37 @@ TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
     EXPECT_EQ(desk().window.presentCount, presents);
 }
 
-TEST_F(ViewCommandsTest, NothingIsDrawnBeforeTheFirstCapture) {
+TEST_F(ViewCommandsTest, BeforeTheFirstCaptureTheViewIsEmptyAndDoesNotZoom) {
     Window& w = start();
     paint();
+    EXPECT_EQ(desk().window.presentCount, 1);
+    EXPECT_EQ(frame().at(frame().width() / 2, frame().height() / 2), platform::kWhite);
     key(0x6B);
-    EXPECT_EQ(desk().window.presentCount, 0);
+    EXPECT_EQ(desk().window.presentCount, 1);
     EXPECT_EQ(w.viewport().zoom, 1);
+}
+
+TEST_F(ViewCommandsTest, AFailingRedrawShowsOneBoxPerUserAction) {
+    Window& f = startAndCapture();
+    // Any fault that every redraw meets again: here an axis end beyond all paint-box pixels.
+    f.arrangeChart().xAxis.point[0].coordinates = {1e30L, 0};
+    move(300, 300);
+    ASSERT_EQ(desk().standardErrors.size(), 1u);
+    EXPECT_EQ(desk().standardErrors[0], "Invalid floating point operation.");
+    paint();  // as after the box's OK
+    move(310, 300);
+    move(320, 300);
+    EXPECT_EQ(desk().standardErrors.size(), 1u);
+    key(0x6B);  // the next action that meets it shows it once more
+    paint();
+    move(330, 300);
+    EXPECT_EQ(desk().standardErrors.size(), 2u);
+
+    f.arrangeChart().xAxis.point[0].coordinates = {};  // the view stays usable
+    const int presents = desk().window.presentCount;
+    move(340, 300);
+    EXPECT_EQ(desk().window.presentCount, presents + 1);
+    EXPECT_EQ(desk().standardErrors.size(), 2u);
 }
 
 TEST_F(ViewCommandsTest, RightDragPansAndMovingBackPansBackAtOnce) {

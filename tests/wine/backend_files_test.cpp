@@ -1,4 +1,5 @@
 // Files without sharing and the system's error texts.
+#include "io/SafeSave.h"
 #include "platform/Dialogs.h"
 #include "platform/File.h"
 
@@ -111,6 +112,21 @@ TEST_F(Files, ReplaceFileSwapsInTheNewContents) {
 
     EXPECT_EQ(messageOf([&] { replaceFile(folder + "\\b.chart", folder + "\\a.chart"); }),
               "Cannot create file \"" + folder + "\\a.chart\". " + kFileNotFound);
+}
+
+TEST_F(Files, AReadOnlyTargetIsNeitherReplacedNorOverwritten) {
+    const std::string path = folder + "\\a.chart";
+    writeAll(path, "old");
+    const std::wstring wide = win32::widen(path);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(isReadOnlyFile(path));
+    EXPECT_FALSE(isReadOnlyFile(folder));
+    EXPECT_FALSE(isReadOnlyFile(folder + "\\b.chart"));
+    EXPECT_EQ(messageOf([&] { io::saveFileSafely(path, [](io::ByteSink& sink) { sink.write("new", 3); }); }),
+              "Cannot create file \"" + path + "\". " + kAccessDenied);
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_FALSE(isReadOnlyFile(path));
 }
 
 TEST_F(Files, CreateDirectoriesMakesTheMissingParents) {

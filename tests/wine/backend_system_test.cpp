@@ -84,6 +84,14 @@ TEST(AnsiCodePage, RoundTripAndReplacement) {
     EXPECT_EQ(ansiToUtf8(ansi), utf8);
     EXPECT_EQ(utf8ToAnsi("a\xE4\xB8\xAD" "b"), "a?b");  // a CJK character has no place in 1252
     EXPECT_EQ(ansiToUtf8(""), "");
+
+    EXPECT_EQ(utf8ToAnsiExactly(utf8), std::optional<std::string>(ansi));
+    EXPECT_EQ(utf8ToAnsiExactly(""), std::optional<std::string>(""));
+    EXPECT_EQ(utf8ToAnsiExactly("a\xE4\xB8\xAD" "b"), std::nullopt);
+    // Best fit would make these "O" and "?/?": no exact form either.
+    EXPECT_EQ(utf8ToAnsiExactly("\xCE\xA9"), std::nullopt);                        // Ω
+    EXPECT_EQ(utf8ToAnsiExactly("\xD0\xBC/\xD1\x81"), std::nullopt);             // м/с
+    EXPECT_EQ(utf8ToAnsiExactly("?"), std::optional<std::string>("?"));  // the default character as itself
 }
 
 TEST(Environment, MissingEmptyAndNonAsciiValues) {

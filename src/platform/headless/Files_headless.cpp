@@ -1,5 +1,8 @@
 // headless backend: real POSIX files, with another process's exclusive
 // handle simulated through Desktop::lockedPaths, and the code page 1252.
+// A file without its owner's write permission stands for a read-only one;
+// replaceFile replaces it all the same, as rename() and Wine's MoveFileEx do.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +84,11 @@ std::unique_ptr<FileHandle> openFileHandle(const std::string& windowsPath, FileM
 }
 
 std::string fullPath(const std::string& windowsPath) {
+    // A path with a drive is a Windows one's absolute form already; a system
+    // without drives has nothing to resolve it against.
+    const bool drive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(windowsPath[0]));
+    if (drive && !std::filesystem::path(windowsPath).is_absolute()) return windowsPath;
     const std::string path = posixPath(windowsPath);
     if (path.empty()) return path;
     std::error_code ec;
@@ -95,6 +103,15 @@ void replaceFile(const std::string& source, const std::string& target) {
     std::filesystem::rename(posixPath(source), posixPath(target), ec);
     if (ec) throw cannotCreateFile(target, errnoText(ec.default_error_condition().value()));
 }
+
+bool isReadOnlyFile(const std::string& windowsPath) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(posixPath(windowsPath), ec);
+    return !ec && std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+std::string accessDeniedText() { return errnoText(EACCES); }
 
 void removeFile(const std::string& path) noexcept { std::remove(posixPath(path).c_str()); }
 
@@ -120,17 +137,29 @@ std::string ansiToUtf8(const std::string& ansi) {
     return utf16ToUtf8(u);
 }
 
+namespace {
+// The byte of c in code page 1252, if it has one.
+std::optional<char> cp1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+}  // namespace
+
+// No best fit here: whatever has no byte of its own becomes '?'.
 std::string utf8ToAnsi(const std::string& utf8) {
     std::string out;
+    for (char16_t c : utf8ToUtf16(utf8)) out += cp1252Byte(c).value_or('?');
+    return out;
+}
+
+std::optional<std::string> utf8ToAnsiExactly(const std::string& utf8) {
+    std::string out;
     for (char16_t c : utf8ToUtf16(utf8)) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char replacement = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == c) replacement = static_cast<char>(0x80 + i);
-        out += replacement;
+        const std::optional<char> b = cp1252Byte(c);
+        if (!b) return std::nullopt;
+        out += *b;
     }
     return out;
 }

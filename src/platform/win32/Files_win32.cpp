@@ -1,6 +1,7 @@
-// win32 backend: openFileHandle, fullPath, replaceFile, removeFile,
-// createDirectories. Files are opened without sharing, so a second open of
-// a file held open fails with the system's sharing-violation text.
+// win32 backend: openFileHandle, fullPath, replaceFile, isReadOnlyFile,
+// accessDeniedText, removeFile, createDirectories. Files are opened without
+// sharing, so a second open of a file held open fails with the system's
+// sharing-violation text.
 #include <windows.h>
 
 #include <algorithm>
@@ -106,6 +107,14 @@ void replaceFile(const std::string& source, const std::string& target) {
         throw cannotCreateFile(target, win32::systemErrorText(code));
     }
 }
+
+bool isReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string accessDeniedText() { return win32::systemErrorText(ERROR_ACCESS_DENIED); }
 
 void removeFile(const std::string& path) noexcept {
     try {

@@ -100,6 +100,7 @@ public:
 
 private:
     static constexpr int kSymbolId = 101, kUnitId = 102;
+    static constexpr WPARAM kMaxTextLength = 255;
 
     void initialize() override {
         const HFONT f = font_.get();
@@ -109,6 +110,8 @@ private:
         addControl(L"STATIC", L"Unit", SS_LEFT, 0, 8, 39, 44, 14, -1, f);
         unitEdit_ =
             addControl(L"EDIT", unit_, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 56, 36, 105, 21, kUnitId, f);
+        // A chart file keeps 255 bytes of each (see io::kMaxAxisTextBytes).
+        for (HWND edit : {symbolEdit_, unitEdit_}) SendMessageW(edit, EM_SETLIMITTEXT, kMaxTextLength, 0);
         addControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 6, 66, 75, 25, IDOK, f);
         addControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, 88, 66, 75, 25, IDCANCEL, f);
         win32::placeWithClientSize(handle(), 0, 0, 169, 97);

@@ -1,4 +1,5 @@
-// win32 backend: ansiToUtf8, utf8ToAnsi (the system's ANSI code page).
+// win32 backend: ansiToUtf8, utf8ToAnsi, utf8ToAnsiExactly (the system's
+// ANSI code page).
 #include <windows.h>
 
 #include "platform/Strings.h"
@@ -23,6 +24,23 @@ std::string utf8ToAnsi(const std::string& utf8) {
                                       nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::optional<std::string> utf8ToAnsiExactly(const std::string& utf8) {
+    // A UTF-8 code page holds everything, and takes neither the flag nor the
+    // question about the default character.
+    if (GetACP() == CP_UTF8) return utf8ToAnsi(utf8);
+    const std::wstring wide = win32::widen(utf8);
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
+    std::string out(static_cast<size_t>(n), '\0');
+    BOOL usedDefault = FALSE;
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), n, nullptr, &usedDefault) != n ||
+        usedDefault)
+        return std::nullopt;
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "io/FontBlock.h"
+#include "io/PointsBlock.h"
 #include "io/SafeSave.h"
 
 namespace io {
@@ -193,6 +194,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     ByteWriter out(sink);
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
+    if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -220,6 +222,8 @@ LoadedChart readChart(ByteReader& in) {
     chart.labelFont = readFontBlock(in);
     readBitmap(chart.picture, in);
     loaded.warning = repairChart(chart);
+    if (readPointsBlock(in, chart.points) == PointsBlockStatus::damaged)
+        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
 }
 

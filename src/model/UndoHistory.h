@@ -29,9 +29,10 @@ public:
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
     // The step to revert (undo) or to apply again (redo); null when there is
-    // none. The history moves past it.
-    const Step* undo() { return canUndo() ? &steps_[--done_] : nullptr; }
-    const Step* redo() { return canRedo() ? &steps_[done_++] : nullptr; }
+    // none. The history moves past it. A step may keep what its revert
+    // swapped out (a crop keeps the other picture).
+    Step* undo() { return canUndo() ? &steps_[--done_] : nullptr; }
+    Step* redo() { return canRedo() ? &steps_[done_++] : nullptr; }
 
     size_t size() const { return steps_.size(); }
     size_t byteCount() const {

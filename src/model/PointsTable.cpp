@@ -11,6 +11,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang does not deduce aggregates yet
 
 size_t bytesOf(const std::vector<IndexedPoint>& points) { return points.capacity() * sizeof(IndexedPoint); }
 

@@ -111,6 +111,9 @@ void MainWindow::buildMenus() {
     t.exit = &t.root.add("&Exit", asUserAction([this] { exitProgram(); }));
     t.separator = &t.root.add("-");
     t.pasteImage = &t.root.add("Paste image", asUserAction([this] { pasteImage(); }));
+
+    buildPointsMenu();
+    settleAfterEveryItem(c.root);
 }
 
 // The tray menu answers already while a chart named on the command line
@@ -191,10 +194,12 @@ void MainWindow::panView(int x, int y) {
 
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
 void MainWindow::autoScroll() {
-    if (pointer_.state != PointerState::drawXAxis && pointer_.state != PointerState::drawYAxis) return;
+    const bool drawingAxis = pointer_.state == PointerState::drawXAxis || pointer_.state == PointerState::drawYAxis;
+    if (!drawingAxis && !movingPoint()) return;
     const platform::Bounds b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width, b.height, pointer_.cursor.x, pointer_.cursor.y)) {
         view::applyAutoScrollStep(view_.viewport, step, b.width, b.height, pictureSize().width, pictureSize().height);
+        if (movingPoint()) followPointDrag();
         redrawView();
     }
 }
@@ -214,11 +219,17 @@ void MainWindow::onMouseMove(bool shift, int x, int y) {
 }
 
 void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
-    runShowingFailures([&] { handleRelease(button, x, y); });
+    runShowingFailures([&] {
+        handleRelease(button, x, y);
+        settleHistory();
+    });
 }
 
 void MainWindow::onDoubleClick() {
-    userAction([&] { markPointUnderCursor(); });
+    userAction([&] {
+        if (!doubleClickOnPoints()) markPointUnderCursor();
+        settleHistory();
+    });
 }
 
 void MainWindow::onMouseWheel(int delta) {
@@ -232,8 +243,11 @@ void MainWindow::onMouseWheel(int delta) {
     });
 }
 
-void MainWindow::onKeyDown(int virtualKey, bool, bool ctrl) {
-    userAction([&] { handleKey(virtualKey, ctrl); });
+void MainWindow::onKeyDown(int virtualKey, bool shift, bool ctrl) {
+    userAction([&] {
+        if (!pointsKey(virtualKey, shift, ctrl)) handleKey(virtualKey, ctrl);
+        settleHistory();
+    });
 }
 
 bool MainWindow::onCloseRequest() {
@@ -270,6 +284,8 @@ void MainWindow::resetChart() {
     xAxis().ResetAxis();
     yAxis().ResetAxis();
     refreshLogScaleChecks();
+    chart_.document.points = {};
+    startNewHistory();
 }
 
 void MainWindow::hideChart() {

@@ -14,9 +14,11 @@
 #include "platform/Tray.h"
 #include "platform/Window.h"
 #include "ui/AboutSplash.h"
-#include "ui/EventEdge.h"
+#include "ui/ChartHistory.h"
 #include "ui/DesktopIntegration.h"
+#include "ui/EventEdge.h"
 #include "ui/PointerState.h"
+#include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
 #include "view/Compositor.h"
 #include "view/Viewport.h"
@@ -27,6 +29,8 @@ inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 
 // APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
 std::string recentFilesListPath();
+// The same folder's "PointsWindow.ini": the table window's place.
+std::string pointsWindowPlacementPath();
 
 enum class Axis : uint8_t { x, y };
 
@@ -36,6 +40,17 @@ struct AxisMenu {
     platform::MenuItem* mark = nullptr;           // "Mark"
     platform::MenuItem* logScale = nullptr;       // "Log axis", checked while the scale is logarithmic
     platform::MenuItem* symbolAndUnit = nullptr;  // "Edit symbol and unit"
+};
+
+// The "Points" submenu.
+struct PointsMenu {
+    platform::MenuItem* submenu = nullptr;
+    platform::MenuItem* showTable = nullptr;
+    platform::MenuItem* showPoints = nullptr;  // check item, checked at start-up
+    platform::MenuItem* newSeries = nullptr;
+    platform::MenuItem* copyValues = nullptr;
+    platform::MenuItem* exportCsv = nullptr;  // "Export CSV..."
+    platform::MenuItem* clearPoints = nullptr;
 };
 
 // The picture's menu, opened by a right click that did not pan.
@@ -54,6 +69,7 @@ struct ContextMenu {
     platform::MenuItem* fullScreen = nullptr;  // check item
     platform::MenuItem* exportView = nullptr;  // "Export..."
     platform::MenuItem* copyImage = nullptr;
+    PointsMenu points;  // last
 };
 
 // The tray icon's menu.
@@ -118,6 +134,13 @@ private:
         platform::Point panAnchor;  // the position of the last pan step
         TRect cropRect;             // image pixels; Left/Top where the press was, never normalised
         view::WheelAccumulator wheel;
+    };
+    // A Ctrl + left press in the idle state, until its release.
+    struct PointGesture {
+        enum class Kind : uint8_t { none, add, move, swallow } kind = Kind::none;
+        size_t index = 0;          // move: the point
+        RealPoint from, at;        // move: where it was; add: where the press was
+        bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
     };
     // Where the window stands.
     struct Placement {
@@ -191,6 +214,29 @@ private:
     void editValueAt(int x, int y);
     void cropChart();
 
+    // Points, their table and undo (PointsCommands.cpp). The hooks return
+    // true when they took the event.
+    void buildPointsMenu();
+    void settleAfterEveryItem(platform::MenuItem& menu);
+    bool pressOnPoints(int x, int y);
+    bool moveOnPoints(int x, int y);
+    bool releaseOnPoints();
+    bool doubleClickOnPoints();
+    bool pointsKey(int virtualKey, bool shift, bool ctrl);
+    bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
+    void followPointDrag();
+    void drawPointMarkers();
+    void settleHistory();
+    void startNewHistory();
+    void undoChange(bool redo);
+    void recordPoints(model::PointsChange change);
+    void pointsChanged();
+    void deleteSelectedPoints();
+    void clearPoints();
+    void copyPointValues();
+    void exportPointsCsv();
+    void showPointsTable();
+
     // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
     void handleKey(int virtualKey, bool ctrl);
     void hideChart();
@@ -254,10 +300,13 @@ private:
     View view_;
     Pointer pointer_;
     Placement placement_;
-    bool exitRequested_ = false;
+    ChartHistory history_;
+    PointGesture pointGesture_;
+    std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
+    bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
     // A redraw that fails fails again on every paint and pointer move: its
     // box shows once per user action (see redrawView).
-    bool redrawFailureShown_ = false;  // the tray's "&Exit": the next close ends the program
+    bool redrawFailureShown_ = false;
 };
 
 }  // namespace ui

@@ -23,6 +23,7 @@ void MainWindow::drawOverlays() {
     drawAxes();
     const bool both = bothAxesDefined(xAxis(), yAxis());
     if (both && chart.pointMarked) drawPointValues(chart.markedPoint);
+    drawPointMarkers();
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
         const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;

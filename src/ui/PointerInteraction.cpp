@@ -40,6 +40,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
     window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
+    if (moveOnPoints(X, Y)) return;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
@@ -93,6 +94,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
+    if (pressOnPoints(X, Y)) return;
     switch (pointer_.state) {
         case PointerState::markXAxis:
             startAxis(xAxis(), yAxis(), shift, PointerState::drawXAxis);
@@ -154,6 +156,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
         platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
     }
     if (button != MouseButton::Left) return;
+    if (releaseOnPoints()) return;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             finishAxis(xAxis(), PointerState::markXAxis);
@@ -201,6 +204,7 @@ void MainWindow::cropChart() {
     const int R = std::min(std::max(crop.Left, crop.Right), old.width());
     const int B = std::min(std::max(crop.Top, crop.Bottom), old.height());
     if (R <= L || B <= T) return;
+    ChartHistory::CropStart undoable = ChartHistory::beginCrop(chart);
     platform::Bitmap cropped(R - L, B - T);
     for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
     chart.picture.replacePixels(std::move(cropped));
@@ -209,6 +213,8 @@ void MainWindow::cropChart() {
     chart.xAxis.moveAxis(-L, -T);
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
+    chart.points.shift(-L, -T);
+    history_.finishCrop(std::move(undoable), chart, L, T);
 }
 
 }  // namespace ui

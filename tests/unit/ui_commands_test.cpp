@@ -20,7 +20,7 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     EXPECT_EQ(captions, (std::vector<std::string>{"X Axis", "Y Axis", "Set font", "Show help", "Show axes",
                                                   "Transparent background of values", "Live view", "&About",
                                                   "Crop chart", "Save chart", "Save as...", "Full screen",
-                                                  "Export...", "Copy image"}));
+                                                  "Export...", "Copy image", "Points"}));
     std::vector<std::string> sub;
     for (const auto& item : menu.xAxis.submenu->items) sub.push_back(item->caption);
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));

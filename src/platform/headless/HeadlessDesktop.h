@@ -18,6 +18,7 @@
 #include "platform/Font.h"
 #include "platform/Forms.h"
 #include "platform/Geometry.h"
+#include "platform/ListWindow.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessImages.h"
@@ -39,6 +40,18 @@ struct WindowState {
     bool destroyed = false;
     // A sizeable window's client area is its outer size less these.
     static constexpr int kFrameWidth = 16, kFrameHeight = 39;
+};
+
+// The points table's tool window, while it exists.
+struct ListWindowState {
+    bool exists = false;
+    std::string caption, emptyText, hints;
+    std::vector<std::string> columns;
+    size_t rowCount = 0;
+    std::vector<size_t> selection;
+    bool visible = false;
+    platform::Bounds bounds{0, 0, 400, 300};
+    platform::ListWindowEvents* events = nullptr;  // to drive it as the user
 };
 
 struct MenuPopup {
@@ -89,6 +102,8 @@ struct Desktop {
     // Clipboard, registry, shell.
     platform::Bitmap clipboard;
     int clipboardWrites = 0;
+    std::string clipboardText;  // the last copyTextToClipboard, UTF-8
+    bool controlHeld = false;   // the Ctrl key, as the next mouse events find it
     bool registryWritable = true;
     std::vector<std::tuple<std::string, std::string, std::string>> registryWrites;  // key, name, value
     std::vector<std::pair<std::string, std::string>> shellOpens;                    // file, parameters
@@ -107,6 +122,7 @@ struct Desktop {
 
     WindowState window;
     ImageDesktop images;
+    ListWindowState listWindow;
 };
 
 Desktop& desktop();

@@ -1,6 +1,7 @@
 // What is drawn over the picture: the axes with their value labels, the
 // marked and the live point with their values, the crop frame and the help
-// box. Everything is recomposed on each redraw; nothing is incremental.
+// box. Each redraw lists them all afresh in `overlays`; the kept view
+// composition then draws again only what changed.
 #include "platform/Screen.h"
 #include "platform/Strings.h"
 #include "platform/Text.h"
@@ -31,7 +32,7 @@ void TForm1::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, b
     const platform::Size extent = platform::textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     axis.textBounds[end] = r;
-    platform::drawText(viewBitmap, r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
+    overlays.text(r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
 }
 
 void TForm1::drawAxes() {
@@ -49,14 +50,16 @@ void TForm1::drawAxes() {
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 0, a, d.isX, d.firstSide);
         if (!d.axis.axisDefined && editState != d.drawState) continue;
         const platform::Point b = imageToScreen(d.axis.point[1].coordinates);
-        view::invertLine(viewBitmap, a, b);
+        overlays.invertLine(a, b);
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 1, b, d.isX, d.firstSide);
     }
 }
 
 void TForm1::drawPointValues(RealPoint p) {
     const platform::Point s = imageToScreen(p);
-    view::drawPointCross(viewBitmap, s);
+    const view::Cross cross = view::pointCross(s);
+    overlays.invertLine(cross.horizontalFrom, cross.horizontalTo);
+    overlays.invertLine(cross.verticalFrom, cross.verticalTo);
     RealPoint values;
     pointToValues(xAxis, yAxis, p, values);
     const bool opaque = !chart.transparentValues;
@@ -66,15 +69,15 @@ void TForm1::drawPointValues(RealPoint p) {
                            platform::ansiToUtf8(yAxis.axisUnit);
     const view::PointValuePositions at =
         view::pointValuePositions(s, platform::textExtent(chart.labelFont, t1).height);
-    platform::drawText(viewBitmap, at.first.x, at.first.y, t1, chart.labelFont, opaque);
-    platform::drawText(viewBitmap, at.second.x, at.second.y, t2, chart.labelFont, opaque);
+    overlays.text(at.first.x, at.first.y, t1, chart.labelFont, opaque);
+    overlays.text(at.second.x, at.second.y, t2, chart.labelFont, opaque);
 }
 
 void TForm1::drawCropFrame() {
     const platform::Point a = imageToScreen({static_cast<Extended>(cropRect.Left), static_cast<Extended>(cropRect.Top)});
     const platform::Point b =
         imageToScreen({static_cast<Extended>(cropRect.Right), static_cast<Extended>(cropRect.Bottom)});
-    view::invertDashedRect(viewBitmap, a, b);
+    overlays.invertDashedRect(a, b);
 }
 
 void TForm1::addHelpLine(const std::string& text) { helpLines.push_back(text); }
@@ -119,7 +122,7 @@ void TForm1::drawHelp() {
     std::vector<platform::Size> extents;
     for (const std::string& line : helpLines) extents.push_back(platform::textExtent(chart.labelFont, line));
     const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view::drawHelpBoxBackground(viewBitmap, layout.box);
+    overlays.helpBox(layout.box);
     for (size_t i = 0; i < helpLines.size(); ++i)
-        platform::drawText(viewBitmap, layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+        overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
 }

@@ -140,11 +140,15 @@ void TForm1::redrawView() {
     if (viewBitmap.width() != client.width || viewBitmap.height() != client.height)
         viewBitmap.setSize(client.width, client.height);
     if (viewBitmap.empty()) return;
-    compositor.composeBase(viewBitmap, picture, viewState);
+    overlays.clear(viewBitmap.width(), viewBitmap.height());
     drawOverlays();
-    compositor.drawRedFrame(viewBitmap);
+    overlays.redFrame();
     drawHelp();
-    window->present(viewBitmap);
+    const view::FrameDamage damage = keptView.update(viewBitmap, picture, viewState, overlays);
+    if (damage.whole)
+        window->present(viewBitmap);
+    else
+        window->presentParts(viewBitmap, damage.parts);
 }
 
 void TForm1::zoomStep(bool in) {
@@ -171,7 +175,10 @@ void TForm1::Timer1Timer() {
 // --- Window events ----------------------------------------------------------
 
 void TForm1::onPaint() {
-    guarded([&] { redrawView(); });
+    guarded([&] {
+        keptView.presentWholeNextTime();  // whatever part of the window needs it
+        redrawView();
+    });
 }
 
 void TForm1::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {

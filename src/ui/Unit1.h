@@ -14,7 +14,8 @@
 #include "io/ChartFile.h"
 #include "io/RecentFiles.h"
 #include "ui/EditState.h"
-#include "view/Compositor.h"
+#include "view/KeptComposition.h"
+#include "view/OverlayList.h"
 #include "view/Viewport.h"
 
 class TForm2;
@@ -59,6 +60,8 @@ public:
     CalibrationAxis& yAxis = chart.yAxis;
     bool fullScreenOption = false;
     platform::Bitmap viewBitmap;
+    view::KeptComposition keptView;  // viewBitmap's composition between redraws
+    view::OverlayList overlays;      // what the redraw in progress draws over the picture
     std::vector<std::string> helpLines;
     view::ViewState viewState;
     TEditState editState = esIdle;
@@ -157,6 +160,5 @@ private:
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
     TForm5* Form5 = nullptr;
-    view::ViewCompositor compositor;
     view::WheelAccumulator wheel;
 };

@@ -39,6 +39,36 @@ std::vector<uint8_t> encodeBmp(const ChartPicture& picture) {
     return out;
 }
 
+namespace {
+
+// Bytes of rows read at once: few large reads, each small enough that its
+// rows are still in the cache when they are put in order.
+constexpr size_t kRunBytes = 512 * 1024;
+
+// Reads the bitmap's rows, stored bottom-up, of which the first are already
+// in buffered. A run of stored rows fills a run of bitmap rows in reverse
+// order: it is read in one go into its place and then turned over there.
+void readBottomUpRows(ByteReader& in, const uint8_t* buffered, size_t bufferedBytes, platform::Bitmap& bitmap) {
+    const int rows = bitmap.height(), width = bitmap.width();
+    const size_t rowBytes = 4 * static_cast<size_t>(width);
+    const int rowsPerRun = static_cast<int>(std::max<size_t>(1, kRunBytes / rowBytes));
+    for (int stored = 0; stored < rows; stored += rowsPerRun) {
+        const int count = std::min(rowsPerRun, rows - stored);
+        const int first = rows - stored - count;  // the run's top row in the bitmap
+        auto* run = reinterpret_cast<uint8_t*>(bitmap.row(first));
+        const size_t runBytes = rowBytes * static_cast<size_t>(count);
+        const size_t fromBuffer = std::min(bufferedBytes, runBytes);
+        if (fromBuffer) std::memcpy(run, buffered, fromBuffer);
+        buffered += fromBuffer;
+        bufferedBytes -= fromBuffer;
+        if (fromBuffer < runBytes) in.readExactly(run + fromBuffer, runBytes - fromBuffer);
+        for (int top = first, bottom = first + count - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(bitmap.row(top), bitmap.row(top) + width, bitmap.row(bottom));
+    }
+}
+
+}  // namespace
+
 ChartPicture readBmp(ByteReader& in, uint64_t size) {
     ChartPicture picture;
     if (size == 0) return picture;
@@ -48,20 +78,12 @@ ChartPicture readBmp(ByteReader& in, uint64_t size) {
 
     if (isOwnEncoding(bytes.data(), layout, size)) {
         // Encoding the pixels gives these bytes again: no need to keep them,
-        // and the rows go straight from the source into the bitmap.
+        // and the rows go straight from the source into the bitmap, every
+        // pixel written once, so the bitmap need not be zeroed first.
         picture.format = layout.format;
-        picture.bitmap.setSize(layout.width, layout.rows);
-        const size_t rowBytes = 4 * static_cast<size_t>(layout.width);
-        const uint8_t* buffered = bytes.data() + layout.pixelOffset;
-        size_t bufferedLeft = bytes.size() - static_cast<size_t>(layout.pixelOffset);
-        for (int r = 0; r < layout.rows; ++r) {
-            auto* row = reinterpret_cast<uint8_t*>(picture.bitmap.row(layout.rows - 1 - r));
-            const size_t n = std::min(bufferedLeft, rowBytes);
-            if (n) std::memcpy(row, buffered, n);
-            buffered += n;
-            bufferedLeft -= n;
-            if (n < rowBytes) in.readExactly(row + n, rowBytes - n);
-        }
+        picture.bitmap.setSize(layout.width, layout.rows, platform::NewPixels::Undefined);
+        readBottomUpRows(in, bytes.data() + layout.pixelOffset, bytes.size() - static_cast<size_t>(layout.pixelOffset),
+                         picture.bitmap);
         return picture;
     }
 

@@ -102,7 +102,14 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             if (match_[j] < 0)
                 for (const TRect& r : overlays.footprint(j)) addDisjoint(dirty_, r);
         long long dirtyArea = 0;
-        for (const TRect& d : dirty_) dirtyArea += area(d);
+        TRect dirtyBounds{0, 0, 0, 0};
+        for (const TRect& d : dirty_) {
+            dirtyArea += area(d);
+            dirtyBounds = isEmpty(dirtyBounds) ? d
+                                               : TRect{std::min(dirtyBounds.Left, d.Left), std::min(dirtyBounds.Top, d.Top),
+                                                       std::max(dirtyBounds.Right, d.Right),
+                                                       std::max(dirtyBounds.Bottom, d.Bottom)};
+        }
 
         if (dirtyArea * kMendLimitDenominator > (long long)frame.width() * frame.height()) {
             composeAfresh(frame, picture, view, overlays);
@@ -114,6 +121,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                 size_t base = 0;
                 for (const TRect& r : shown_.footprint(k)) {
                     for (const TRect& d : dirty_) {
+                        if (!intersects(r, dirtyBounds)) break;
                         const TRect c = intersection(r, d);
                         if (isEmpty(c)) continue;
                         const size_t width = static_cast<size_t>(r.Right - r.Left);
@@ -129,14 +137,22 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             for (size_t j = 0; j < overlays.size(); ++j)
                 nextUnder_[j] = match_[j] >= 0 ? std::move(under_[match_[j]]) : keepUnder(frame, overlays, j);
             under_.swap(nextUnder_);
+            // Only the steps that reach the damage at all are looked at
+            // piece by piece.
+            std::vector<size_t> reaching;
+            for (size_t j = 0; j < overlays.size(); ++j)
+                for (const TRect& r : overlays.footprint(j))
+                    if (intersects(r, dirtyBounds)) {
+                        reaching.push_back(j);
+                        break;
+                    }
             for (const TRect& d : dirty_)
-                for (size_t j = 0; j < overlays.size(); ++j) {
+                for (size_t j : reaching)
                     for (const TRect& r : overlays.footprint(j))
                         if (intersects(r, d)) {
                             overlays.drawStep(frame, j, d);
                             break;
                         }
-                }
             for (const TRect& d : dirty_) damage.parts.push_back({d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top});
         }
     }

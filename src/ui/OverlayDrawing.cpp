@@ -29,7 +29,7 @@ void TForm1::drawOverlays() {
 
 void TForm1::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
     const std::string text = formatValue(axis.point[end].value);
-    const platform::Size extent = platform::textExtent(chart.labelFont, text);
+    const platform::Size extent = overlays.textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     axis.textBounds[end] = r;
     overlays.text(r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
@@ -68,7 +68,7 @@ void TForm1::drawPointValues(RealPoint p) {
     const std::string t2 = platform::ansiToUtf8(yAxis.axisSymbol + ": ") + formatValue(values.y) + " " +
                            platform::ansiToUtf8(yAxis.axisUnit);
     const view::PointValuePositions at =
-        view::pointValuePositions(s, platform::textExtent(chart.labelFont, t1).height);
+        view::pointValuePositions(s, overlays.textExtent(chart.labelFont, t1).height);
     overlays.text(at.first.x, at.first.y, t1, chart.labelFont, opaque);
     overlays.text(at.second.x, at.second.y, t2, chart.labelFont, opaque);
 }
@@ -120,7 +120,7 @@ void TForm1::drawHelp() {
             break;
     }
     std::vector<platform::Size> extents;
-    for (const std::string& line : helpLines) extents.push_back(platform::textExtent(chart.labelFont, line));
+    for (const std::string& line : helpLines) extents.push_back(overlays.textExtent(chart.labelFont, line));
     const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
     overlays.helpBox(layout.box);
     for (size_t i = 0; i < helpLines.size(); ++i)

@@ -13,6 +13,9 @@ namespace {
 // frame costs no more than mending it piece by piece.
 constexpr long long kMendLimitDenominator = 2;
 
+// Patches kept for reuse beyond those of one frame's changed steps.
+constexpr size_t kSpareLimit = 64;
+
 // Cuts b out of r: the up to four pieces of r that lie outside b.
 void subtract(const TRect& r, const TRect& b, std::vector<TRect>& out) {
     if (!intersects(r, b)) {
@@ -48,16 +51,32 @@ void addDisjoint(std::vector<TRect>& rects, const TRect& r) {
     rects.insert(rects.end(), pieces.begin(), pieces.end());
 }
 
-std::vector<uint32_t> KeptComposition::keepUnder(const platform::Bitmap& frame, const OverlayList& list, size_t step) {
+uint32_t* KeptComposition::Patch::reserve(size_t count) {
+    if (count > capacity) {
+        pixels.reset(new uint32_t[count]);
+        capacity = count;
+    }
+    return pixels.get();
+}
+
+KeptComposition::Patch KeptComposition::sparePatch() {
+    if (spare_.empty()) return {};
+    Patch p = std::move(spare_.back());
+    spare_.pop_back();
+    return p;
+}
+
+KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame, const OverlayList& list,
+                                                  size_t step) {
     size_t total = 0;
     for (const TRect& r : list.footprint(step)) total += static_cast<size_t>(area(r));
-    std::vector<uint32_t> kept(total);
-    size_t base = 0;
+    Patch kept = sparePatch();
+    uint32_t* into = kept.reserve(total);
     for (const TRect& r : list.footprint(step)) {
         forEachRow(r, [&](int y, size_t at, size_t width) {
-            std::memcpy(kept.data() + base + at, frame.row(y) + r.Left, width * 4);
+            std::memcpy(into + at, frame.row(y) + r.Left, width * 4);
         });
-        base += static_cast<size_t>(area(r));
+        into += static_cast<size_t>(area(r));
     }
     return kept;
 }
@@ -65,8 +84,10 @@ std::vector<uint32_t> KeptComposition::keepUnder(const platform::Bitmap& frame, 
 void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
                                     const OverlayList& overlays) {
     compositor_.composeBase(frame, picture, view);
+    for (Patch& p : under_) spare_.push_back(std::move(p));
     under_.resize(overlays.size());
     for (size_t i = 0; i < overlays.size(); ++i) under_[i] = keepUnder(frame, overlays, i);
+    if (spare_.size() > kSpareLimit) spare_.resize(kSpareLimit);
     overlays.draw(frame, wholeOf(frame));
 }
 
@@ -84,7 +105,8 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
         // Steps found in both lists in the same order keep their pixels;
         // the others are the damage.
         match_.assign(overlays.size(), -1);
-        std::vector<bool> oldKept(shown_.size(), false);
+        std::vector<bool>& oldKept = oldKept_;
+        oldKept.assign(shown_.size(), false);
         size_t from = 0;
         for (size_t j = 0; j < overlays.size() && from < shown_.size(); ++j)
             for (size_t k = from; k < shown_.size(); ++k)
@@ -133,13 +155,18 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                     base += static_cast<size_t>(area(r));
                 }
             }
+            // The patches of steps gone are reused for the steps new.
+            for (size_t k = 0; k < shown_.size(); ++k)
+                if (!oldKept[k]) spare_.push_back(std::move(under_[k]));
             nextUnder_.resize(overlays.size());
             for (size_t j = 0; j < overlays.size(); ++j)
                 nextUnder_[j] = match_[j] >= 0 ? std::move(under_[match_[j]]) : keepUnder(frame, overlays, j);
             under_.swap(nextUnder_);
+            if (spare_.size() > kSpareLimit) spare_.resize(kSpareLimit);
             // Only the steps that reach the damage at all are looked at
             // piece by piece.
-            std::vector<size_t> reaching;
+            std::vector<size_t>& reaching = reaching_;
+            reaching.clear();
             for (size_t j = 0; j < overlays.size(); ++j)
                 for (const TRect& r : overlays.footprint(j))
                     if (intersects(r, dirtyBounds)) {

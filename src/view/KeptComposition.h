@@ -8,6 +8,7 @@
 // way the frame ends up exactly as composing it afresh and drawing every
 // step over it would leave it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -55,7 +56,16 @@ private:
     };
     void composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
                        const OverlayList& overlays);
-    static std::vector<uint32_t> keepUnder(const platform::Bitmap& frame, const OverlayList& list, size_t step);
+    // Pixels kept from under one step, row by row; its memory is reused
+    // from step to step, never zeroed, since the copy fills it.
+    struct Patch {
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
+        uint32_t* reserve(size_t count);
+        const uint32_t* data() const { return pixels.get(); }
+    };
+    Patch keepUnder(const platform::Bitmap& frame, const OverlayList& list, size_t step);
+    Patch sparePatch();
 
     bool valid_ = false;
     bool presentWhole_ = false;
@@ -64,10 +74,12 @@ private:
     OverlayList shown_;
     // Per shown step: the composition's pixels under its footprint, the
     // footprint's rectangles one after the other, row by row.
-    std::vector<std::vector<uint32_t>> under_;
+    std::vector<Patch> under_;
     // Scratch, kept for its memory.
-    std::vector<std::vector<uint32_t>> nextUnder_;
+    std::vector<Patch> nextUnder_, spare_;
     std::vector<int> match_;
+    std::vector<bool> oldKept_;
+    std::vector<size_t> reaching_;
     std::vector<TRect> dirty_;
 };
 

@@ -33,7 +33,7 @@ long long area(const TRect& r) { return isEmpty(r) ? 0 : (long long)(r.Right - r
 void OverlayList::clear(int frameWidth, int frameHeight) {
     width_ = frameWidth;
     height_ = frameHeight;
-    steps_.clear();
+    count_ = 0;
     rects_.clear();
     firstRect_.assign(1, 0);
 }
@@ -42,6 +42,7 @@ void OverlayList::swap(OverlayList& other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     steps_.swap(other.steps_);
+    std::swap(count_, other.count_);
     rects_.swap(other.rects_);
     firstRect_.swap(other.firstRect_);
 }
@@ -51,10 +52,21 @@ void OverlayList::addFootprintRect(const TRect& r) {
     if (!isEmpty(clipped)) rects_.push_back(clipped);
 }
 
-void OverlayList::add(OverlayStep&& step) {
-    steps_.push_back(std::move(step));
+OverlayStep& OverlayList::next(OverlayStep::Kind kind) {
+    if (count_ == steps_.size()) steps_.emplace_back();
     if (firstRect_.empty()) firstRect_.push_back(0);
     firstRect_.push_back(rects_.size());
+    OverlayStep& s = steps_[count_++];
+    // What the slot held before must not tell two equal steps apart.
+    s.kind = kind;
+    s.a = s.b = {};
+    s.rect = {};
+    s.opaque = false;
+    if (kind != OverlayStep::Kind::Text) {
+        s.text.clear();
+        s.font = platform::Font{};
+    }
+    return s;
 }
 
 // The pixels invertLine covers, in pieces along the line: the minor offset
@@ -87,11 +99,9 @@ void OverlayList::addLineFootprint(platform::Point a, platform::Point b) {
 
 void OverlayList::invertLine(platform::Point a, platform::Point b) {
     addLineFootprint(a, b);
-    OverlayStep s;
-    s.kind = OverlayStep::Kind::InvertLine;
+    OverlayStep& s = next(OverlayStep::Kind::InvertLine);
     s.a = a;
     s.b = b;
-    add(std::move(s));
 }
 
 void OverlayList::invertDashedRect(platform::Point a, platform::Point b) {
@@ -102,11 +112,9 @@ void OverlayList::invertDashedRect(platform::Point a, platform::Point b) {
         addFootprintRect({l, t + 1, l + 1, bottom - 1});
         addFootprintRect({r - 1, t + 1, r, bottom - 1});
     }
-    OverlayStep s;
-    s.kind = OverlayStep::Kind::InvertDashedRect;
+    OverlayStep& s = next(OverlayStep::Kind::InvertDashedRect);
     s.a = a;
     s.b = b;
-    add(std::move(s));
 }
 
 void OverlayList::text(int x, int y, const std::string& text, const platform::Font& font, bool opaque) {
@@ -114,37 +122,31 @@ void OverlayList::text(int x, int y, const std::string& text, const platform::Fo
         // Glyphs may reach beyond the extent (italic overhangs, smoothing
         // fringes), and a turned text anywhere within its length around
         // its origin: the footprint allows for both.
-        const platform::Size e = platform::textExtent(font, text);
+        const platform::Size e = extents_.of(font, text);
         const i64 reach = font.Orientation != 0 ? i64(e.width) + e.height : 0;
         const i64 side = e.height + 2, below = e.height / 4 + 2;
         auto narrow = [](i64 v) { return int32_t(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
         addFootprintRect({narrow(i64(x) - side - reach), narrow(i64(y) - below - reach),
                           narrow(i64(x) + e.width + side + reach), narrow(i64(y) + e.height + below + reach)});
     }
-    OverlayStep s;
-    s.kind = OverlayStep::Kind::Text;
+    OverlayStep& s = next(OverlayStep::Kind::Text);
     s.a = {x, y};
     s.text = text;
     s.font = font;
     s.opaque = opaque;
-    add(std::move(s));
 }
 
 void OverlayList::helpBox(const TRect& box) {
     addFootprintRect(box);
-    OverlayStep s;
-    s.kind = OverlayStep::Kind::HelpBox;
+    OverlayStep& s = next(OverlayStep::Kind::HelpBox);
     s.rect = box;
-    add(std::move(s));
 }
 
 void OverlayList::redFrame() {
     const TRect outline{0, 0, width_ - 1, height_ - 1};
     for (const TRect& band : strokeBands(outline, kRedFramePenWidth)) addFootprintRect(band);
-    OverlayStep s;
-    s.kind = OverlayStep::Kind::RedFrame;
+    OverlayStep& s = next(OverlayStep::Kind::RedFrame);
     s.rect = outline;
-    add(std::move(s));
 }
 
 OverlayList::Footprint OverlayList::footprint(size_t i) const {
@@ -172,7 +174,7 @@ void OverlayList::drawStep(platform::Bitmap& target, size_t i, const TRect& clip
 }
 
 void OverlayList::draw(platform::Bitmap& target, const TRect& clip) const {
-    for (size_t i = 0; i < steps_.size(); ++i) drawStep(target, i, clip);
+    for (size_t i = 0; i < count_; ++i) drawStep(target, i, clip);
 }
 
 }  // namespace view

@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
+#include "view/TextExtents.h"
 
 namespace view {
 
@@ -38,7 +39,12 @@ public:
     void helpBox(const TRect& box);
     void redFrame();  // around the whole frame
 
-    size_t size() const { return steps_.size(); }
+    // The extent of text in font, as the frame's texts are measured.
+    platform::Size textExtent(const platform::Font& font, const std::string& text) {
+        return extents_.of(font, text);
+    }
+
+    size_t size() const { return count_; }
     const OverlayStep& operator[](size_t i) const { return steps_[i]; }
 
     // Rectangles within the frame, together holding every pixel that step i
@@ -58,14 +64,18 @@ public:
     void swap(OverlayList& other) noexcept;
 
 private:
-    void add(OverlayStep&& step);
+    // The next step's slot, filled in place: a frame lists much the same
+    // steps as the last, so their strings keep their memory.
+    OverlayStep& next(OverlayStep::Kind kind);
     void addFootprintRect(const TRect& r);
     void addLineFootprint(platform::Point a, platform::Point b);
 
     int width_ = 0, height_ = 0;
-    std::vector<OverlayStep> steps_;
+    std::vector<OverlayStep> steps_;     // the first count_ are the list
+    size_t count_ = 0;
     std::vector<TRect> rects_;           // the footprints of all steps, one after the other
     std::vector<size_t> firstRect_;      // per step: where its footprint starts in rects_; one more at the end
+    TextExtents extents_;
 };
 
 // Rectangle helpers on TRect (Right and Bottom exclusive).

@@ -43,8 +43,8 @@ void fill(Bitmap& b, const Bounds& clip, int x0, int y0, int x1, int y1, uint32_
     y0 = std::max({y0, 0, clip.top});
     x1 = std::min({x1, b.width(), clip.left + clip.width});
     y1 = std::min({y1, b.height(), clip.top + clip.height});
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) b.at(x, y) = colour;
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) std::fill(b.row(y) + x0, b.row(y) + x1, colour);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace io {
 
@@ -41,30 +42,23 @@ std::vector<uint8_t> encodeBmp(const ChartPicture& picture) {
 
 namespace {
 
-// Bytes of rows read at once: few large reads, each small enough that its
-// rows are still in the cache when they are put in order.
-constexpr size_t kRunBytes = 512 * 1024;
-
-// Reads the bitmap's rows, stored bottom-up, of which the first are already
-// in buffered. A run of stored rows fills a run of bitmap rows in reverse
-// order: it is read in one go into its place and then turned over there.
+// Reads the bitmap's rows, stored bottom-up, of which the first bytes are
+// already in buffered: those are copied, and the rest go in one scattered
+// read straight from the source into their rows, each byte moved once.
 void readBottomUpRows(ByteReader& in, const uint8_t* buffered, size_t bufferedBytes, platform::Bitmap& bitmap) {
-    const int rows = bitmap.height(), width = bitmap.width();
-    const size_t rowBytes = 4 * static_cast<size_t>(width);
-    const int rowsPerRun = static_cast<int>(std::max<size_t>(1, kRunBytes / rowBytes));
-    for (int stored = 0; stored < rows; stored += rowsPerRun) {
-        const int count = std::min(rowsPerRun, rows - stored);
-        const int first = rows - stored - count;  // the run's top row in the bitmap
-        auto* run = reinterpret_cast<uint8_t*>(bitmap.row(first));
-        const size_t runBytes = rowBytes * static_cast<size_t>(count);
-        const size_t fromBuffer = std::min(bufferedBytes, runBytes);
-        if (fromBuffer) std::memcpy(run, buffered, fromBuffer);
+    const int rows = bitmap.height();
+    const size_t rowBytes = 4 * static_cast<size_t>(bitmap.width());
+    std::vector<platform::ReadPart> parts;
+    parts.reserve(static_cast<size_t>(rows));
+    for (int stored = 0; stored < rows; ++stored) {
+        auto* row = reinterpret_cast<uint8_t*>(bitmap.row(rows - 1 - stored));
+        const size_t fromBuffer = std::min(bufferedBytes, rowBytes);
+        if (fromBuffer) std::memcpy(row, buffered, fromBuffer);
         buffered += fromBuffer;
         bufferedBytes -= fromBuffer;
-        if (fromBuffer < runBytes) in.readExactly(run + fromBuffer, runBytes - fromBuffer);
-        for (int top = first, bottom = first + count - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(bitmap.row(top), bitmap.row(top) + width, bitmap.row(bottom));
+        if (fromBuffer < rowBytes) parts.push_back({row + fromBuffer, rowBytes - fromBuffer});
     }
+    in.readExactly(parts.data(), parts.size());
 }
 
 }  // namespace

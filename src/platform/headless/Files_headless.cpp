@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <vector>
 
+// Where the headless backend is built for Windows (its unit tests under
+// Wine), there is no preadv / pwritev and the parts go one by one.
+#if __has_include(<sys/uio.h>)
+#define VELMORA_VECTORED_IO 1
 #include <limits.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#endif
 
 #include "platform/File.h"
 #include "platform/Strings.h"
@@ -20,6 +25,7 @@ namespace {
 
 const char* const kSharingViolation = "The process cannot access the file because it is being used by another process.";
 
+#ifdef VELMORA_VECTORED_IO
 // Moves the parts' bytes from offset at on, at most IOV_MAX parts a call,
 // going on after partial transfers; stops at the end of the file or an error.
 template <class Call>
@@ -44,6 +50,7 @@ size_t transfer(std::vector<iovec>& io, off_t at, Call&& call) {
     }
     return done;
 }
+#endif
 
 class PosixFile : public FileHandle {
 public:
@@ -54,6 +61,7 @@ public:
     }
     size_t read(void* buffer, size_t count) override { return std::fread(buffer, 1, count, f_); }
 
+#ifdef VELMORA_VECTORED_IO
     // Straight between the file and the parts with preadv / pwritev, past
     // the stream's buffer, which is emptied first and told where the file
     // stands afterwards.
@@ -84,6 +92,7 @@ public:
         fseeko(f_, start + static_cast<off_t>(done), SEEK_SET);
         return done == total;
     }
+#endif
     bool write(const void* buffer, size_t count) override { return std::fwrite(buffer, 1, count, f_) == count; }
     uint64_t size() override {
         const long pos = std::ftell(f_);

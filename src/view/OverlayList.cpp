@@ -38,6 +38,7 @@ void OverlayList::clear(int frameWidth, int frameHeight) {
     firstRect_.assign(1, 0);
 }
 
+// The measured extents stay where they are: they belong to whoever lists.
 void OverlayList::swap(OverlayList& other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -46,6 +47,9 @@ public:
     virtual void hide() = 0;
     virtual void setCursor(CursorShape shape) = 0;
     virtual void present(const Bitmap& frame) = 0;  // copied to the client area at (0, 0)
+    // Copies only these parts of the frame (client pixels, clipped to the
+    // frame) to the same places: what changed since the last present.
+    virtual void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) = 0;
     // Front of the window order, keyboard focus, SetForegroundWindow.
     virtual void bringToFront() = 0;
     virtual Point clientToScreen(Point client) const = 0;

@@ -171,11 +171,15 @@ void MainWindow::composeView() {
     const platform::Size client = window_->clientSize();
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
     if (frame.empty()) return;
-    view_.compositor.composeBase(frame, picture, view_.viewport);
+    view_.overlays.clear(frame.width(), frame.height());
     drawOverlays();
-    view_.compositor.drawRedFrame(frame);
+    view_.overlays.redFrame();
     drawHelp();
-    window_->present(frame);
+    const view::FrameDamage damage = view_.kept.update(frame, picture, view_.viewport, view_.overlays);
+    if (damage.whole)
+        window_->present(frame);
+    else
+        window_->presentParts(frame, damage.parts);
 }
 
 void MainWindow::zoomStep(bool in) {
@@ -207,7 +211,10 @@ void MainWindow::autoScroll() {
 // --- Window events ----------------------------------------------------------
 
 void MainWindow::onPaint() {
-    runShowingFailures([&] { redrawView(); });
+    runShowingFailures([&] {
+        view_.kept.presentWholeNextTime();  // whatever part of the window needs it
+        redrawView();
+    });
 }
 
 void MainWindow::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {

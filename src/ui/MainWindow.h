@@ -20,7 +20,8 @@
 #include "ui/PointerState.h"
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
-#include "view/Compositor.h"
+#include "view/KeptComposition.h"
+#include "view/OverlayList.h"
 #include "view/Viewport.h"
 
 namespace ui {
@@ -123,7 +124,8 @@ private:
         view::ViewState viewport;            // zoom and offsets
         platform::Bitmap bitmap;             // the composed frame, at the client area's size
         std::vector<std::string> helpLines;  // as last drawn
-        view::ViewCompositor compositor;
+        view::KeptComposition kept;          // the frame's composition between redraws
+        view::OverlayList overlays;          // what the redraw in progress draws over the picture
     };
     // The pointer, and what its buttons do next.
     struct Pointer {

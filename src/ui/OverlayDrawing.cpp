@@ -1,6 +1,7 @@
 // What is drawn over the picture: the axes with their value labels, the
 // marked and the live point with their values, the crop frame and the help
-// box. Everything is recomposed on each redraw; nothing is incremental.
+// box. Each redraw lists them all afresh in `overlays`; the kept view
+// composition then draws again only what changed.
 #include "platform/Screen.h"
 #include "platform/Strings.h"
 #include "platform/Text.h"
@@ -35,10 +36,10 @@ void MainWindow::drawOverlays() {
 void MainWindow::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
     const io::ChartDocument& chart = chart_.document;
     const std::string text = formatValue(axis.point[end].value);
-    const platform::Size extent = platform::textExtent(chart.labelFont, text);
+    const platform::Size extent = view_.overlays.textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     axis.textBounds[end] = r;
-    platform::drawText(view_.bitmap, r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
+    view_.overlays.text(r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
 }
 
 void MainWindow::drawAxes() {
@@ -57,14 +58,16 @@ void MainWindow::drawAxes() {
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 0, a, d.isX, d.firstSide);
         if (!d.axis.axisDefined && pointer_.state != d.drawState) continue;
         const platform::Point b = imageToScreen(d.axis.point[1].coordinates);
-        view::invertLine(view_.bitmap, a, b);
+        view_.overlays.invertLine(a, b);
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 1, b, d.isX, d.firstSide);
     }
 }
 
 void MainWindow::drawPointValues(RealPoint p) {
     const platform::Point s = imageToScreen(p);
-    view::drawPointCross(view_.bitmap, s);
+    const view::Cross cross = view::pointCross(s);
+    view_.overlays.invertLine(cross.horizontalFrom, cross.horizontalTo);
+    view_.overlays.invertLine(cross.verticalFrom, cross.verticalTo);
     RealPoint values;
     pointToValues(xAxis(), yAxis(), p, values);
     const platform::Font& font = chart_.document.labelFont;
@@ -74,9 +77,9 @@ void MainWindow::drawPointValues(RealPoint p) {
     const std::string t2 = platform::ansiToUtf8(yAxis().axisSymbol + ": ") + formatValue(values.y) + " " +
                            platform::ansiToUtf8(yAxis().axisUnit);
     const view::PointValuePositions at =
-        view::pointValuePositions(s, platform::textExtent(font, t1).height);
-    platform::drawText(view_.bitmap, at.first.x, at.first.y, t1, font, opaque);
-    platform::drawText(view_.bitmap, at.second.x, at.second.y, t2, font, opaque);
+        view::pointValuePositions(s, view_.overlays.textExtent(font, t1).height);
+    view_.overlays.text(at.first.x, at.first.y, t1, font, opaque);
+    view_.overlays.text(at.second.x, at.second.y, t2, font, opaque);
 }
 
 void MainWindow::drawCropFrame() {
@@ -88,7 +91,7 @@ void MainWindow::drawCropFrame() {
         view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
     const platform::Point b =
         view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
-    view::invertDashedRect(view_.bitmap, a, b);
+    view_.overlays.invertDashedRect(a, b);
 }
 
 void MainWindow::drawHelp() {
@@ -132,11 +135,11 @@ void MainWindow::drawHelp() {
             break;
     }
     std::vector<platform::Size> extents;
-    for (const std::string& line : helpLines) extents.push_back(platform::textExtent(chart.labelFont, line));
+    for (const std::string& line : helpLines) extents.push_back(view_.overlays.textExtent(chart.labelFont, line));
     const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view::drawHelpBoxBackground(view_.bitmap, layout.box);
+    view_.overlays.helpBox(layout.box);
     for (size_t i = 0; i < helpLines.size(); ++i)
-        platform::drawText(view_.bitmap, layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+        view_.overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
 }
 
 }  // namespace ui

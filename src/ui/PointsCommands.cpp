@@ -217,8 +217,17 @@ void MainWindow::clearPoints() {
 // --- Views of the points ----------------------------------------------------
 
 void MainWindow::drawPointMarkers() {
-    if (contextMenu_.points.showPoints->checked)
-        view::drawPointMarkers(view_.bitmap, chart_.document.points, view_.viewport);
+    if (!contextMenu_.points.showPoints->checked) return;
+    const model::PointsTable& table = chart_.document.points;
+    const platform::Size frame{view_.bitmap.width(), view_.bitmap.height()};
+    for (const model::TablePoint& p : table.points()) {
+        const platform::Point c = imageToScreen(p.at);
+        // Only markers that reach into the frame become steps.
+        if (c.x < -view::kMarkerReach || c.y < -view::kMarkerReach || c.x >= frame.width + view::kMarkerReach ||
+            c.y >= frame.height + view::kMarkerReach)
+            continue;
+        view_.overlays.pointMarker(c, view::seriesColour(table.series()[p.series].colour), p.selected);
+    }
 }
 
 void MainWindow::copyPointValues() {

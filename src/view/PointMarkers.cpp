@@ -1,5 +1,6 @@
 #include "view/PointMarkers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -13,7 +14,7 @@ constexpr std::array<uint32_t, model::kSeriesColourCount> kPalette = {
     platform::rgb(255, 120, 0),  platform::rgb(0, 170, 190),  platform::rgb(140, 80, 20), platform::rgb(240, 0, 150),
 };
 
-constexpr int kReach = kMarkerRadius + 3;  // the thick ring's halo
+constexpr int kReach = kMarkerReach;
 
 struct StampPixel {
     int8_t dx, dy;
@@ -45,18 +46,16 @@ const std::vector<StampPixel>& stamp(bool selected) {
 
 uint32_t seriesColour(uint8_t index) { return kPalette[index % kPalette.size()]; }
 
-void drawPointMarkers(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view) {
-    const int w = frame.width(), h = frame.height();
-    for (const model::TablePoint& p : table.points()) {
-        const platform::Point c = imageToScreen(view, p.at);
-        if (c.x < -kReach || c.y < -kReach || c.x >= w + kReach || c.y >= h + kReach) continue;
-        const uint32_t colour = seriesColour(table.series()[p.series].colour);
-        const bool inside = c.x >= kReach && c.y >= kReach && c.x < w - kReach && c.y < h - kReach;
-        for (const StampPixel& s : stamp(p.selected)) {
-            const int x = c.x + s.dx, y = c.y + s.dy;
-            if (!inside && (x < 0 || y < 0 || x >= w || y >= h)) continue;
-            frame.at(x, y) = s.ring ? colour : platform::kWhite;
-        }
+void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t colour, bool selected,
+                     const TRect& clip) {
+    const int x0 = std::max(clip.Left, 0), y0 = std::max(clip.Top, 0);
+    const int x1 = std::min(clip.Right, frame.width()), y1 = std::min(clip.Bottom, frame.height());
+    const bool inside = centre.x - kReach >= x0 && centre.y - kReach >= y0 && centre.x + kReach < x1 &&
+                        centre.y + kReach < y1;
+    for (const StampPixel& s : stamp(selected)) {
+        const int x = centre.x + s.dx, y = centre.y + s.dy;
+        if (!inside && (x < x0 || y < y0 || x >= x1 || y >= y1)) continue;
+        frame.at(x, y) = s.ring ? colour : platform::kWhite;
     }
 }
 

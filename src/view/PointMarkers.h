@@ -16,8 +16,11 @@ namespace view {
 uint32_t seriesColour(uint8_t index);
 
 inline constexpr int kMarkerRadius = 4;
+inline constexpr int kMarkerReach = kMarkerRadius + 3;  // the thick ring's halo, from the centre pixel
 
-void drawPointMarkers(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view);
+// One marker centred on a paint-box pixel, changing only pixels in clip.
+void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t colour, bool selected,
+                     const TRect& clip);
 
 // The point whose marker lies under a screen pixel (within the ring and its
 // halo), the nearest one when markers overlap.

@@ -3,7 +3,8 @@
 # from the context menu, type the four end values into the value editor,
 # mark a point of the plotted line and read its values; the live values
 # follow the pointer; symbol and unit come from the axis properties dialog;
-# "&Exit" ends the program without asking about the unsaved chart.
+# a pointer path leaves the view as a full redraw shows it; "&Exit" ends
+# the program without asking about the unsaved chart.
 source "$(dirname "$0")/common.sh"
 
 start_resident
@@ -84,6 +85,23 @@ driver gone-dialog "Axis properties" 5 || fail "the axis properties dialog did n
 mouse_move 600 400
 driver screenshot symbol.bmp
 expect_point_values symbol.bmp 600 400 "t: 60 s" "Y: 30 "
+
+step "a pointer path across labels and the marked point shows what a full redraw shows"
+for p in "560 380" "600 400" "640 420" "$X1_LABEL" "1000 640" "$Y1_LABEL" "230 220" "700 450"; do
+    mouse_move $p
+done
+driver screenshot path.bmp
+# A zoom step in and out about the pointer composes the whole view afresh.
+mouse_wheel up 700 450
+mouse_wheel down 700 450
+read -r W H < <(driver bmp-size path.bmp)
+for attempt in 1 2 3 4 5 6 7 8 9 10; do  # until both notches are handled
+    driver screenshot full-redraw.bmp
+    differ=$(driver bmp-compare path.bmp full-redraw.bmp 0 0 "$W" "$H" 2>/dev/null)
+    [ "$differ" = 0 ] && break
+    sleep 0.3
+done
+expect_eq "$differ" 0 "pixels that differ from a full redraw"
 
 step "\"&Exit\" ends the program without a question about the changes"
 tray_menu "$T_EXIT"

@@ -35,6 +35,7 @@ struct WindowState {
     platform::CursorShape cursor = platform::CursorShape::Cross;
     platform::Bitmap lastFrame;  // copy of the last present()
     int presentCount = 0;
+    long long presentedPixels = 0;  // copied to the window by all presents so far
     int bringToFrontCount = 0;
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;

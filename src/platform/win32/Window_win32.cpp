@@ -117,6 +117,15 @@ public:
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
     }
 
+    void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) override {
+        if (frame.empty()) return;
+        win32::WindowDC dc(hwnd_);
+        if (!dc) return;
+        const HDC source = win32::pixelDC(frame);
+        for (const Bounds& part : parts)
+            BitBlt(dc.get(), part.left, part.top, part.width, part.height, source, part.left, part.top, SRCCOPY);
+    }
+
     void bringToFront() override {
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(hwnd_);

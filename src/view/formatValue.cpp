@@ -23,8 +23,9 @@ void eighteenDigits(Extended v, std::string& digits, int& exponent) {
 
 }  // namespace
 
-std::string formatValueWith(Extended v, char decimalSeparator) {
+std::string formatSignificantWith(Extended v, int significantDigits, char decimalSeparator) {
     fpcheck::checked(v);
+    const size_t kept = static_cast<size_t>(significantDigits);
     std::string text;
     if (v < 0) {
         text = "-";
@@ -36,11 +37,11 @@ std::string formatValueWith(Extended v, char decimalSeparator) {
     int exponent = 0;
     eighteenDigits(v, digits, exponent);
 
-    // Round to four digits, half up on the fifth.
-    const bool roundUp = digits.size() > 4 && digits[4] >= '5';
-    digits.resize(4);
+    // Round to the kept digits, half up on the next one.
+    const bool roundUp = digits.size() > kept && digits[kept] >= '5';
+    digits.resize(kept);
     if (roundUp) {
-        int i = 3;
+        int i = significantDigits - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';
         if (i < 0) {
             digits.insert(digits.begin(), '1');
@@ -80,4 +81,8 @@ std::string formatValueWith(Extended v, char decimalSeparator) {
     return text;
 }
 
+std::string formatValueWith(Extended v, char decimalSeparator) { return formatSignificantWith(v, 4, decimalSeparator); }
+
 std::string formatValue(Extended v) { return formatValueWith(v, platform::decimalSeparator()); }
+
+std::string formatResolution(Extended v) { return formatSignificantWith(v, 2, platform::decimalSeparator()); }

@@ -8,15 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "app/Application.h"
 #include "platform/headless/HeadlessDesktop.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
+#include "ui/MainWindowTestAccess.h"
 
 namespace {
 
+constexpr int kVkAdd = 0x6B;
+constexpr int kVkSubtract = 0x6D;
+
 struct Running {
-    std::unique_ptr<VelmoraApplication> app;
-    TForm1& form() { return app->mainForm(); }
+    std::unique_ptr<ui::MainWindow> window;
+    ui::MainWindowTestAccess access{*window};
 };
 
 // zoomSteps: 0 for zoom 1, -5 and 15 for the bounds (steps about the
@@ -26,24 +29,24 @@ Running startCalibrated(int width, int height, int zoomSteps) {
     auto& d = headless::desktop();
     d.monitors = {{0, 0, width, height}};
     d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
-    Running r{std::make_unique<VelmoraApplication>()};
-    TForm1& f = r.form();
-    f.captureScreen();
-    f.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    f.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    f.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    f.yAxis.point[1] = {{100, 100}, 30, true};
-    f.xAxis.defineAxis();
-    f.yAxis.defineAxis();
-    f.chart.markedPoint = {width / 2.0L, height / 2.0L};
-    f.chart.pointMarked = true;
-    f.cursorX = width / 3;
-    f.cursorY = height / 3;
+    Running r{std::make_unique<ui::MainWindow>()};
+    ui::MainWindowTestAccess& w = r.access;
+    w.captureScreen();
+    io::ChartDocument& chart = w.arrangeChart();
+    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
+    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.yAxis.point[1] = {{100, 100}, 30, true};
+    chart.xAxis.defineAxis();
+    chart.yAxis.defineAxis();
+    chart.markedPoint = {width / 2.0L, height / 2.0L};
+    chart.pointMarked = true;
+    r.window->onMouseMove(false, width / 3, height / 3);
     if (zoomSteps == 2) {  // zoom exactly 2 rather than a power of 1.2
-        f.viewState.zoom = 2;
-        f.clampOffsets();
+        w.arrangeZoom(2);
     } else {
-        for (int i = 0; i < std::abs(zoomSteps); ++i) zoomSteps > 0 ? f.zoomIn() : f.zoomOut();
+        for (int i = 0; i < std::abs(zoomSteps); ++i)
+            r.window->onKeyDown(zoomSteps > 0 ? kVkAdd : kVkSubtract, false, false);
     }
     return r;
 }
@@ -52,7 +55,7 @@ void BM_redrawView(benchmark::State& state) {
     Running r = startCalibrated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                 static_cast<int>(state.range(2)));
     for (auto _ : state) {
-        r.form().redrawView();
+        r.access.redrawView();
         benchmark::ClobberMemory();
     }
     state.SetLabel(state.range(2) == 2 ? "zoom 2" : "zoom 1.2^" + std::to_string(state.range(2)));

@@ -1,32 +1,13 @@
 #include "app/Application.h"
 
-#include "app/Handoff.h"
+#include <memory>
+
 #include "app/VelmoraRegister.h"
+#include "io/Handoff.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "ui/EventEdge.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit5.h"
-
-VelmoraApplication::VelmoraApplication() {
-    form1_ = std::make_unique<TForm1>();
-    form2_ = std::make_unique<TForm2>(*form1_);
-    form3_ = std::make_unique<TForm3>();
-    form5_ = std::make_unique<TForm5>();
-    form1_->attachDialogs(form2_.get(), form3_.get(), form5_.get());
-}
-
-// The dialogs go first, the main window last, as the form library frees
-// its forms; the main window's destruction writes the recent-files list.
-VelmoraApplication::~VelmoraApplication() {
-    form1_->attachDialogs(nullptr, nullptr, nullptr);
-    form5_.reset();
-    form3_.reset();
-    form2_.reset();
-    form1_.reset();
-}
+#include "ui/MainWindow.h"
 
 int runVelmora() {
     const std::vector<std::string> args = platform::commandLineArguments();
@@ -34,14 +15,14 @@ int runVelmora() {
         updateRegister();
         return 0;
     }
-    if (const auto running = platform::findWindowByClass(kMainWindowClass)) {
-        if (!args.empty()) platform::sendCopyData(*running, handoffPayload(args.front()));
+    if (const auto running = platform::findWindowByClass(ui::kMainWindowClass)) {
+        if (!args.empty()) platform::sendCopyData(*running, io::handoffPayload(args.front()));
         return 0;
     }
-    std::unique_ptr<VelmoraApplication> app;
-    guarded([&] { app = std::make_unique<VelmoraApplication>(); });
-    if (!app) return 1;
+    std::unique_ptr<ui::MainWindow> mainWindow;
+    ui::runShowingFailures([&] { mainWindow = std::make_unique<ui::MainWindow>(); });
+    if (!mainWindow) return 1;
     platform::runMessageLoop();
-    guarded([&] { app.reset(); });
+    ui::runShowingFailures([&] { mainWindow.reset(); });
     return 0;
 }

@@ -86,7 +86,7 @@ bool repairAxis(CalibrationAxis& axis, bool horizontal) {
         axis.undefineAxis();
         // On an undefined axis these give the scale's own end values.
         if (axis.logarithmic)
-            axis.changeToLogAxis();
+            static_cast<void>(axis.changeToLogAxis());  // an undefined axis is never refused
         else
             axis.changeToLinAxis();
         repaired = true;

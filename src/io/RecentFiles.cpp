@@ -108,8 +108,8 @@ bool sameRecentPath(const std::string& a, const std::string& b) {
     return true;
 }
 
-RecentFilesList::RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems)
-    : masterMenu(&ListFileMenu), maxFilesCount(std::clamp(maxItems, 0, kSlots)), listFileName(std::move(aListFileName)) {
+RecentFilesList::RecentFilesList(std::string aListFileName, int maxItems)
+    : maxFilesCount(std::max(maxItems, 0)), listFileName(std::move(aListFileName)) {
     try {
         const std::vector<uint8_t> bytes = readWholeFile(listFileName);
         ListText text = parseListText(bytes.data(), bytes.size());
@@ -118,49 +118,12 @@ RecentFilesList::RecentFilesList(platform::MenuItem& ListFileMenu, std::string a
     } catch (const std::exception&) {
         filesList.clear();  // no list yet, or none that can be read: start empty
     }
-
-    emptyMenu = &masterMenu->add("empty");
-    emptyMenu->enabled = false;
-    emptyMenu->visible = false;
-    for (int i = 0; i < maxFilesCount; ++i) {
-        platform::MenuItem& slot = masterMenu->add("File" + std::to_string(i), [this, i] { MenuItemClick(i); });
-        slot.visible = false;
-        slaveMenus[i] = &slot;
-    }
-    UpdateMenu();
 }
 
-RecentFilesList::~RecentFilesList() {
-    for (int i = 0; i < maxFilesCount; ++i) masterMenu->remove(slaveMenus[i]);
-    masterMenu->remove(emptyMenu);
-}
-
-void RecentFilesList::AddFile(const std::string& fileName) {
+void RecentFilesList::addFile(const std::string& fileName) {
     std::erase_if(filesList, [&](const std::string& entry) { return sameRecentPath(entry, fileName); });
     filesList.insert(filesList.begin(), fileName);
     if (filesList.size() > static_cast<size_t>(maxFilesCount)) filesList.resize(maxFilesCount);
-    UpdateMenu();
-}
-
-void RecentFilesList::UpdateMenu() {
-    for (int i = 0; i < maxFilesCount; ++i) slaveMenus[i]->visible = false;
-    if (filesList.empty()) {
-        emptyMenu->visible = true;
-        return;
-    }
-    emptyMenu->visible = false;
-    const size_t shown = std::min(filesList.size(), static_cast<size_t>(maxFilesCount));
-    for (size_t j = 0; j < shown; ++j) {
-        slaveMenus[j]->caption = filesList[j];
-        slaveMenus[j]->visible = true;
-    }
-}
-
-void RecentFilesList::MenuItemClick(int slot) {
-    if (!OnRecentFileClick || slot < 0 || static_cast<size_t>(slot) >= filesList.size()) return;
-    // A copy: the handler loads the chart, which puts the path at the top.
-    const std::string path = filesList[slot];
-    OnRecentFileClick(path);
 }
 
 void RecentFilesList::writeList() const {

@@ -1,14 +1,8 @@
 #pragma once
-// The recent-files list: the paths of the charts most recently saved or
-// loaded, newest first, shown in a submenu and kept in a text file between
-// runs.
-#include <array>
+// The recent-files list and the text file it is kept in.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/Menu.h"
 
 namespace io {
 
@@ -29,27 +23,18 @@ std::vector<uint8_t> encodeListText(const std::vector<std::string>& lines, TextE
 // Paths equal when the ASCII letters a to z of both are taken as capitals.
 bool sameRecentPath(const std::string& a, const std::string& b);
 
-using TRecentFileClick = std::function<void(const std::string& FileSelected)>;
-
+// The paths of the charts most recently saved or loaded, newest first, kept
+// in a text file between runs. A plain list: showing it is the UI's part.
 class RecentFilesList {
 public:
-    static constexpr int kSlots = 31;
+    // Reads the list file once; when it cannot be read (no file, no folder,
+    // no access) the list starts empty, silently.
+    RecentFilesList(std::string aListFileName, int maxItems);
 
-    TRecentFileClick OnRecentFileClick;
-
-    // Reads the list file once (silently empty when it cannot be read) and
-    // adds "empty" and the entry slots to ListFileMenu's submenu. The menu
-    // item must outlive the list.
-    RecentFilesList(platform::MenuItem& ListFileMenu, std::string aListFileName, int maxItems);
-    // Takes its items out of the submenu. It does not write the list: a
-    // destructor cannot report a failure, so the owner calls writeList first.
-    ~RecentFilesList();
-    RecentFilesList(const RecentFilesList&) = delete;
-    RecentFilesList& operator=(const RecentFilesList&) = delete;
-
-    void AddFile(const std::string& fileName);
-    void UpdateMenu();
-    void MenuItemClick(int slot);
+    // Puts fileName at the top, unchanged; an entry equal to it goes, and so
+    // do the entries past maxItems. Until the first addFile the list holds
+    // every line the file had.
+    void addFile(const std::string& fileName);
 
     // Writes the list to its file in the encoding it was read in, creating
     // the file's folder when it is missing. Throws platform::FileError
@@ -57,14 +42,12 @@ public:
     void writeList() const;
 
     const std::vector<std::string>& files() const { return filesList; }
+    int maxFiles() const { return maxFilesCount; }
     TextEncoding encoding() const { return encoding_; }
 
 private:
     std::vector<std::string> filesList;
-    platform::MenuItem* masterMenu;
-    std::array<platform::MenuItem*, kSlots> slaveMenus{};
     int maxFilesCount;
-    platform::MenuItem* emptyMenu;
     std::string listFileName;
     TextEncoding encoding_ = TextEncoding::Ansi;
 };

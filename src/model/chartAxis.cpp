@@ -1,6 +1,6 @@
 #include "model/chartAxis.h"
 
-#include "platform/Dialogs.h"
+#include <cmath>
 
 CalibrationAxis::CalibrationAxis(bool aHorizontal) : horizontalAxis(aHorizontal) { ResetAxis(); }
 
@@ -22,24 +22,20 @@ void CalibrationAxis::changeToLinAxis() {
     logarithmic = false;
 }
 
-void CalibrationAxis::changeToLogAxis() {
-    if (axisDefined && !(point[0].value > 0 && point[1].value > 0)) {
-        platform::showErrorMessage(kLogValueMessage);
-        return;
-    }
+AxisRefusal CalibrationAxis::changeToLogAxis() {
+    if (axisDefined && !(point[0].value > 0 && point[1].value > 0)) return {kLogValueMessage};
     if (!axisDefined) {
         point[0].value = 1;
         point[1].value = 10;
     }
     logarithmic = true;
+    return {};
 }
 
-bool CalibrationAxis::switchLogLin() {
-    if (isLogarithmic())
-        changeToLinAxis();
-    else
-        changeToLogAxis();
-    return isLogarithmic();
+AxisRefusal CalibrationAxis::switchLogLin() {
+    if (!isLogarithmic()) return changeToLogAxis();
+    changeToLinAxis();
+    return {};
 }
 
 void CalibrationAxis::setBothPoints(RealPoint aCoordinates) {
@@ -67,18 +63,13 @@ void CalibrationAxis::moveAxis(int32_t x, int32_t y) {
     }
 }
 
-void CalibrationAxis::setValue(uint8_t pointNr, Extended aValue) {
-    if (!axisDefined) return;
-    if (logarithmic && !(aValue > 0)) {
-        platform::showErrorMessage(kLogValueMessage);
-        return;
-    }
+AxisRefusal CalibrationAxis::setValue(uint8_t pointNr, Extended aValue) {
+    if (!axisDefined) return {};
+    if (logarithmic && !(aValue > 0)) return {kLogValueMessage};
     const Extended other = point[pointNr == 0 ? 1 : 0].value;
-    if (!(aValue < other) && !(aValue > other)) {
-        platform::showErrorMessage(kEqualValuesMessage);
-        return;
-    }
+    if (!(aValue < other) && !(aValue > other)) return {kEqualValuesMessage};
     point[pointNr == 0 ? 0 : 1].value = aValue;
+    return {};
 }
 
 bool CalibrationAxis::isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const {

@@ -29,6 +29,14 @@ struct AxisEnd {
 inline constexpr const char* kLogValueMessage = "Logarythmics axis value cannot be zero or negative.";
 inline constexpr const char* kEqualValuesMessage = "Axis should have two different values.";
 
+// What an operation that the axis's rules forbid returns instead of acting:
+// the axis is left as it was, and message says why in the words the user is
+// shown. Showing it is the caller's part.
+struct [[nodiscard]] AxisRefusal {
+    const char* message = nullptr;  // null: the operation was carried out
+    explicit operator bool() const { return message != nullptr; }
+};
+
 // One calibration axis. Its invariants (distinct ends obeying the direction
 // rule, different values, positive values on a log scale) are kept by the
 // operations below; only a chart file can bypass them.
@@ -48,14 +56,17 @@ public:
 
     bool isLogarithmic() const { return logarithmic; }
     void changeToLinAxis();
-    void changeToLogAxis();
-    bool switchLogLin();
+    // Refused on a defined axis whose values are not both positive.
+    AxisRefusal changeToLogAxis();
+    AxisRefusal switchLogLin();
 
     void setBothPoints(RealPoint aCoordinates);
     void setPoint(uint8_t pointNr, RealPoint aCoordinates);
     void moveAxis(int32_t x, int32_t y);
 
-    void setValue(uint8_t pointNr, Extended aValue);
+    // Ignored on an undefined axis; refused for a value that is not positive
+    // on a log scale or that equals the other end's.
+    AxisRefusal setValue(uint8_t pointNr, Extended aValue);
 
     void defineAxis() { axisDefined = true; }
     void undefineAxis() { axisDefined = false; }

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class MainWindow;
+class NativeWindow;
 
 class MenuItem {
 public:
@@ -35,7 +35,7 @@ public:
 
 // Opens the menu at a screen position and returns after the user chose an
 // item (whose click() has then run) or dismissed it.
-void popupMenu(MainWindow& owner, MenuItem& menu, Point screen);
+void popupMenu(NativeWindow& owner, MenuItem& menu, Point screen);
 
 // The mouse cursor's position in screen coordinates.
 Point cursorScreenPosition();

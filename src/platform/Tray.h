@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class MainWindow;
+class NativeWindow;
 
 // The notification-area icon: the program's 16 × 16 icon with a tooltip; a
 // right click opens menu at the cursor, a double click runs onDoubleClick.
@@ -17,7 +17,7 @@ public:
     virtual ~TrayIcon() = default;
 };
 
-std::unique_ptr<TrayIcon> createTrayIcon(MainWindow& owner, const std::string& tooltip, MenuItem& menu,
+std::unique_ptr<TrayIcon> createTrayIcon(NativeWindow& owner, const std::string& tooltip, MenuItem& menu,
                                          std::function<void()> onDoubleClick);
 
 }  // namespace platform

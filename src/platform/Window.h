@@ -1,7 +1,8 @@
 #pragma once
-// The main window: one client area that acts as the paint box. The backend
-// turns native messages into these events; the UI's handlers catch their own
-// exceptions (nothing may cross a native callback).
+// The native window behind the program's main window: one client area that
+// acts as the paint box. The backend turns native messages into these
+// events; the UI's handlers catch their own exceptions (nothing may cross a
+// native callback).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,9 +33,9 @@ public:
     virtual void onCopyData(const uint8_t* data, uint32_t byteCount) = 0;
 };
 
-class MainWindow {
+class NativeWindow {
 public:
-    virtual ~MainWindow() = default;
+    virtual ~NativeWindow() = default;
     virtual Bounds bounds() const = 0;  // outer rectangle, border included
     virtual void setBounds(const Bounds& outer) = 0;
     virtual Size clientSize() const = 0;  // the paint box
@@ -52,10 +53,10 @@ public:
     virtual uintptr_t nativeHandle() const = 0;
 };
 
-// Creates the main window, hidden, sizeable, with the cross-hair cursor, its
-// native window registered under className.
-std::unique_ptr<MainWindow> createMainWindow(const std::string& className, const std::string& caption,
-                                             WindowEvents& events);
+// Creates the main window's native window, hidden, sizeable, with the
+// cross-hair cursor, registered under className.
+std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, const std::string& caption,
+                                                 WindowEvents& events);
 
 // Runs the message loop until the main window has been destroyed.
 void runMessageLoop();

@@ -6,7 +6,9 @@
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/System.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
+
+namespace ui {
 
 namespace {
 
@@ -22,86 +24,92 @@ std::string recentFilesListPath() {
     return folder + "Velmora\\RecentFiles.txt";
 }
 
-void TForm1::RecentFileLoad(const std::string& FileSelected) { loadChart(FileSelected); }
+void MainWindow::addRecentFile(const std::string& fileName) {
+    recentFiles_->addFile(fileName);
+    recentFilesMenu_->update();
+}
 
-void TForm1::Setfont1Click() {
-    const auto font = platform::runFontDialog(chart.labelFont);
+void MainWindow::chooseLabelFont() {
+    const auto font = platform::runFontDialog(chart_.document.labelFont);
     if (!font) return;
-    chart.labelFont = *font;
-    chartModified = true;
+    chart_.document.labelFont = *font;
+    chart_.modified = true;
     redrawView();
 }
 
-void TForm1::copyImageToClipboard() { platform::copyBitmapToClipboard(viewBitmap); }
+void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(view_.bitmap); }
 
-void TForm1::writeChartFile(const std::string& fileName) {
-    io::writeChartFile(fileName, chart);
-    recentFiles->AddFile(fileName);
-    chartModified = false;
+void MainWindow::writeChartFile(const std::string& fileName) {
+    io::writeChartFile(fileName, chart_.document);
+    addRecentFile(fileName);
+    chart_.modified = false;
 }
 
-void TForm1::saveChart() {
-    if (chartFileName.empty())
+void MainWindow::saveChart() {
+    if (chart_.fileName.empty())
         saveChartAs();
     else
-        writeChartFile(chartFileName);
+        writeChartFile(chart_.fileName);
 }
 
-void TForm1::saveChartAs() {
+void MainWindow::saveChartAs() {
     const auto fileName = platform::runSaveDialog(chartDialogOptions());
     if (!fileName) return;
     writeChartFile(*fileName);
-    editState = esSkipClick;
-    chartFileName = *fileName;
+    pointer_.state = PointerState::skipClick;
+    chart_.fileName = *fileName;
 }
 
-void TForm1::openChart() {
+void MainWindow::openChart() {
     const auto fileName = platform::runOpenDialog(chartDialogOptions());
     if (!fileName) return;
     loadChart(*fileName);
-    recentFiles->AddFile(*fileName);
-    editState = esSkipClick;
+    addRecentFile(*fileName);
+    pointer_.state = PointerState::skipClick;
     clampOffsets();
     redrawView();
-    window->show();
+    window_->show();
 }
 
 // The whole file is read into a fresh chart first: a load that fails leaves
 // the current chart as it was.
-void TForm1::loadChart(const std::string& fileName) {
+void MainWindow::loadChart(const std::string& fileName) {
     io::LoadedChart loaded = io::readChartFile(fileName);
-    chart = std::move(loaded.document);
-    chartFileName = fileName;
-    const platform::Bounds w = window->bounds();
-    viewState.zoom = 1;
-    viewState.offsetX = w.width / 2 - chart.picture.width() / 2;
-    viewState.offsetY = w.height / 2 - chart.picture.height() / 2;
+    chart_.document = std::move(loaded.document);
+    chart_.fileName = fileName;
+    const platform::Bounds w = window_->bounds();
+    const io::ChartDocument& chart = chart_.document;
+    view_.viewport.zoom = 1;
+    view_.viewport.offsetX = w.width / 2 - chart.picture.width() / 2;
+    view_.viewport.offsetY = w.height / 2 - chart.picture.height() / 2;
     redrawView();
-    recentFiles->AddFile(fileName);
-    chartModified = false;
-    Showaxes1->checked = chart.showAxes;
-    Transparentbackground1->checked = chart.transparentValues;
-    Liveview1->checked = chart.liveView;
-    Showhelp1->checked = chart.showHelp;
-    Fullscreenwindowed1->checked = false;
-    refreshLogAxisChecks();
-    ShrinkToWindowed();
+    addRecentFile(fileName);
+    chart_.modified = false;
+    contextMenu_.showAxes->checked = chart.showAxes;
+    contextMenu_.transparentValues->checked = chart.transparentValues;
+    contextMenu_.liveView->checked = chart.liveView;
+    contextMenu_.showHelp->checked = chart.showHelp;
+    contextMenu_.fullScreen->checked = false;
+    refreshLogScaleChecks();
+    shrinkToWindowed();
     applyOptions();
-    SetWindowOnCenter();
-    window->show();
-    window->bringToFront();
+    centerOnMonitor();
+    window_->show();
+    window_->bringToFront();
     if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
 }
 
-void TForm1::exportView() {
+void MainWindow::exportView() {
     const auto fileName = platform::runSaveDialog(
         {"All (*.png;*.bmp)|*.png;*.bmp|Portable Network Graphics (*.png)|*.png|Bitmaps (*.bmp)|*.bmp|Any file (*.*)|*.*",
          "", "png"});
     if (!fileName) return;
     if (io::isPngFileName(*fileName)) {
         redrawView();
-        io::writePngFile(*fileName, viewBitmap);
+        io::writePngFile(*fileName, view_.bitmap);
     } else {
-        io::writeBmpFile(*fileName, viewBitmap);
+        io::writeBmpFile(*fileName, view_.bitmap);
     }
 }
+
+}  // namespace ui

@@ -1,14 +1,16 @@
 #pragma once
 // The one place where a failed operation meets the user: every event handler
-// runs its work through guarded(), which shows the failure in the standard
-// error box so that the program goes on with the next event.
+// runs its work through runShowingFailures(), which shows a failure in the
+// standard error box so that the program goes on with the next event.
 #include <exception>
 #include <new>
 
 #include "platform/Dialogs.h"
 
+namespace ui {
+
 template <typename Work>
-void guarded(Work&& work) noexcept {
+void runShowingFailures(Work&& work) noexcept {
     try {
         work();
     } catch (const std::bad_alloc&) {
@@ -19,3 +21,5 @@ void guarded(Work&& work) noexcept {
         platform::showStandardError("Unexpected failure");
     }
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace ui {
+
 std::optional<Extended> parseLocaleNumber(const std::string& text, char decimalSeparator) {
     size_t i = 0, n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -41,3 +43,5 @@ std::optional<Extended> parseLocaleNumber(const std::string& text, char decimalS
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
+
+}  // namespace ui

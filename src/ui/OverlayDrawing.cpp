@@ -4,107 +4,115 @@
 #include "platform/Screen.h"
 #include "platform/Strings.h"
 #include "platform/Text.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
 #include "view/formatValue.h"
 
-bool TForm1::cursorOnAxisValue() const {
-    return xAxis.isPositionInBounds(cursorX, cursorY, 0) || xAxis.isPositionInBounds(cursorX, cursorY, 1) ||
-           yAxis.isPositionInBounds(cursorX, cursorY, 0) || yAxis.isPositionInBounds(cursorX, cursorY, 1);
+namespace ui {
+
+bool MainWindow::cursorOnAxisValue() const {
+    const platform::Point c = pointer_.cursor;
+    return xAxis().isPositionInBounds(c.x, c.y, 0) || xAxis().isPositionInBounds(c.x, c.y, 1) ||
+           yAxis().isPositionInBounds(c.x, c.y, 0) || yAxis().isPositionInBounds(c.x, c.y, 1);
 }
 
-void TForm1::drawOverlays() {
+void MainWindow::drawOverlays() {
+    const io::ChartDocument& chart = chart_.document;
     drawAxes();
-    const bool both = bothAxesDefined(xAxis, yAxis);
+    const bool both = bothAxesDefined(xAxis(), yAxis());
     if (both && chart.pointMarked) drawPointValues(chart.markedPoint);
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
-        const RealPoint live = screenToImage(cursorX, cursorY);
+        const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
         if (!onMark) drawPointValues(live);
     }
-    if (editState == esCropDrag) drawCropFrame();
+    if (pointer_.state == PointerState::cropDrag) drawCropFrame();
 }
 
-void TForm1::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
+void MainWindow::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
+    const io::ChartDocument& chart = chart_.document;
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = platform::textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     axis.textBounds[end] = r;
-    platform::drawText(viewBitmap, r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
+    platform::drawText(view_.bitmap, r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
 }
 
-void TForm1::drawAxes() {
-    if (!chart.showAxes && editState == esIdle) return;
-    const view::LabelSides sides = view::labelSides(xAxis, yAxis);
+void MainWindow::drawAxes() {
+    if (!chart_.document.showAxes && pointer_.state == PointerState::idle) return;
+    const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
         CalibrationAxis& axis;
-        TEditState drawState;
+        PointerState drawState;
         bool isX;
         bool firstSide;  // X: above; Y: left
     };
-    AxisDrawing axes[] = {{xAxis, esDrawXAxis, true, sides.xAbove}, {yAxis, esDrawYAxis, false, sides.yLeft}};
+    AxisDrawing axes[] = {{xAxis(), PointerState::drawXAxis, true, sides.xAbove},
+                          {yAxis(), PointerState::drawYAxis, false, sides.yLeft}};
     for (AxisDrawing& d : axes) {
         const platform::Point a = imageToScreen(d.axis.point[0].coordinates);
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 0, a, d.isX, d.firstSide);
-        if (!d.axis.axisDefined && editState != d.drawState) continue;
+        if (!d.axis.axisDefined && pointer_.state != d.drawState) continue;
         const platform::Point b = imageToScreen(d.axis.point[1].coordinates);
-        view::invertLine(viewBitmap, a, b);
+        view::invertLine(view_.bitmap, a, b);
         if (d.axis.axisDefined) drawAxisLabel(d.axis, 1, b, d.isX, d.firstSide);
     }
 }
 
-void TForm1::drawPointValues(RealPoint p) {
+void MainWindow::drawPointValues(RealPoint p) {
     const platform::Point s = imageToScreen(p);
-    view::drawPointCross(viewBitmap, s);
+    view::drawPointCross(view_.bitmap, s);
     RealPoint values;
-    pointToValues(xAxis, yAxis, p, values);
-    const bool opaque = !chart.transparentValues;
-    const std::string t1 = platform::ansiToUtf8(xAxis.axisSymbol + ": ") + formatValue(values.x) + " " +
-                           platform::ansiToUtf8(xAxis.axisUnit);
-    const std::string t2 = platform::ansiToUtf8(yAxis.axisSymbol + ": ") + formatValue(values.y) + " " +
-                           platform::ansiToUtf8(yAxis.axisUnit);
+    pointToValues(xAxis(), yAxis(), p, values);
+    const platform::Font& font = chart_.document.labelFont;
+    const bool opaque = !chart_.document.transparentValues;
+    const std::string t1 = platform::ansiToUtf8(xAxis().axisSymbol + ": ") + formatValue(values.x) + " " +
+                           platform::ansiToUtf8(xAxis().axisUnit);
+    const std::string t2 = platform::ansiToUtf8(yAxis().axisSymbol + ": ") + formatValue(values.y) + " " +
+                           platform::ansiToUtf8(yAxis().axisUnit);
     const view::PointValuePositions at =
-        view::pointValuePositions(s, platform::textExtent(chart.labelFont, t1).height);
-    platform::drawText(viewBitmap, at.first.x, at.first.y, t1, chart.labelFont, opaque);
-    platform::drawText(viewBitmap, at.second.x, at.second.y, t2, chart.labelFont, opaque);
+        view::pointValuePositions(s, platform::textExtent(font, t1).height);
+    platform::drawText(view_.bitmap, at.first.x, at.first.y, t1, font, opaque);
+    platform::drawText(view_.bitmap, at.second.x, at.second.y, t2, font, opaque);
 }
 
-void TForm1::drawCropFrame() {
-    const platform::Point a = imageToScreen({static_cast<Extended>(cropRect.Left), static_cast<Extended>(cropRect.Top)});
-    const platform::Point b =
-        imageToScreen({static_cast<Extended>(cropRect.Right), static_cast<Extended>(cropRect.Bottom)});
-    view::invertDashedRect(viewBitmap, a, b);
+void MainWindow::drawCropFrame() {
+    const TRect& crop = pointer_.cropRect;
+    const platform::Point a = imageToScreen({static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
+    const platform::Point b = imageToScreen({static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
+    view::invertDashedRect(view_.bitmap, a, b);
 }
 
-void TForm1::addHelpLine(const std::string& text) { helpLines.push_back(text); }
-
-void TForm1::drawHelp() {
+void MainWindow::drawHelp() {
+    const io::ChartDocument& chart = chart_.document;
     if (!chart.showHelp) return;
+    std::vector<std::string>& helpLines = view_.helpLines;
     helpLines.clear();
-    auto add = [&](const char* text) { addHelpLine(text); };
-    switch (editState) {
-        case esMarkXAxis:
-        case esMarkYAxis:
+    auto add = [&](const char* text) { helpLines.push_back(text); };
+    const PointerState state = pointer_.state;
+    switch (state) {
+        case PointerState::markXAxis:
+        case PointerState::markYAxis:
             add("Press and hold left mouse button - start drawing axis");
-            if (editState == esMarkXAxis && yAxis.axisDefined)
+            if (state == PointerState::markXAxis && yAxis().axisDefined)
                 add("Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of Y axis");
-            if (editState == esMarkYAxis && xAxis.axisDefined)
+            if (state == PointerState::markYAxis && xAxis().axisDefined)
                 add("Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of X axis");
             break;
-        case esDrawXAxis:
-        case esDrawYAxis:
+        case PointerState::drawXAxis:
+        case PointerState::drawYAxis:
             add("Drag mouse - set axis");
-            add(editState == esDrawXAxis ? "Drag mouse with SHIFT presses - draw horizontal axis"
-                                         : "Drag mouse with SHIFT presses - draw vertical axis");
+            add(state == PointerState::drawXAxis ? "Drag mouse with SHIFT presses - draw horizontal axis"
+                                                 : "Drag mouse with SHIFT presses - draw vertical axis");
             add("Release left mouse button - end drawing axis");
             break;
-        case esIdle:
-        case esCropStart:
-        case esCropDrag:
-        case esSkipClick:
-            if (xAxis.axisDefined || yAxis.axisDefined) {
-                if (bothAxesDefined(xAxis, yAxis)) add("Left mouse button double click - mark point");
+        case PointerState::idle:
+        case PointerState::cropStart:
+        case PointerState::cropDrag:
+        case PointerState::skipClick:
+            if (xAxis().axisDefined || yAxis().axisDefined) {
+                if (bothAxesDefined(xAxis(), yAxis())) add("Left mouse button double click - mark point");
                 add(chart.showAxes
                         ? "Left mouse button click on axis value - edit value"
                         : "To change axis value you have to show axes (right button click and select - Show axes)");
@@ -119,7 +127,9 @@ void TForm1::drawHelp() {
     std::vector<platform::Size> extents;
     for (const std::string& line : helpLines) extents.push_back(platform::textExtent(chart.labelFont, line));
     const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view::drawHelpBoxBackground(viewBitmap, layout.box);
+    view::drawHelpBoxBackground(view_.bitmap, layout.box);
     for (size_t i = 0; i < helpLines.size(); ++i)
-        platform::drawText(viewBitmap, layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+        platform::drawText(view_.bitmap, layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
 }
+
+}  // namespace ui

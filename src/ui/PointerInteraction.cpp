@@ -4,65 +4,61 @@
 #include <cmath>
 
 #include "platform/Menu.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/MainWindow.h"
+#include "ui/ValueEditor.h"
 #include "view/Viewport.h"
+
+namespace ui {
 
 using platform::MouseButton;
 
-void TForm1::Mark1Click() {
-    editState = esMarkXAxis;
+void MainWindow::startMarking(Axis which) {
+    pointer_.state = which == Axis::x ? PointerState::markXAxis : PointerState::markYAxis;
     redrawView();
 }
 
-void TForm1::Mark2Click() {
-    editState = esMarkYAxis;
-    redrawView();
-}
+void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
 
-void TForm1::Cropchart1Click() { editState = esCropStart; }
-
-void TForm1::PaintBox1MouseMove(bool shift, int X, int Y) {
-    if (X != cursorX || Y != cursorY) {
-        cursorX = X;
-        cursorY = Y;
-        mouseMoved = true;
+void MainWindow::handleMove(bool shift, int X, int Y) {
+    if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
+        pointer_.cursor = {X, Y};
+        pointer_.moved = true;
     }
     RealPoint p = screenToImage(X, Y);
-    window->setCursor(chart.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
-                                                            : platform::CursorShape::Arrow);
-    if (panning) panView(X, Y);
-    switch (editState) {
-        case esDrawXAxis:
-            if (shift) p.y = xAxis.point[0].coordinates.y;  // keeps the axis horizontal
-            xAxis.setPoint(1, p);
+    window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
+                                                                       : platform::CursorShape::Arrow);
+    if (pointer_.panning) panView(X, Y);
+    switch (pointer_.state) {
+        case PointerState::drawXAxis:
+            if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
+            xAxis().setPoint(1, p);
             redrawView();
             break;
-        case esDrawYAxis:
-            if (shift) p.x = yAxis.point[0].coordinates.x;  // keeps the axis vertical
-            yAxis.setPoint(1, p);
+        case PointerState::drawYAxis:
+            if (shift) p.x = yAxis().point[0].coordinates.x;  // keeps the axis vertical
+            yAxis().setPoint(1, p);
             redrawView();
             break;
-        case esCropDrag:
-            cropRect.Right = view::roundHalfEven(p.x);
-            cropRect.Bottom = view::roundHalfEven(p.y);
+        case PointerState::cropDrag:
+            pointer_.cropRect.Right = view::roundHalfEven(p.x);
+            pointer_.cropRect.Bottom = view::roundHalfEven(p.y);
             redrawView();
             break;
-        case esMarkXAxis:
-        case esMarkYAxis:
+        case PointerState::markXAxis:
+        case PointerState::markYAxis:
             break;
-        case esIdle:
-        case esCropStart:
-        case esSkipClick:
-            if (chart.liveView) redrawView();
+        case PointerState::idle:
+        case PointerState::cropStart:
+        case PointerState::skipClick:
+            if (chart_.document.liveView) redrawView();
             break;
     }
 }
 
-void TForm1::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, TEditState drawState) {
+void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState) {
     axis.undefineAxis();
-    editState = drawState;
-    const RealPoint q = screenToImage(cursorX, cursorY);
+    pointer_.state = drawState;
+    const RealPoint q = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
     if (shift && other.point[0].isSet) {
         // Snap onto the other axis's nearer end; on a tie, its second end.
         const RealPoint a = other.point[0].coordinates;
@@ -72,111 +68,110 @@ void TForm1::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool
         axis.setBothPoints(q);
     }
     axis.point[0].isSet = true;
-    chartModified = true;
+    chart_.modified = true;
 }
 
-void TForm1::PaintBox1MouseDown(MouseButton button, bool shift, int X, int Y) {
-    mouseMoved = false;
+void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
+    pointer_.moved = false;
     if (button == MouseButton::Right) {
-        panning = true;
-        panAnchorX = X;
-        panAnchorY = Y;
+        pointer_.panning = true;
+        pointer_.panAnchor = {X, Y};
         return;
     }
     if (button != MouseButton::Left) return;
-    switch (editState) {
-        case esMarkXAxis:
-            startAxis(xAxis, yAxis, shift, esDrawXAxis);
+    switch (pointer_.state) {
+        case PointerState::markXAxis:
+            startAxis(xAxis(), yAxis(), shift, PointerState::drawXAxis);
             break;
-        case esMarkYAxis:
-            startAxis(yAxis, xAxis, shift, esDrawYAxis);
+        case PointerState::markYAxis:
+            startAxis(yAxis(), xAxis(), shift, PointerState::drawYAxis);
             break;
-        case esCropStart: {
+        case PointerState::cropStart: {
             const RealPoint p = screenToImage(X, Y);
             const int x = view::roundHalfEven(p.x), y = view::roundHalfEven(p.y);
-            cropRect = TRect{x, y, x, y};
-            editState = esCropDrag;
-            chartModified = true;
+            pointer_.cropRect = TRect{x, y, x, y};
+            pointer_.state = PointerState::cropDrag;
+            chart_.modified = true;
             break;
         }
-        case esSkipClick:
-            editState = esIdle;
+        case PointerState::skipClick:
+            pointer_.state = PointerState::idle;
             break;
         default:
             break;
     }
 }
 
-void TForm1::finishAxis(CalibrationAxis& axis, TEditState markState) {
+void MainWindow::finishAxis(CalibrationAxis& axis, PointerState markState) {
     const RealPoint a = axis.point[0].coordinates, b = axis.point[1].coordinates;
-    if (!mouseMoved || (a.x == b.x && a.y == b.y)) {
-        editState = markState;  // dropped; the next press starts it again
-        chartModified = true;
+    if (!pointer_.moved || (a.x == b.x && a.y == b.y)) {
+        pointer_.state = markState;  // dropped; the next press starts it again
+        chart_.modified = true;
         return;
     }
     axis.point[1].isSet = true;
-    editState = esIdle;
+    pointer_.state = PointerState::idle;
     axis.defineAxis();
     redrawView();
-    chartModified = true;
+    chart_.modified = true;
 }
 
-void TForm1::editValueAt(int X, int Y) {
+void MainWindow::editValueAt(int X, int Y) {
     struct Label {
         CalibrationAxis* axis;
         uint8_t end;
     };
-    const Label labels[] = {{&xAxis, 0}, {&xAxis, 1}, {&yAxis, 0}, {&yAxis, 1}};
+    const Label labels[] = {{&xAxis(), 0}, {&xAxis(), 1}, {&yAxis(), 0}, {&yAxis(), 1}};
     for (const Label& label : labels) {
         if (!label.axis->isPositionInBounds(X, Y, label.end)) continue;
-        if (chart.showAxes && Form2) {
-            const Extended v = Form2->inputValue(X, Y, label.axis->point[label.end].value);
-            label.axis->setValue(label.end, v);
-            chartModified = true;
+        if (chart_.document.showAxes) {
+            const Extended v = inputValue(*window_, X, Y, label.axis->point[label.end].value);
+            showRefusal(label.axis->setValue(label.end, v));
+            chart_.modified = true;
         }
         break;
     }
     redrawView();
 }
 
-void TForm1::PaintBox1MouseUp(MouseButton button, bool, int X, int Y) {
-    panning = false;
-    if (button == MouseButton::Right && !mouseMoved) {
+void MainWindow::handleRelease(MouseButton button, int X, int Y) {
+    pointer_.panning = false;
+    if (button == MouseButton::Right && !pointer_.moved) {
         const platform::Point at = platform::cursorScreenPosition();
-        platform::popupMenu(*window, PopupMenu1, {at.x + 2, at.y + 2});
+        platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
     }
     if (button != MouseButton::Left) return;
-    switch (editState) {
-        case esDrawXAxis:
-            finishAxis(xAxis, esMarkXAxis);
+    switch (pointer_.state) {
+        case PointerState::drawXAxis:
+            finishAxis(xAxis(), PointerState::markXAxis);
             break;
-        case esDrawYAxis:
-            finishAxis(yAxis, esMarkYAxis);
+        case PointerState::drawYAxis:
+            finishAxis(yAxis(), PointerState::markYAxis);
             break;
-        case esCropDrag:
-            editState = esIdle;
+        case PointerState::cropDrag:
+            pointer_.state = PointerState::idle;
             cropChart();
             clampOffsets();
             redrawView();
-            chartModified = true;
+            chart_.modified = true;
             break;
-        case esSkipClick:
-            editState = esIdle;
+        case PointerState::skipClick:
+            pointer_.state = PointerState::idle;
             break;
-        case esIdle:
-        case esMarkXAxis:
-        case esMarkYAxis:
-        case esCropStart:
+        case PointerState::idle:
+        case PointerState::markXAxis:
+        case PointerState::markYAxis:
+        case PointerState::cropStart:
             editValueAt(X, Y);
             break;
     }
 }
 
-void TForm1::PaintBox1DblClick() {
-    if (!bothAxesDefined(xAxis, yAxis)) return;
-    chart.markedPoint = screenToImage(cursorX, cursorY);
-    chartModified = true;
-    chart.pointMarked = true;
+void MainWindow::markPointUnderCursor() {
+    if (!bothAxesDefined(xAxis(), yAxis())) return;
+    chart_.document.markedPoint = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
+    chart_.modified = true;
+    chart_.document.pointMarked = true;
     redrawView();
 }
 
@@ -184,19 +179,23 @@ void TForm1::PaintBox1DblClick() {
 // origin is the rectangle's corner, and the axes and the mark move with it.
 // A rectangle dragged up or left is taken as the one it spans; what lies
 // outside the picture is clipped away; an empty one changes nothing.
-void TForm1::cropChart() {
+void MainWindow::cropChart() {
+    io::ChartDocument& chart = chart_.document;
+    const TRect& crop = pointer_.cropRect;
     const platform::Bitmap& old = chart.picture.bitmap;
-    const int L = std::max(std::min(cropRect.Left, cropRect.Right), 0);
-    const int T = std::max(std::min(cropRect.Top, cropRect.Bottom), 0);
-    const int R = std::min(std::max(cropRect.Left, cropRect.Right), old.width());
-    const int B = std::min(std::max(cropRect.Top, cropRect.Bottom), old.height());
+    const int L = std::max(std::min(crop.Left, crop.Right), 0);
+    const int T = std::max(std::min(crop.Top, crop.Bottom), 0);
+    const int R = std::min(std::max(crop.Left, crop.Right), old.width());
+    const int B = std::min(std::max(crop.Top, crop.Bottom), old.height());
     if (R <= L || B <= T) return;
     platform::Bitmap cropped(R - L, B - T);
     for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
     chart.picture.replacePixels(std::move(cropped));
-    viewState.offsetX += L;
-    viewState.offsetY += T;
-    xAxis.moveAxis(-L, -T);
-    yAxis.moveAxis(-L, -T);
+    view_.viewport.offsetX += L;
+    view_.viewport.offsetY += T;
+    chart.xAxis.moveAxis(-L, -T);
+    chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
 }
+
+}  // namespace ui

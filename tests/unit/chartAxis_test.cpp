@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "model/chartAxis.h"
-#include "platform/headless/HeadlessDesktop.h"
 
 namespace {
 
 using Messages = std::vector<std::string>;
 
+// The operations that may refuse are run through the fixture, which keeps
+// the messages of their refusals in the order they came.
 class AxisTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::resetDesktop(); }
-    const Messages& messages() { return headless::desktop().errorMessages; }
+    const Messages& messages() const { return refusals; }
+    void record(AxisRefusal refusal) {
+        if (refusal) refusals.push_back(refusal.message);
+    }
+    // True when the axis is logarithmic afterwards.
+    bool switchLogLin(CalibrationAxis& axis) {
+        record(axis.switchLogLin());
+        return axis.isLogarithmic();
+    }
+    void setValue(CalibrationAxis& axis, uint8_t end, Extended value) { record(axis.setValue(end, value)); }
+
+    Messages refusals;
 
     static CalibrationAxis definedAxis(bool horizontal, Extended v0, Extended v1, bool log = false) {
         CalibrationAxis axis(horizontal);
@@ -44,10 +55,10 @@ TEST_F(AxisTest, NewAxesStartLinearUndefinedWithDefaultSymbols) {
 
 TEST_F(AxisTest, SwitchOnUndefinedAxisResetsValues) {
     CalibrationAxis axis(true);
-    EXPECT_TRUE(axis.switchLogLin());
+    EXPECT_TRUE(switchLogLin(axis));
     EXPECT_EQ(axis.point[0].value, 1);
     EXPECT_EQ(axis.point[1].value, 10);
-    EXPECT_FALSE(axis.switchLogLin());
+    EXPECT_FALSE(switchLogLin(axis));
     EXPECT_EQ(axis.point[0].value, 0);
     EXPECT_EQ(axis.point[1].value, 1);
     EXPECT_TRUE(messages().empty());
@@ -55,17 +66,17 @@ TEST_F(AxisTest, SwitchOnUndefinedAxisResetsValues) {
 
 TEST_F(AxisTest, SwitchOnDefinedAxisKeepsValuesOrRefuses) {
     CalibrationAxis refused = definedAxis(true, 0, 100);
-    EXPECT_FALSE(refused.switchLogLin());
+    EXPECT_FALSE(switchLogLin(refused));
     EXPECT_EQ(messages(), Messages{kLogValueMessage});
     EXPECT_FALSE(refused.logarithmic);
     EXPECT_EQ(refused.point[0].value, 0);
     EXPECT_EQ(refused.point[1].value, 100);
 
     CalibrationAxis accepted = definedAxis(true, 2, 100);
-    EXPECT_TRUE(accepted.switchLogLin());
+    EXPECT_TRUE(switchLogLin(accepted));
     EXPECT_EQ(accepted.point[0].value, 2);
     EXPECT_EQ(accepted.point[1].value, 100);
-    EXPECT_FALSE(accepted.switchLogLin());  // back to linear keeps them too
+    EXPECT_FALSE(switchLogLin(accepted));  // back to linear keeps them too
     EXPECT_EQ(accepted.point[0].value, 2);
     EXPECT_EQ(accepted.point[1].value, 100);
     EXPECT_EQ(messages().size(), 1u);
@@ -90,10 +101,10 @@ TEST_F(AxisTest, SetValueRefusals) {
         {true, 1, 0.5L, nullptr},
     };
     for (const Case& c : cases) {
-        headless::resetDesktop();
+        refusals.clear();
         CalibrationAxis axis = definedAxis(true, 2, 5, c.log);
         const Extended before = axis.point[c.end].value;
-        axis.setValue(c.end, c.value);
+        setValue(axis, c.end, c.value);
         SCOPED_TRACE(testing::Message() << "log " << c.log << " end " << int(c.end) << " value " << double(c.value));
         if (c.message) {
             EXPECT_EQ(messages(), Messages{c.message});
@@ -107,8 +118,8 @@ TEST_F(AxisTest, SetValueRefusals) {
 
 TEST_F(AxisTest, SetValueOnUndefinedAxisIsSilent) {
     CalibrationAxis axis(true);
-    axis.setValue(0, 1);  // equal to end 1, but nothing is tested
-    axis.setValue(1, 42);
+    setValue(axis, 0, 1);  // equal to end 1, but nothing is tested
+    setValue(axis, 1, 42);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(axis.point[0].value, 0);
     EXPECT_EQ(axis.point[1].value, 1);

@@ -13,7 +13,6 @@ using Lines = std::vector<std::string>;
 class RecentFilesTest : public iotest::IoTest {
 protected:
     iotest::TempFolder folder;
-    platform::MenuItem recentMenu{"Load recent chart"};
     std::string listFile = folder.file("Velmora/RecentFiles.txt");
 
     void writeListFile(const std::vector<uint8_t>& bytes) {
@@ -21,40 +20,21 @@ protected:
         iotest::writeBytes(listFile, bytes);
     }
     static std::vector<uint8_t> ascii(const std::string& s) { return {s.begin(), s.end()}; }
-
-    // Visible captions, with the "empty" item as "<empty>".
-    Lines shown() const {
-        Lines out;
-        for (const auto& item : recentMenu.items)
-            if (item->visible) out.push_back(item->caption == "empty" && !item->enabled ? "<empty>" : item->caption);
-        return out;
-    }
 };
 
-TEST_F(RecentFilesTest, WithoutAFileOnlyTheGreyedEmptyItemShows) {
-    io::RecentFilesList list(recentMenu, listFile, 10);
-    EXPECT_TRUE(list.files().empty());
-    EXPECT_EQ(shown(), Lines{"<empty>"});
-    ASSERT_EQ(recentMenu.items.size(), 11u);
-    EXPECT_EQ(recentMenu.items[0]->caption, "empty");
-    EXPECT_FALSE(recentMenu.items[0]->enabled);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(recentMenu.items[i + 1]->caption, "File" + std::to_string(i));
-}
-
 TEST_F(RecentFilesTest, AddFileFoldsOnlyAsciiCaseAndKeepsTheNewestTen) {
-    io::RecentFilesList list(recentMenu, listFile, 10);
-    list.AddFile("C:\\Charts\\a.chart");
-    list.AddFile("C:\\Charts\\b.chart");
-    list.AddFile("C:\\CHARTS\\A.CHART");
+    io::RecentFilesList list(listFile, 10);
+    list.addFile("C:\\Charts\\a.chart");
+    list.addFile("C:\\Charts\\b.chart");
+    list.addFile("C:\\CHARTS\\A.CHART");
     EXPECT_EQ(list.files(), (Lines{"C:\\CHARTS\\A.CHART", "C:\\Charts\\b.chart"}));
-    EXPECT_EQ(shown(), list.files());
 
-    list.AddFile("C:\\\xC3\x84.chart");  // Ä
-    list.AddFile("C:\\\xC3\xA4.chart");  // ä: another file
+    list.addFile("C:\\\xC3\x84.chart");  // Ä
+    list.addFile("C:\\\xC3\xA4.chart");  // ä: another file
     EXPECT_EQ(list.files().size(), 4u);
 
-    io::RecentFilesList eleven(recentMenu, folder.file("other.txt"), 10);
-    for (int i = 0; i < 11; ++i) eleven.AddFile("f" + std::to_string(i));
+    io::RecentFilesList eleven(folder.file("other.txt"), 10);
+    for (int i = 0; i < 11; ++i) eleven.addFile("f" + std::to_string(i));
     Lines expected;
     for (int i = 10; i >= 1; --i) expected.push_back("f" + std::to_string(i));
     EXPECT_EQ(eleven.files(), expected);
@@ -64,19 +44,14 @@ TEST_F(RecentFilesTest, TwelveLinesAreKeptUntilTheFirstAddFile) {
     std::string text;
     for (int i = 0; i < 12; ++i) text += "C:\\c" + std::to_string(i) + ".chart\r\n";
     writeListFile(ascii(text));
-    {
-        io::RecentFilesList list(recentMenu, listFile, 10);
-        EXPECT_EQ(list.files().size(), 12u);
-        EXPECT_EQ(shown().size(), 10u);
-        EXPECT_EQ(shown().front(), "C:\\c0.chart");
-        list.writeList();
-        EXPECT_EQ(iotest::readBytes(listFile), ascii(text));
-        list.AddFile("C:\\c5.chart");
-        EXPECT_EQ(list.files().size(), 10u);
-        EXPECT_EQ(list.files()[0], "C:\\c5.chart");
-        EXPECT_EQ(list.files()[9], "C:\\c9.chart");
-    }
-    EXPECT_TRUE(recentMenu.items.empty());  // the list took its items with it
+    io::RecentFilesList list(listFile, 10);
+    EXPECT_EQ(list.files().size(), 12u);
+    list.writeList();
+    EXPECT_EQ(iotest::readBytes(listFile), ascii(text));
+    list.addFile("C:\\c5.chart");
+    EXPECT_EQ(list.files().size(), 10u);
+    EXPECT_EQ(list.files()[0], "C:\\c5.chart");
+    EXPECT_EQ(list.files()[9], "C:\\c9.chart");
 }
 
 TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
@@ -91,16 +66,16 @@ TEST_F(RecentFilesTest, EachEncodingIsWrittenBackAsRead) {
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         writeListFile(bytes);
-        io::RecentFilesList list(recentMenu, listFile, 10);
+        io::RecentFilesList list(listFile, 10);
         if (bytes.size() > 3) {
             EXPECT_EQ(list.files(), (Lines{"a", "\xC3\xBC"}));
         }
         list.writeList();
         EXPECT_EQ(iotest::readBytes(listFile), bytes);
         if (list.encoding() != io::TextEncoding::Ansi) {  // Unicode files keep any path
-            list.AddFile(path);
+            list.addFile(path);
             list.writeList();
-            io::RecentFilesList again(recentMenu, listFile, 10);
+            io::RecentFilesList again(listFile, 10);
             EXPECT_EQ(again.files().front(), path);
         }
     }
@@ -117,8 +92,8 @@ TEST_F(RecentFilesTest, LinesSplitAtEveryLineEndAndStopAtNul) {
 }
 
 TEST_F(RecentFilesTest, WritingCreatesTheFolderOrReportsTheFile) {
-    io::RecentFilesList list(recentMenu, listFile, 10);
-    list.AddFile("C:\\x.chart");
+    io::RecentFilesList list(listFile, 10);
+    list.addFile("C:\\x.chart");
     list.writeList();  // the Velmora folder did not exist
     EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\x.chart\r\n"));
 
@@ -133,23 +108,6 @@ TEST_F(RecentFilesTest, WritingCreatesTheFolderOrReportsTheFile) {
     }
     headless::desktop().lockedPaths.clear();
     EXPECT_EQ(iotest::readBytes(listFile), ascii("C:\\x.chart\r\n"));
-}
-
-TEST_F(RecentFilesTest, ClickReportsThePathFromTheList) {
-    io::RecentFilesList list(recentMenu, listFile, 10);
-    list.AddFile("first");
-    list.AddFile("second");
-    recentMenu.items[2]->click();  // slot 1, no handler: nothing happens
-    std::vector<std::string> chosen;
-    list.OnRecentFileClick = [&](const std::string& f) {
-        chosen.push_back(f);
-        list.AddFile(f);  // as loading the chart does
-    };
-    recentMenu.items[1]->caption = "stale caption";
-    recentMenu.items[2]->click();
-    recentMenu.items[1]->click();
-    EXPECT_EQ(chosen, (Lines{"first", "first"}));
-    EXPECT_EQ(list.files(), (Lines{"first", "second"}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "support/AppHarness.h"
 
 #include "platform/Screen.h"
-#include "ui/Unit2.h"
+#include "ui/ValueEditor.h"
 
 namespace {
 
@@ -13,17 +13,17 @@ class CaptureTest : public AppTest {};
 
 TEST_F(CaptureTest, CaptureCopiesTheMonitorAndShowsItFullScreen) {
     desk().monitors = {{0, 0, 1920, 1080}};
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     EXPECT_TRUE(desk().sleeps.empty()) << "hidden window: no wait";
     ASSERT_EQ(desk().screenCopies, std::vector<Bounds>{(Bounds{0, 0, 1920, 1080})});
     EXPECT_EQ(desk().window.bounds, (Bounds{0, 0, 1920, 1080}));
     EXPECT_EQ(desk().window.border, BorderStyle::None);
     EXPECT_TRUE(desk().window.visible);
     EXPECT_GE(desk().window.bringToFrontCount, 1);
-    EXPECT_TRUE(f.Fullscreenwindowed1->checked);
-    EXPECT_EQ(f.viewState.zoom, 1);
-    EXPECT_EQ(f.viewState.offsetX, 0);
-    EXPECT_EQ(f.viewState.offsetY, 0);
+    EXPECT_TRUE(w.contextMenu().fullScreen->checked);
+    EXPECT_EQ(w.viewport().zoom, 1);
+    EXPECT_EQ(w.viewport().offsetX, 0);
+    EXPECT_EQ(w.viewport().offsetY, 0);
     // Pixel for pixel over the screen, away from the red frame and the help box.
     const platform::Bitmap& shown = frame();
     ASSERT_EQ(shown.width(), 1920);
@@ -33,41 +33,44 @@ TEST_F(CaptureTest, CaptureCopiesTheMonitorAndShowsItFullScreen) {
 }
 
 TEST_F(CaptureTest, CaptureWhileVisibleWaitsAndResetsTheChart) {
-    TForm1& f = startAndCapture();
-    f.xAxis.defineAxis();
-    f.xAxis.axisUnit = "mm";
-    f.chart.pointMarked = true;
-    f.editState = esCropStart;
-    f.chartFileName = "C:\\a.chart";
-    f.Logaxis1->checked = true;
+    Window& w = startAndCapture();
+    saveAs("a.chart");
+    w.contextMenu().xAxis.logScale->click();  // accepted: the axis is undefined
+    w.arrangeChart().xAxis.defineAxis();
+    w.arrangeChart().xAxis.axisUnit = "mm";
+    w.arrangeChart().pointMarked = true;
+    w.contextMenu().cropChart->click();
+    makeUnsavedChange();
+    ASSERT_TRUE(w.contextMenu().xAxis.logScale->checked);
+    ASSERT_EQ(w.pointerState(), PointerState::cropStart);
+    ASSERT_EQ(w.chartFileName(), appData.file("a.chart"));
     desk().answers = {true};
-    f.chartModified = true;
-    f.captureWithConfirm();
+    w.trayMenu().capture->click();
     EXPECT_EQ(desk().questions, std::vector<std::string>{"Discard changes in current chart and capture screen?"});
     EXPECT_EQ(desk().sleeps, std::vector<int>{500});
-    EXPECT_FALSE(f.xAxis.axisDefined);
-    EXPECT_EQ(f.xAxis.axisUnit, "");
-    EXPECT_FALSE(f.chart.pointMarked);
-    EXPECT_EQ(f.editState, esIdle);
-    EXPECT_EQ(f.chartFileName, "");
-    EXPECT_FALSE(f.chartModified);
-    EXPECT_FALSE(f.Logaxis1->checked);
+    EXPECT_FALSE(w.xAxis().axisDefined);
+    EXPECT_EQ(w.xAxis().axisUnit, "");
+    EXPECT_FALSE(w.chart().pointMarked);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
+    EXPECT_EQ(w.chartFileName(), "");
+    EXPECT_FALSE(w.chartModified());
+    EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
 }
 
 TEST_F(CaptureTest, RefusedDiscardKeepsTheChart) {
-    TForm1& f = startAndCapture();
-    f.chartModified = true;
-    f.chart.pointMarked = true;
-    f.captureWithConfirm();  // no answer scripted: No
+    Window& w = startAndCapture();
+    makeUnsavedChange();
+    w.arrangeChart().pointMarked = true;
+    w.trayMenu().capture->click();  // no answer scripted: No
     EXPECT_EQ(desk().screenCopies.size(), 1u);
-    EXPECT_TRUE(f.chart.pointMarked);
-    EXPECT_TRUE(f.chartModified);
+    EXPECT_TRUE(w.chart().pointMarked);
+    EXPECT_TRUE(w.chartModified());
 }
 
 TEST_F(CaptureTest, NextMonitorCyclesThroughTheList) {
     desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-800, 0, 800, 600}};
-    TForm1& f = startAndCapture();
-    for (int i = 0; i < 4; ++i) f.captureNextMonitor();
+    Window& w = startAndCapture();
+    for (int i = 0; i < 4; ++i) w.captureNextMonitor();
     std::vector<int> lefts;
     for (const Bounds& b : desk().screenCopies) lefts.push_back(b.left);
     EXPECT_EQ(lefts, (std::vector<int>{0, 1920, -800, 0, 1920}));  // monitors 0, then 1, 2, 0, 1
@@ -75,11 +78,11 @@ TEST_F(CaptureTest, NextMonitorCyclesThroughTheList) {
 }
 
 TEST_F(CaptureTest, SKeyAsksOnlyWithChangesAndRecapturesTheOnlyMonitor) {
-    TForm1& f = startAndCapture();
+    startAndCapture();
     key(0x53);
     EXPECT_EQ(desk().screenCopies.size(), 2u);
     EXPECT_TRUE(desk().questions.empty());
-    f.chartModified = true;
+    makeUnsavedChange();
     key(0x53);  // answered No
     EXPECT_EQ(desk().questions, std::vector<std::string>{"Discard changes in current chart and switch monitor?"});
     EXPECT_EQ(desk().screenCopies.size(), 2u);
@@ -91,11 +94,11 @@ TEST_F(CaptureTest, SKeyAsksOnlyWithChangesAndRecapturesTheOnlyMonitor) {
 
 TEST_F(CaptureTest, DetachedMonitorFallsBackToTheFirst) {
     desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    TForm1& f = startAndCapture();
-    f.captureNextMonitor();
+    Window& w = startAndCapture();
+    w.captureNextMonitor();
     desk().monitors.pop_back();
-    f.captureScreen();
-    EXPECT_EQ(f.monitorIndex, 0);
+    w.captureScreen();
+    EXPECT_EQ(w.monitorIndex(), 0);
     EXPECT_EQ(desk().screenCopies.back(), (Bounds{0, 0, 1920, 1080}));
     EXPECT_EQ(desk().window.bounds, (Bounds{0, 0, 1920, 1080}));
 }
@@ -113,28 +116,28 @@ TEST_F(CaptureTest, FullScreenOffGivesTheCentredWindow) {
     for (const Case& c : cases) {
         SetUp();
         desk().monitors = {c.monitor};
-        TForm1& f = startAndCapture();
-        f.Fullscreenwindowed1->click();
+        Window& w = startAndCapture();
+        w.contextMenu().fullScreen->click();
         EXPECT_EQ(desk().window.bounds, c.windowed);
         EXPECT_EQ(desk().window.border, BorderStyle::Sizeable);
-        EXPECT_FALSE(f.fullScreen);
-        EXPECT_FALSE(f.chartModified) << "Full screen does not change the chart";
-        app.reset();
+        EXPECT_FALSE(w.fullScreen());
+        EXPECT_FALSE(w.chartModified()) << "Full screen does not change the chart";
+        stop();
     }
 }
 
 TEST_F(CaptureTest, UsersPlacementSurvivesFullScreenUntilTheNextCapture) {
     desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    TForm1& f = startAndCapture();
-    f.captureNextMonitor();
-    f.Fullscreenwindowed1->click();
-    f.window->setBounds({2000, 100, 700, 500});  // the user moves and resizes it
-    f.Fullscreenwindowed1->click();
+    Window& w = startAndCapture();
+    w.captureNextMonitor();
+    w.contextMenu().fullScreen->click();
+    desk().window.bounds = {2000, 100, 700, 500};  // the user moves and resizes it
+    w.contextMenu().fullScreen->click();
     EXPECT_EQ(desk().window.bounds, (Bounds{1920, 0, 1280, 1024}));
-    f.Fullscreenwindowed1->click();
+    w.contextMenu().fullScreen->click();
     EXPECT_EQ(desk().window.bounds, (Bounds{2000, 100, 700, 500}));
-    f.captureScreen();
-    f.Fullscreenwindowed1->click();
+    w.captureScreen();
+    w.contextMenu().fullScreen->click();
     EXPECT_EQ(desk().window.bounds, (Bounds{2240, 256, 640, 512}));
 }
 

@@ -3,31 +3,34 @@
 #include "support/AppHarness.h"
 
 #include "platform/Strings.h"
+#include "ui/AxisPropertiesDialog.h"
 #include "ui/NumberParsing.h"
-#include "ui/Unit2.h"
-#include "ui/Unit5.h"
+#include "ui/ValueEditor.h"
 
 namespace {
+
+using ui::parseLocaleNumber;
 
 class CommandsTest : public AppTest {};
 
 TEST_F(CommandsTest, ContextMenuOrder) {
-    TForm1& f = start();
+    ui::ContextMenu& menu = start().contextMenu();
     std::vector<std::string> captions;
-    for (const auto& item : f.PopupMenu1.items) captions.push_back(item->caption);
+    for (const auto& item : menu.root.items) captions.push_back(item->caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"X Axis", "Y Axis", "Set font", "Show help", "Show axes",
                                                   "Transparent background of values", "Live view", "&About",
                                                   "Crop chart", "Save chart", "Save as...", "Full screen",
                                                   "Export...", "Copy image"}));
     std::vector<std::string> sub;
-    for (const auto& item : f.XAxis1->items) sub.push_back(item->caption);
+    for (const auto& item : menu.xAxis.submenu->items) sub.push_back(item->caption);
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));
-    EXPECT_TRUE(f.Showhelp1->checked && f.Showaxes1->checked && f.Liveview1->checked);
-    EXPECT_FALSE(f.Transparentbackground1->checked || f.Fullscreenwindowed1->checked);
+    EXPECT_TRUE(menu.showHelp->checked && menu.showAxes->checked && menu.liveView->checked);
+    EXPECT_FALSE(menu.transparentValues->checked || menu.fullScreen->checked);
 }
 
 TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
+    ui::ContextMenu& m = w.contextMenu();
     desk().axisPropertiesDialog = [](std::string&, std::string&) { return false; };
     struct Case {
         const char* name;
@@ -35,74 +38,75 @@ TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
         bool changes;
     };
     const Case cases[] = {
-        {"X Mark", f.Mark1, false},          {"X Log axis", f.Logaxis1, false},
-        {"X symbol", f.Editsymbolandunit1, false}, {"Y Mark", f.Mark2, false},
-        {"Y Log axis", f.Logaxis2, false},   {"Y symbol", f.Editsymbolandunit2, false},
-        {"Set font cancelled", f.Setfont1, false}, {"Crop chart", f.Cropchart1, false},
-        {"Full screen", f.Fullscreenwindowed1, false}, {"Copy image", f.Copyimage1, false},
-        {"Show help", f.Showhelp1, true},    {"Show axes", f.Showaxes1, true},
-        {"Transparent", f.Transparentbackground1, true}, {"Live view", f.Liveview1, true},
+        {"X Mark", m.xAxis.mark, false},          {"X Log axis", m.xAxis.logScale, false},
+        {"X symbol", m.xAxis.symbolAndUnit, false}, {"Y Mark", m.yAxis.mark, false},
+        {"Y Log axis", m.yAxis.logScale, false},   {"Y symbol", m.yAxis.symbolAndUnit, false},
+        {"Set font cancelled", m.setFont, false}, {"Crop chart", m.cropChart, false},
+        {"Full screen", m.fullScreen, false},      {"Copy image", m.copyImage, false},
+        {"Show help", m.showHelp, true},           {"Show axes", m.showAxes, true},
+        {"Transparent", m.transparentValues, true}, {"Live view", m.liveView, true},
     };
+    saveAs("which.chart");  // from here on "Save chart" makes the chart unchanged again
     for (const Case& c : cases) {
-        f.chartModified = false;
+        saveAgain();
+        ASSERT_FALSE(w.chartModified());
         c.item->click();
-        EXPECT_EQ(f.chartModified, c.changes) << c.name;
+        EXPECT_EQ(w.chartModified(), c.changes) << c.name;
     }
     desk().fontDialogAnswers = {platform::Font{}};
-    f.chartModified = false;
-    f.Setfont1->click();
-    EXPECT_TRUE(f.chartModified);
+    saveAgain();
+    m.setFont->click();
+    EXPECT_TRUE(w.chartModified());
     EXPECT_EQ(desk().fontDialogCalls.size(), 2u);
 }
 
 TEST_F(CommandsTest, OptionItemsDriveTheFlags) {
-    TForm1& f = startAndCapture();
-    f.Liveview1->click();
-    f.Transparentbackground1->click();
-    EXPECT_FALSE(f.chart.liveView);
-    EXPECT_TRUE(f.chart.transparentValues);
-    EXPECT_TRUE(f.chart.showHelp);
-    EXPECT_TRUE(f.fullScreenOption);
+    Window& w = startAndCapture();
+    w.contextMenu().liveView->click();
+    w.contextMenu().transparentValues->click();
+    EXPECT_FALSE(w.chart().liveView);
+    EXPECT_TRUE(w.chart().transparentValues);
+    EXPECT_TRUE(w.chart().showHelp);
+    EXPECT_TRUE(w.fullScreenOption());
 }
 
 TEST_F(CommandsTest, LogAxisCheckMarkShowsTheAxisScale) {
-    TForm1& f = startAndCapture();
-    f.Logaxis1->click();
-    EXPECT_TRUE(f.Logaxis1->checked);
-    EXPECT_TRUE(f.xAxis.logarithmic);
-    f.Logaxis1->click();
-    EXPECT_FALSE(f.Logaxis1->checked);
+    Window& w = startAndCapture();
+    w.contextMenu().xAxis.logScale->click();
+    EXPECT_TRUE(w.contextMenu().xAxis.logScale->checked);
+    EXPECT_TRUE(w.xAxis().logarithmic);
+    w.contextMenu().xAxis.logScale->click();
+    EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
     drawXAxis(100, 800, 900, 800);  // values 0 and 1: a log scale is refused
-    f.Logaxis1->click();
-    EXPECT_FALSE(f.Logaxis1->checked);
+    w.contextMenu().xAxis.logScale->click();
+    EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
     EXPECT_EQ(desk().errorMessages, std::vector<std::string>{"Logarythmics axis value cannot be zero or negative."});
-    f.Logaxis2->click();
-    EXPECT_TRUE(f.Logaxis2->checked);
-    f.captureScreen();
-    EXPECT_FALSE(f.Logaxis2->checked);
+    w.contextMenu().yAxis.logScale->click();
+    EXPECT_TRUE(w.contextMenu().yAxis.logScale->checked);
+    w.captureScreen();
+    EXPECT_FALSE(w.contextMenu().yAxis.logScale->checked);
 }
 
 TEST_F(CommandsTest, CtrlCAndCopyImagePutTheViewOnTheClipboard) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     key(0x43);  // C alone
     EXPECT_EQ(desk().clipboardWrites, 0);
     key(0x43, true);
     ASSERT_EQ(desk().clipboardWrites, 1);
     EXPECT_EQ(desk().clipboard.width(), frame().width());
     EXPECT_EQ(desk().clipboard.at(100, 200), frame().at(100, 200));
-    f.Copyimage1->click();
+    w.contextMenu().copyImage->click();
     EXPECT_EQ(desk().clipboardWrites, 2);
 }
 
 TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
-    TForm5 dialog;
     CalibrationAxis axis(true);
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
         symbol = "Temperature";
         unit = "\xC2\xB0" "C \xE2\x82\xAC \xE2\x86\x92";  // degree sign, euro, arrow
         return true;
     };
-    dialog.editAxisSymbolAndUnit(axis);
+    ui::editAxisSymbolAndUnit(axis);
     EXPECT_EQ(axis.axisSymbol, "Temperature");
     EXPECT_EQ(axis.axisUnit, "\xB0" "C \x80 ?") << "code page 1252, arrow replaced";
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
@@ -111,12 +115,12 @@ TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
         unit = "y";
         return false;
     };
-    dialog.editAxisSymbolAndUnit(axis);
+    ui::editAxisSymbolAndUnit(axis);
     EXPECT_EQ(axis.axisSymbol, "Temperature");
 }
 
 TEST_F(CommandsTest, ValueEditorParsesInTheLocale) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     struct Case {
         char separator;
         std::optional<std::string> typed;
@@ -131,10 +135,10 @@ TEST_F(CommandsTest, ValueEditorParsesInTheLocale) {
     for (const Case& c : cases) {
         desk().decimalSeparator = c.separator;
         desk().valueEditorAnswers = {c.typed};
-        EXPECT_EQ(app->valueEditor().inputValue(10, 20, 1234.5678L), c.expected) << c.typed.value_or("<Escape>");
+        EXPECT_EQ(ui::inputValue(w.nativeWindow(), 10, 20, 1234.5678L), c.expected) << c.typed.value_or("<Escape>");
     }
     EXPECT_EQ(desk().valueEditorCalls.back().text, "1235");
-    EXPECT_EQ(desk().valueEditorCalls.back().topLeft, f.window->clientToScreen({10, 20}));
+    EXPECT_EQ(desk().valueEditorCalls.back().topLeft, w.nativeWindow().clientToScreen({10, 20}));
 }
 
 TEST_F(CommandsTest, NumberParsingEdges) {

@@ -17,179 +17,180 @@ protected:
     // A calibrated chart with a mark, saved under name; the program then
     // shows it windowed.
     std::string savedChart(const std::string& name) {
-        TForm1& f = startAndCapture();
+        Window& w = startAndCapture();
         drawXAxis(100, 800, 900, 800);
         drawYAxis(100, 800, 100, 200);
-        f.xAxis.setValue(1, 10);
-        f.Logaxis1->click();  // refused: end 0 is 0
-        f.yAxis.setValue(1, 30);
-        f.yAxis.setValue(0, 1);
-        f.Logaxis2->click();
+        EXPECT_FALSE(w.arrangeChart().xAxis.setValue(1, 10));
+        w.contextMenu().xAxis.logScale->click();  // refused: end 0 is 0
+        EXPECT_FALSE(w.arrangeChart().yAxis.setValue(1, 30));
+        EXPECT_FALSE(w.arrangeChart().yAxis.setValue(0, 1));
+        w.contextMenu().yAxis.logScale->click();
         move(500, 500);
-        f.onDoubleClick();
-        f.Showaxes1->click();
+        doubleClick();
+        w.contextMenu().showAxes->click();
         desk().saveDialogAnswers = {chartPath(name)};
-        f.Saveas1->click();
+        w.contextMenu().saveAs->click();
         return chartPath(name);
     }
 };
 
 TEST_F(FilesTest, SaveAsThenSaveWritesTheSameFileWithoutADialog) {
     const std::string path = savedChart("a.chart");
-    TForm1& f = form();
-    EXPECT_FALSE(f.chartModified);
-    EXPECT_EQ(f.chartFileName, path);
-    EXPECT_EQ(f.editState, esSkipClick);
-    EXPECT_EQ(f.recentFiles->files().front(), path);
+    Window& w = *window;
+    EXPECT_FALSE(w.chartModified());
+    EXPECT_EQ(w.chartFileName(), path);
+    EXPECT_EQ(w.pointerState(), PointerState::skipClick);
+    EXPECT_EQ(w.recentFiles().files().front(), path);
     ASSERT_EQ(desk().saveDialogCalls.size(), 1u);
     EXPECT_EQ(desk().saveDialogCalls[0].filter, "Chart files (*.chart)|*.chart|Any file (*.*)|*.*");
     EXPECT_EQ(desk().saveDialogCalls[0].fileName, "*.chart");
     EXPECT_EQ(desk().saveDialogCalls[0].defaultExtension, "chart");
     const auto first = iotest::readBytes(path);
-    f.chartModified = true;
-    f.Savechart1->click();
+    makeUnsavedChange();
+    w.contextMenu().saveChart->click();
     EXPECT_EQ(desk().saveDialogCalls.size(), 1u);
-    EXPECT_FALSE(f.chartModified);
+    EXPECT_FALSE(w.chartModified());
     EXPECT_EQ(iotest::readBytes(path), first) << "saving the same chart twice gives identical files";
 }
 
 TEST_F(FilesTest, SaveChartOnANewChartAsksForAName) {
-    TForm1& f = startAndCapture();
-    f.Savechart1->click();  // cancelled
+    Window& w = startAndCapture();
+    w.contextMenu().saveChart->click();  // cancelled
     EXPECT_EQ(desk().saveDialogCalls.size(), 1u);
-    EXPECT_EQ(f.chartFileName, "");
-    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_EQ(w.chartFileName(), "");
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
 }
 
 TEST_F(FilesTest, FailedSaveChangesNothing) {
-    TForm1& f = startAndCapture();
-    f.chartModified = true;
+    Window& w = startAndCapture();
+    makeUnsavedChange();
     desk().saveDialogAnswers = {chartPath("missing/folder/b.chart")};
-    f.Saveas1->click();
+    w.contextMenu().saveAs->click();
     ASSERT_EQ(desk().standardErrors.size(), 1u);
     EXPECT_EQ(desk().standardErrors[0].rfind("Cannot create file \"", 0), 0u) << desk().standardErrors[0];
-    EXPECT_TRUE(f.chartModified);
-    EXPECT_EQ(f.chartFileName, "");
-    EXPECT_TRUE(f.recentFiles->files().empty());
-    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_TRUE(w.chartModified());
+    EXPECT_EQ(w.chartFileName(), "");
+    EXPECT_TRUE(w.recentFiles().files().empty());
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
 }
 
 TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     const std::string path = savedChart("c.chart");
-    TForm1& f = form();
-    f.captureScreen();  // another chart, unsaved changes
-    f.chartModified = true;
+    Window& w = *window;
+    w.captureScreen();  // another chart, unsaved changes
+    makeUnsavedChange();
     desk().monitors = {{0, 0, 1920, 1080}};
     desk().openDialogAnswers = {path};
     desk().questions.clear();
-    f.Loadchart2->click();
+    w.trayMenu().loadChart->click();
     EXPECT_TRUE(desk().questions.empty()) << "loading never asks";
-    EXPECT_FALSE(f.chartModified);
-    EXPECT_EQ(f.chartFileName, path);
-    EXPECT_EQ(f.editState, esSkipClick);
-    EXPECT_TRUE(f.xAxis.axisDefined && f.yAxis.axisDefined);
-    EXPECT_TRUE(f.chart.pointMarked);
-    EXPECT_FALSE(f.Showaxes1->checked);
-    EXPECT_FALSE(f.chart.showAxes);
-    EXPECT_TRUE(f.Liveview1->checked);
-    EXPECT_FALSE(f.Fullscreenwindowed1->checked);
-    EXPECT_FALSE(f.Logaxis1->checked);
-    EXPECT_TRUE(f.Logaxis2->checked);
+    EXPECT_FALSE(w.chartModified());
+    EXPECT_EQ(w.chartFileName(), path);
+    EXPECT_EQ(w.pointerState(), PointerState::skipClick);
+    EXPECT_TRUE(w.xAxis().axisDefined && w.yAxis().axisDefined);
+    EXPECT_TRUE(w.chart().pointMarked);
+    EXPECT_FALSE(w.contextMenu().showAxes->checked);
+    EXPECT_FALSE(w.chart().showAxes);
+    EXPECT_TRUE(w.contextMenu().liveView->checked);
+    EXPECT_FALSE(w.contextMenu().fullScreen->checked);
+    EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
+    EXPECT_TRUE(w.contextMenu().yAxis.logScale->checked);
     EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
     EXPECT_EQ(desk().window.border, platform::BorderStyle::Sizeable);
     EXPECT_TRUE(desk().window.visible);
-    EXPECT_EQ(f.recentFiles->files().front(), path);
-    f.captureScreen();
-    EXPECT_FALSE(f.Logaxis2->checked);
+    EXPECT_EQ(w.recentFiles().files().front(), path);
+    w.captureScreen();
+    EXPECT_FALSE(w.contextMenu().yAxis.logScale->checked);
 }
 
 TEST_F(FilesTest, FailedLoadLeavesTheCurrentChart) {
     const std::string path = savedChart("d.chart");
-    TForm1& f = form();
+    Window& w = *window;
     auto bytes = iotest::readBytes(path);
     bytes.resize(bytes.size() - 1);  // cut inside the picture
     iotest::writeBytes(chartPath("cut.chart"), bytes);
-    f.chartModified = true;
-    const auto recent = f.recentFiles->files();
+    makeUnsavedChange();
+    const auto recent = w.recentFiles().files();
     const platform::Bounds before = desk().window.bounds;
     desk().openDialogAnswers = {chartPath("cut.chart")};
-    f.Loadchart2->click();
+    w.trayMenu().loadChart->click();
     EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Stream read error."});
-    EXPECT_EQ(f.chartFileName, path);
-    EXPECT_TRUE(f.chartModified);
-    EXPECT_TRUE(f.xAxis.axisDefined);
-    EXPECT_EQ(f.recentFiles->files(), recent);
+    EXPECT_EQ(w.chartFileName(), path);
+    EXPECT_TRUE(w.chartModified());
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_EQ(w.recentFiles().files(), recent);
     EXPECT_EQ(desk().window.bounds, before);
 }
 
 TEST_F(FilesTest, AxesThatBreakTheRulesLoadUndefinedWithOneMessage) {
     const std::string path = savedChart("g.chart");
-    TForm1& f = form();
-    f.yAxis.point[1].value = f.yAxis.point[0].value;  // as only a foreign file could hold
-    f.Savechart1->click();
+    Window& w = *window;
+    io::ChartDocument& chart = w.arrangeChart();
+    chart.yAxis.point[1].value = chart.yAxis.point[0].value;  // as only a foreign file could hold
+    w.contextMenu().saveChart->click();
     desk().errorMessages.clear();
     desk().openDialogAnswers = {path};
-    f.Loadchart2->click();
+    w.trayMenu().loadChart->click();
     EXPECT_EQ(desk().errorMessages, std::vector<std::string>{io::kInvalidYAxisWarning});
-    EXPECT_TRUE(f.xAxis.axisDefined);
-    EXPECT_FALSE(f.yAxis.axisDefined);
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_FALSE(w.yAxis().axisDefined);
     desk().standardErrors.clear();
     move(400, 400);  // redraws must not fail
-    f.onDoubleClick();
+    doubleClick();
     EXPECT_TRUE(desk().standardErrors.empty());
 }
 
 TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     const std::string path = savedChart("e.chart");
-    app.reset();
+    stop();
     desk().arguments = {path};
-    TForm1& f = start();
-    EXPECT_EQ(f.chartFileName, path);
+    Window& w = start();
+    EXPECT_EQ(w.chartFileName(), path);
     EXPECT_TRUE(desk().window.visible);
     EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
-    app.reset();
+    stop();
     desk().arguments = {chartPath("nothing.chart")};
     desk().standardErrors.clear();
     const int splashes = desk().aboutShown;
-    TForm1& g = start();
+    Window& g = start();
     ASSERT_EQ(desk().standardErrors.size(), 1u);
     EXPECT_EQ(desk().standardErrors[0].rfind("Cannot open file \"", 0), 0u);
     EXPECT_FALSE(desk().window.visible);
     EXPECT_EQ(desk().aboutShown, splashes + 1) << "start-up went on";
-    EXPECT_EQ(g.chartFileName, "");
+    EXPECT_EQ(g.chartFileName(), "");
 }
 
 TEST_F(FilesTest, RecentFilesSurviveARestartAndLoadFromTheMenu) {
     const std::string path = savedChart("f.chart");
-    app.reset();
+    stop();
     const std::string list = appData.file("Velmora/RecentFiles.txt");
     const std::string line = path + "\r\n";
     EXPECT_EQ(iotest::readBytes(list), std::vector<uint8_t>(line.begin(), line.end()));
-    TForm1& f = start();
+    Window& w = start();
     platform::MenuItem* entry = nullptr;
-    for (auto& item : f.Loadrecentchart2->items)
+    for (auto& item : w.trayMenu().loadRecentChart->items)
         if (item->visible && item->caption == path) entry = item.get();
     ASSERT_NE(entry, nullptr);
     entry->click();
-    EXPECT_EQ(f.chartFileName, path);
+    EXPECT_EQ(w.chartFileName(), path);
     EXPECT_TRUE(desk().window.visible);
 }
 
 TEST_F(FilesTest, ExportWritesPngOnlyForAPngName) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     desk().saveDialogAnswers = {chartPath("view.PnG")};
-    f.Export1->click();
+    w.contextMenu().exportView->click();
     const auto png = iotest::readBytes(chartPath("view.PnG"));
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     EXPECT_EQ(desk().saveDialogCalls.back().defaultExtension, "png");
     desk().saveDialogAnswers = {chartPath("view.jpg")};
-    f.Export1->click();
+    w.contextMenu().exportView->click();
     const auto bmp = iotest::readBytes(chartPath("view.jpg"));
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(std::string(bmp.begin(), bmp.begin() + 2), "BM");
-    EXPECT_EQ(bmp.size(), 54u + 4u * f.viewBitmap.width() * f.viewBitmap.height());
-    EXPECT_FALSE(f.chartModified);
+    EXPECT_EQ(bmp.size(), 54u + 4u * w.viewBitmap().width() * w.viewBitmap().height());
+    EXPECT_FALSE(w.chartModified());
 }
 
 }  // namespace

@@ -28,26 +28,26 @@ TEST_F(OverlayTest, LabelSidesFollowTheAxesPlaces) {
     };
     for (const Case& c : cases) {
         SetUp();
-        TForm1& f = startAndCapture();
+        Window& w = startAndCapture();
         drawXAxis(c.x0, c.y0, c.x1, c.y1);
         drawYAxis(c.u0, c.v0, c.u1, c.v1);
-        const TRect xLabel = f.xAxis.textBounds[0], yLabel = f.yAxis.textBounds[0];
+        const TRect xLabel = w.xAxis().textBounds[0], yLabel = w.yAxis().textBounds[0];
         EXPECT_EQ(xLabel.Top > c.y0, c.xBelow) << c.name;
         EXPECT_EQ(yLabel.Right < c.u0, c.yLeft) << c.name;
-        app.reset();
+        stop();
     }
 }
 
 TEST_F(OverlayTest, InvertedCrossingsKeepTheirColour) {
-    TForm1& f = startAndCapture();
-    f.Showhelp1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().showHelp->click();
     drawXAxis(100, 800, 900, 800);
     drawYAxis(500, 900, 500, 100);  // crosses the X axis at (500, 800)
     EXPECT_EQ(frame().at(500, 800), kGround);
     EXPECT_EQ(frame().at(501, 800), kInverted);
     EXPECT_EQ(frame().at(500, 801), kInverted);
     move(300, 300);
-    f.onDoubleClick();
+    doubleClick();
     move(700, 600);  // the live point elsewhere
     EXPECT_EQ(frame().at(300, 300), kGround) << "centre of the marked point's cross";
     EXPECT_EQ(frame().at(309, 300), kInverted);
@@ -57,67 +57,67 @@ TEST_F(OverlayTest, InvertedCrossingsKeepTheirColour) {
 }
 
 TEST_F(OverlayTest, HiddenAxesAreDrawnOnlyWhileEditing) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
-    f.Showaxes1->click();
-    const TRect kept = f.xAxis.textBounds[0];
-    f.xAxis.point[0].value = 12345;
-    f.redrawView();
+    w.contextMenu().showAxes->click();
+    const TRect kept = w.xAxis().textBounds[0];
+    w.arrangeChart().xAxis.point[0].value = 12345;
+    w.redrawView();
     EXPECT_EQ(frame().at(300, 800), kGround);
-    EXPECT_EQ(f.xAxis.textBounds[0], kept) << "no redraw of labels, no new rectangles";
-    f.Mark2->click();  // any state but idle shows them
+    EXPECT_EQ(w.xAxis().textBounds[0], kept) << "no redraw of labels, no new rectangles";
+    w.contextMenu().yAxis.mark->click();  // any state but idle shows them
     EXPECT_EQ(frame().at(300, 800), kInverted);
-    EXPECT_NE(f.xAxis.textBounds[0], kept);
+    EXPECT_NE(w.xAxis().textBounds[0], kept);
 }
 
 TEST_F(OverlayTest, AxisBeingDrawnHasNoLabels) {
-    TForm1& f = startAndCapture();
-    f.Mark1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().xAxis.mark->click();
     move(100, 800);
     press(100, 800);
     move(600, 800);
     EXPECT_EQ(frame().at(300, 800), kInverted);
-    const TRect r = f.xAxis.textBounds[0];
+    const TRect r = w.xAxis().textBounds[0];
     EXPECT_EQ(r, (TRect{})) << "labels appear with the definition";
     release(600, 800);
-    EXPECT_NE(f.xAxis.textBounds[0], (TRect{}));
+    EXPECT_NE(w.xAxis().textBounds[0], (TRect{}));
 }
 
 TEST_F(OverlayTest, LivePointHidesOverALabelAndOnTheMark) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const TRect label = f.xAxis.textBounds[1];
+    const TRect label = w.xAxis().textBounds[1];
     move(label.Left, label.Top);
     EXPECT_EQ(frame().at(label.Left + 9, label.Top), frame().at(label.Left + 9, label.Top - 1))
         << "no cross at the pointer";
     EXPECT_NE(frame().at(label.Left + 1, label.Top + 1), kInverted);
     move(400, 400);
-    f.onDoubleClick();
+    doubleClick();
     // Marked and live point coincide: one cross only, so its arms are
     // inverted once, not twice.
     EXPECT_EQ(frame().at(405, 400), kInverted);
 }
 
 TEST_F(OverlayTest, OpaqueAndTransparentValues) {
-    TForm1& f = startAndCapture();
-    f.Showhelp1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().showHelp->click();
     drawXAxis(100, 800, 900, 800);
-    const TRect r = f.xAxis.textBounds[0];
+    const TRect r = w.xAxis().textBounds[0];
     // The blank between glyph boxes of "0" is the extent's right margin.
-    const platform::Size extent = platform::textExtent(f.chart.labelFont, "0");
+    const platform::Size extent = platform::textExtent(w.chart().labelFont, "0");
     const int gapX = r.Left + extent.width - 1, gapY = r.Top + 2;
     EXPECT_EQ(frame().at(gapX, gapY), platform::kWhite);
-    f.Transparentbackground1->click();
+    w.contextMenu().transparentValues->click();
     EXPECT_EQ(frame().at(gapX, gapY), kGround);
 }
 
 TEST_F(OverlayTest, LabelRectanglesOfOddTextSizes) {
-    TForm1& f = startAndCapture();
-    f.chart.labelFont.Height = -13;  // glyph cells 7 wide, lines 13 high
+    Window& w = startAndCapture();
+    w.arrangeChart().labelFont.Height = -13;  // glyph cells 7 wide, lines 13 high
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const TRect x = f.xAxis.textBounds[0], y = f.yAxis.textBounds[0];
+    const TRect x = w.xAxis().textBounds[0], y = w.yAxis().textBounds[0];
     EXPECT_EQ(x.Right - x.Left, 7 - 1);
     EXPECT_EQ(y.Bottom - y.Top, 13 - 1);
 }
@@ -126,40 +126,40 @@ TEST_F(OverlayTest, HelpLinesByState) {
     const std::vector<std::string> idleTail = {"Right mouse button click - show menu",
                                                "Right mouse button press and drag - move screen",
                                                "Mouse wheel up and down - zoom screen"};
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     auto idle = [&](std::vector<std::string> head, bool twoMonitors) {
         head.insert(head.end(), idleTail.begin(), idleTail.end());
         if (twoMonitors) head.push_back("S - Capture screen on other monitor");
         head.push_back("Esc - exit");
         return head;
     };
-    EXPECT_EQ(f.helpLines, idle({}, false));
-    f.Mark1->click();
-    EXPECT_EQ(f.helpLines, std::vector<std::string>{"Press and hold left mouse button - start drawing axis"});
+    EXPECT_EQ(w.helpLines(), idle({}, false));
+    w.contextMenu().xAxis.mark->click();
+    EXPECT_EQ(w.helpLines(), std::vector<std::string>{"Press and hold left mouse button - start drawing axis"});
     move(100, 800);
     press(100, 800);
     move(600, 800);
-    EXPECT_EQ(f.helpLines, (std::vector<std::string>{"Drag mouse - set axis",
+    EXPECT_EQ(w.helpLines(), (std::vector<std::string>{"Drag mouse - set axis",
                                                      "Drag mouse with SHIFT presses - draw horizontal axis",
                                                      "Release left mouse button - end drawing axis"}));
     release(600, 800);
-    EXPECT_EQ(f.helpLines, idle({"Left mouse button click on axis value - edit value"}, false));
-    f.Mark2->click();
-    EXPECT_EQ(f.helpLines,
+    EXPECT_EQ(w.helpLines(), idle({"Left mouse button click on axis value - edit value"}, false));
+    w.contextMenu().yAxis.mark->click();
+    EXPECT_EQ(w.helpLines(),
               (std::vector<std::string>{
                   "Press and hold left mouse button - start drawing axis",
                   "Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of X axis"}));
     drag(100, 800, 100, 200);
     desk().monitors.push_back({1920, 0, 800, 600});
-    f.Showaxes1->click();
-    EXPECT_EQ(f.helpLines,
+    w.contextMenu().showAxes->click();
+    EXPECT_EQ(w.helpLines(),
               idle({"Left mouse button double click - mark point",
                     "To change axis value you have to show axes (right button click and select - Show axes)"},
                    true));
     // The box: white, red outline, the text inside it.
     EXPECT_EQ(frame().at(0, 0), platform::kRed);
     EXPECT_EQ(frame().at(5, 5), platform::kWhite);
-    f.Showhelp1->click();
+    w.contextMenu().showHelp->click();
     EXPECT_EQ(frame().at(4, 4), platform::kRed) << "only the red frame is left there";
     EXPECT_EQ(frame().at(12, 12), kGround);
 }

@@ -9,77 +9,83 @@ using platform::MouseButton;
 
 class PointerTest : public AppTest {
 protected:
-    // A usual chart: X along the bottom, Y along the left edge, values set.
-    TForm1& calibrated() {
-        TForm1& f = startAndCapture();
+    // A usual chart: X along the bottom, Y along the left edge, values set;
+    // saved, so that it counts as unchanged, with the pointer idle again.
+    Window& calibrated() {
+        Window& w = startAndCapture();
         drawXAxis(100, 800, 900, 800);
         drawYAxis(100, 800, 100, 200);
-        f.xAxis.setValue(1, 10);
-        f.yAxis.setValue(1, 30);
-        f.redrawView();  // the labels' rectangles follow the new values
-        f.chartModified = false;
-        return f;
+        EXPECT_FALSE(w.arrangeChart().xAxis.setValue(1, 10));
+        EXPECT_FALSE(w.arrangeChart().yAxis.setValue(1, 30));
+        w.redrawView();  // the labels' rectangles follow the new values
+        saveAs("calibrated.chart");
+        press(1500, 100);  // swallowed after the file dialog
+        release(1500, 100);
+        EXPECT_FALSE(w.chartModified());
+        EXPECT_EQ(w.pointerState(), PointerState::idle);
+        return w;
     }
 };
 
 TEST_F(PointerTest, ClickWithoutMoveDropsTheAxisAndKeepsMarking) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
-    ASSERT_TRUE(f.xAxis.axisDefined);
-    f.chartModified = false;
-    f.Mark1->click();
+    ASSERT_TRUE(w.xAxis().axisDefined);
+    saveAs("a.chart");
+    ASSERT_FALSE(w.chartModified());
+    w.contextMenu().xAxis.mark->click();
     press(300, 300);  // not moved since the last move
     release(300, 300);
-    EXPECT_FALSE(f.xAxis.axisDefined) << "the press undefined it";
-    EXPECT_EQ(f.editState, esMarkXAxis);
-    EXPECT_TRUE(f.chartModified);
+    EXPECT_FALSE(w.xAxis().axisDefined) << "the press undefined it";
+    EXPECT_EQ(w.pointerState(), PointerState::markXAxis);
+    EXPECT_TRUE(w.chartModified());
 }
 
 TEST_F(PointerTest, DragDefinesTheAxisFromPressToRelease) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 790);
-    EXPECT_EQ(f.editState, esIdle);
-    EXPECT_TRUE(f.xAxis.axisDefined);
-    EXPECT_TRUE(f.xAxis.point[0].isSet && f.xAxis.point[1].isSet);
-    EXPECT_EQ(f.xAxis.point[0].coordinates.x, 100);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 900);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 790);
-    EXPECT_TRUE(f.chartModified);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_TRUE(w.xAxis().point[0].isSet && w.xAxis().point[1].isSet);
+    EXPECT_EQ(w.xAxis().point[0].coordinates.x, 100);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 900);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 790);
+    EXPECT_TRUE(w.chartModified());
 }
 
 TEST_F(PointerTest, SteepDragNeverMovesTheSecondEnd) {
-    TForm1& f = startAndCapture();
-    f.Mark1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().xAxis.mark->click();
     move(500, 500);
     press(500, 500);
     for (const auto& [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
     release(400, 600);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 500);
-    EXPECT_FALSE(f.xAxis.axisDefined) << "both ends still on one place";
-    EXPECT_EQ(f.editState, esMarkXAxis);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 500);
+    EXPECT_FALSE(w.xAxis().axisDefined) << "both ends still on one place";
+    EXPECT_EQ(w.pointerState(), PointerState::markXAxis);
 }
 
 TEST_F(PointerTest, ShiftKeepsTheAxisStraight) {
-    TForm1& f = startAndCapture();
-    f.Mark1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().xAxis.mark->click();
     move(200, 500);
     press(200, 500);
     move(600, 700, true);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
-    EXPECT_EQ(f.xAxis.point[1].coordinates.y, 500);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 500);
     move(200, 900, true);  // straight below the first end: refused
-    EXPECT_EQ(f.xAxis.point[1].coordinates.x, 600);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600);
     release(200, 900, true);
-    f.Mark2->click();
+    w.contextMenu().yAxis.mark->click();
     move(300, 300);
     press(300, 300);
     move(900, 100, true);
-    EXPECT_EQ(f.yAxis.point[1].coordinates.x, 300);
-    EXPECT_EQ(f.yAxis.point[1].coordinates.y, 100);
+    EXPECT_EQ(w.yAxis().point[1].coordinates.x, 300);
+    EXPECT_EQ(w.yAxis().point[1].coordinates.y, 100);
 }
 
 TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     struct Case {
         int x, y;
@@ -93,63 +99,65 @@ TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
         {500, 700, false, {500, 700}},
     };
     for (const Case& c : cases) {
-        f.Mark2->click();
+        w.contextMenu().yAxis.mark->click();
         move(c.x, c.y);
         press(c.x, c.y, c.shift);
-        EXPECT_EQ(f.yAxis.point[0].coordinates.x, c.start.x) << c.x;
-        EXPECT_EQ(f.yAxis.point[0].coordinates.y, c.start.y) << c.x;
+        EXPECT_EQ(w.yAxis().point[0].coordinates.x, c.start.x) << c.x;
+        EXPECT_EQ(w.yAxis().point[0].coordinates.y, c.start.y) << c.x;
         release(c.x, c.y);
     }
 }
 
 TEST_F(PointerTest, RightClickOpensTheMenuBesideThePointerOnlyWithoutMovement) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     desk().cursor = {300, 400};
     move(300, 400);
     press(300, 400, false, MouseButton::Right);
     release(300, 400, false, MouseButton::Right);
     ASSERT_EQ(desk().popups.size(), 1u);
-    EXPECT_EQ(desk().popups[0].menu, &f.PopupMenu1);
+    EXPECT_EQ(desk().popups[0].menu, &w.contextMenu().root);
     EXPECT_EQ(desk().popups[0].at, (platform::Point{302, 402}));
     press(300, 400, false, MouseButton::Right);
     move(310, 400);
     release(310, 400, false, MouseButton::Right);
     EXPECT_EQ(desk().popups.size(), 1u);
-    EXPECT_EQ(f.viewState.offsetX, 10);
+    EXPECT_EQ(w.viewport().offsetX, 10);
 }
 
 TEST_F(PointerTest, SkipClickSwallowsExactlyOneLeftPress) {
-    TForm1& f = calibrated();
-    f.editState = esSkipClick;
+    Window& w = calibrated();
+    saveAs("skip.chart");
+    ASSERT_EQ(w.pointerState(), PointerState::skipClick);
     desk().valueEditorAnswers = {std::string("5")};
-    const TRect label = f.xAxis.textBounds[1];
+    const TRect label = w.xAxis().textBounds[1];
     move(label.Left + 1, label.Top + 1);
     press(label.Left + 1, label.Top + 1);
-    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
     release(label.Left + 1, label.Top + 1);  // handled as in idle: the editor opens
     EXPECT_EQ(desk().valueEditorCalls.size(), 1u);
-    EXPECT_EQ(f.xAxis.point[1].value, 5);
+    EXPECT_EQ(w.xAxis().point[1].value, 5);
 }
 
 TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
-    f.chartModified = false;
+    saveAs("b.chart");
+    ASSERT_FALSE(w.chartModified());
     move(500, 500);
-    f.onDoubleClick();
-    EXPECT_FALSE(f.chart.pointMarked);
-    EXPECT_FALSE(f.chartModified);
+    doubleClick();
+    EXPECT_FALSE(w.chart().pointMarked);
+    EXPECT_FALSE(w.chartModified());
     drawYAxis(100, 800, 100, 200);
     move(500, 500);
-    f.onDoubleClick();
-    EXPECT_TRUE(f.chart.pointMarked);
-    EXPECT_EQ(f.chart.markedPoint.x, 500);
-    EXPECT_TRUE(f.chartModified);
+    doubleClick();
+    EXPECT_TRUE(w.chart().pointMarked);
+    EXPECT_EQ(w.chart().markedPoint.x, 500);
+    EXPECT_TRUE(w.chartModified());
 }
 
 TEST_F(PointerTest, ValueEditingOnALabel) {
-    TForm1& f = calibrated();
-    const TRect label = f.xAxis.textBounds[0];
+    Window& w = calibrated();
+    const TRect label = w.xAxis().textBounds[0];
     struct Case {
         std::optional<std::string> typed;
         bool showAxes;
@@ -166,90 +174,91 @@ TEST_F(PointerTest, ValueEditingOnALabel) {
     for (const Case& c : cases) {
         desk().valueEditorCalls.clear();
         desk().errorMessages.clear();
-        if (f.Showaxes1->checked != c.showAxes) f.Showaxes1->click();
-        f.chartModified = false;
+        if (w.contextMenu().showAxes->checked != c.showAxes) w.contextMenu().showAxes->click();
+        saveAgain();
+        ASSERT_FALSE(w.chartModified());
         desk().valueEditorAnswers = {c.typed};
         move(label.Left, label.Bottom);
         press(label.Left, label.Bottom);
         release(label.Left, label.Bottom);
-        EXPECT_EQ(f.xAxis.point[0].value, c.expected);
+        EXPECT_EQ(w.xAxis().point[0].value, c.expected);
         EXPECT_EQ(desk().errorMessages.size(), c.errors);
         EXPECT_EQ(desk().valueEditorCalls.size(), c.showAxes ? 1u : 0u);
-        EXPECT_EQ(f.chartModified, c.showAxes);
+        EXPECT_EQ(w.chartModified(), c.showAxes);
     }
 }
 
 TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
-    TForm1& f = calibrated();
-    f.xAxis.point[1].value = 1234.5678L;
-    f.redrawView();
-    const TRect label = f.xAxis.textBounds[1];
+    Window& w = calibrated();
+    w.arrangeChart().xAxis.point[1].value = 1234.5678L;
+    w.redrawView();
+    const TRect label = w.xAxis().textBounds[1];
     desk().valueEditorAnswers = {std::string("1235")};
     move(label.Left + 2, label.Top + 1);
     press(label.Left + 2, label.Top + 1);
     release(label.Left + 2, label.Top + 1);
     ASSERT_EQ(desk().valueEditorCalls.size(), 1u);
     EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
-    EXPECT_EQ(desk().valueEditorCalls[0].topLeft, f.window->clientToScreen({label.Left + 2, label.Top + 1}));
-    EXPECT_EQ(f.xAxis.point[1].value, 1235);
+    EXPECT_EQ(desk().valueEditorCalls[0].topLeft, w.nativeWindow().clientToScreen({label.Left + 2, label.Top + 1}));
+    EXPECT_EQ(w.xAxis().point[1].value, 1235);
 }
 
 TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {
-    TForm1& f = calibrated();
+    Window& w = calibrated();
     move(500, 500);
-    f.onDoubleClick();
+    doubleClick();
     RealPoint before;
-    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, before);
+    pointToValues(w.xAxis(), w.yAxis(), w.chart().markedPoint, before);
     const platform::Bitmap shownBefore = frame().clone();
-    const auto markOnScreen = f.imageToScreen(f.chart.markedPoint);
-    const auto axisEndOnScreen = f.imageToScreen(f.xAxis.point[1].coordinates);
+    const auto markOnScreen = w.imageToScreen(w.chart().markedPoint);
+    const auto axisEndOnScreen = w.imageToScreen(w.xAxis().point[1].coordinates);
 
-    f.Cropchart1->click();
+    w.contextMenu().cropChart->click();
     move(50, 150);
     press(50, 150);
     move(1000, 900);
     release(1000, 900);
-    EXPECT_EQ(f.editState, esIdle);
-    EXPECT_EQ(f.chart.picture.bitmap.width(), 950);
-    EXPECT_EQ(f.chart.picture.bitmap.height(), 750);
-    EXPECT_EQ(f.imageToScreen(f.chart.markedPoint), markOnScreen);
-    EXPECT_EQ(f.imageToScreen(f.xAxis.point[1].coordinates), axisEndOnScreen);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
+    EXPECT_EQ(w.chart().picture.bitmap.width(), 950);
+    EXPECT_EQ(w.chart().picture.bitmap.height(), 750);
+    EXPECT_EQ(w.imageToScreen(w.chart().markedPoint), markOnScreen);
+    EXPECT_EQ(w.imageToScreen(w.xAxis().point[1].coordinates), axisEndOnScreen);
     RealPoint after;
-    pointToValues(f.xAxis, f.yAxis, f.chart.markedPoint, after);
+    pointToValues(w.xAxis(), w.yAxis(), w.chart().markedPoint, after);
     EXPECT_NEAR(double(after.x), double(before.x), 1e-12);
     EXPECT_NEAR(double(after.y), double(before.y), 1e-12);
     // The picture itself stays put: a pixel inside the crop is unchanged.
     EXPECT_EQ(frame().at(600, 300), shownBefore.at(600, 300));
-    EXPECT_TRUE(f.chartModified);
+    EXPECT_TRUE(w.chartModified());
 }
 
 TEST_F(PointerTest, CropDraggedUpLeftIsClippedAndAnEmptyOneChangesNothing) {
-    TForm1& f = startAndCapture();
-    f.Cropchart1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().cropChart->click();
     move(300, 200);
     press(300, 200);
     move(-40, -40);
     release(-40, -40);
-    EXPECT_EQ(f.chart.picture.bitmap.width(), 300);
-    EXPECT_EQ(f.chart.picture.bitmap.height(), 200);
-    EXPECT_EQ(f.chart.picture.bitmap.at(10, 10), desk().screenPixel(10, 10));
+    EXPECT_EQ(w.chart().picture.bitmap.width(), 300);
+    EXPECT_EQ(w.chart().picture.bitmap.height(), 200);
+    EXPECT_EQ(w.chart().picture.bitmap.at(10, 10), desk().screenPixel(10, 10));
 
-    f.Cropchart1->click();
+    w.contextMenu().cropChart->click();
     move(100, 100);
     press(100, 100);
     release(100, 100);
-    EXPECT_EQ(f.chart.picture.bitmap.width(), 300);
-    EXPECT_EQ(f.editState, esIdle);
+    EXPECT_EQ(w.chart().picture.bitmap.width(), 300);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
 }
 
 TEST_F(PointerTest, CursorTurnsToIBeamOverALabel) {
-    TForm1& f = calibrated();
-    const TRect label = f.yAxis.textBounds[1];
+    Window& w = calibrated();
+    const TRect label = w.yAxis().textBounds[1];
     move(label.Left, label.Top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::IBeam);
     move(label.Left - 1, label.Top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
-    f.Showaxes1->click();
+    w.contextMenu().showAxes->click();
     move(label.Left, label.Top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
 }

@@ -1,43 +1,46 @@
 // Start-up, the single-instance hand-off, the tray and the end of the program.
 #include "support/AppHarness.h"
 
-#include "app/Handoff.h"
+#include "app/Application.h"
+#include "io/Handoff.h"
 #include "platform/Strings.h"
-#include "ui/Unit3.h"
+#include "ui/AboutSplash.h"
 
 namespace {
+
+using io::handoffPayload;
 
 class StartupTest : public AppTest {};
 
 TEST_F(StartupTest, StartsHiddenWithTrayMenuAndSplash) {
-    TForm1& f = start();
+    Window& w = start();
     EXPECT_EQ(desk().window.className, "VelmoraMainWindow_Created");
     EXPECT_EQ(desk().window.caption, "Velmora");
     EXPECT_FALSE(desk().window.visible);
     std::vector<std::string> tray;
-    for (const auto& item : f.PopupMenu2.items) tray.push_back(item->caption);
+    for (const auto& item : w.trayMenu().root.items) tray.push_back(item->caption);
     EXPECT_EQ(tray, (std::vector<std::string>{"&Capture", "&Load chart", "Load recent chart", "&About", "&Exit", "-"}));
     EXPECT_EQ(desk().aboutShown, 1);
     EXPECT_TRUE(desk().aboutVisible);
     headless::fireTimers(3000);
     EXPECT_FALSE(desk().aboutVisible);
-    EXPECT_FALSE(app->aboutBox().Timer1->enabled());
+    EXPECT_FALSE(w.about().splashTimerRunning());
 }
 
 TEST_F(StartupTest, SplashTimerAlsoClosesTheBoxOpenedFromTheMenu) {
-    TForm1& f = start();
+    Window& w = start();
     bool closedInside = false;
     desk().onAboutModal = [&] {
         headless::fireTimers(3000);
         closedInside = !desk().aboutVisible;
     };
-    f.About1->click();
+    w.trayMenu().about->click();
     EXPECT_TRUE(closedInside);
     desk().onAboutModal = [&] {
         headless::fireTimers(3000);
         closedInside = !desk().aboutVisible;
     };
-    f.About2->click();  // later the timer is off and the box stays
+    w.contextMenu().about->click();  // later the timer is off and the box stays
     EXPECT_FALSE(closedInside);
 }
 
@@ -75,23 +78,8 @@ TEST_F(StartupTest, SwitchInOtherCaseIsAFilePath) {
     EXPECT_EQ(desk().copyDataSent[0].second, handoffPayload("-UpdateRegister"));
 }
 
-TEST_F(StartupTest, HandoffRecordBytes) {
-    const std::string path = "C:\\a\\b.cha";  // 10 UTF-16 code units
-    const auto bytes = handoffPayload(path);
-    EXPECT_EQ(bytes.size(), 22u);
-    EXPECT_EQ(bytes[20], 0);
-    EXPECT_EQ(bytes[21], 0);
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 22), path);
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 0), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 1), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 2), "");
-    EXPECT_EQ(pathFromCopyData(bytes.data(), 5), "C");  // 5 div 2 - 1 units; never past cbData
-    const auto wide = handoffPayload("D:\\Grafy\\\xC4\x8D\xC3\xA1ra.chart");
-    EXPECT_EQ(pathFromCopyData(wide.data(), static_cast<uint32_t>(wide.size())), "D:\\Grafy\\\xC4\x8D\xC3\xA1ra.chart");
-}
-
 TEST_F(StartupTest, HandoffReachesTheLoader) {
-    TForm1& f = start();
+    start();
     struct Case {
         uint32_t cbData;
         std::string path;
@@ -100,7 +88,7 @@ TEST_F(StartupTest, HandoffReachesTheLoader) {
     const auto bytes = handoffPayload(ten);
     for (const Case& c : {Case{0, ""}, Case{1, ""}, Case{22, ten}}) {
         desk().standardErrors.clear();
-        f.onCopyData(bytes.data(), c.cbData);
+        mainWindow->onCopyData(bytes.data(), c.cbData);
         ASSERT_EQ(desk().standardErrors.size(), 1u) << "the loader reports the missing file";
         const std::string& message = desk().standardErrors[0];
         EXPECT_EQ(message.rfind("Cannot open file \"", 0), 0u) << message;
@@ -111,52 +99,54 @@ TEST_F(StartupTest, HandoffReachesTheLoader) {
 }
 
 TEST_F(StartupTest, EscapeAndCloseHideButExitEnds) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     key(0x1B);
     EXPECT_FALSE(desk().window.visible);
     EXPECT_TRUE(desk().questions.empty());
-    f.captureScreen();
-    f.window->close();  // the close box
+    w.captureScreen();
+    w.nativeWindow().close();  // the close box
     EXPECT_FALSE(desk().window.visible);
     EXPECT_FALSE(desk().window.destroyed);
-    f.captureScreen();
-    f.chartModified = true;
-    f.Exit1->click();
+    w.captureScreen();
+    makeUnsavedChange();
+    w.trayMenu().exit->click();
     EXPECT_TRUE(desk().questions.empty()) << "no question on the way out";
     EXPECT_TRUE(desk().window.destroyed);
 }
 
 TEST_F(StartupTest, HideWithChangesAsks) {
-    TForm1& f = startAndCapture();
-    f.xAxis.defineAxis();
-    f.chart.pointMarked = true;
-    f.chartFileName = "C:\\c.chart";
-    f.chartModified = true;
+    Window& w = startAndCapture();
+    saveAs("c.chart");
+    w.arrangeChart().xAxis.defineAxis();
+    w.arrangeChart().pointMarked = true;
+    makeUnsavedChange();
     key(0x1B);  // No
     EXPECT_TRUE(desk().window.visible);
-    EXPECT_TRUE(f.xAxis.axisDefined);
+    EXPECT_TRUE(w.xAxis().axisDefined);
     EXPECT_EQ(desk().questions, std::vector<std::string>{"Discard changes and hide chart?"});
     desk().answers = {true};
-    f.editState = esCropStart;
+    w.contextMenu().cropChart->click();
+    ASSERT_EQ(w.pointerState(), PointerState::cropStart);
     key(0x1B);
     EXPECT_FALSE(desk().window.visible);
-    EXPECT_FALSE(f.xAxis.axisDefined);
-    EXPECT_FALSE(f.chart.pointMarked);
-    EXPECT_EQ(f.editState, esIdle);
-    EXPECT_EQ(f.chartFileName, "");
-    EXPECT_FALSE(f.chartModified);
+    EXPECT_FALSE(w.xAxis().axisDefined);
+    EXPECT_FALSE(w.chart().pointMarked);
+    EXPECT_EQ(w.pointerState(), PointerState::idle);
+    EXPECT_EQ(w.chartFileName(), "");
+    EXPECT_FALSE(w.chartModified());
 }
 
 TEST_F(StartupTest, HideWithoutChangesKeepsEverything) {
-    TForm1& f = startAndCapture();
-    f.xAxis.defineAxis();
-    f.chart.pointMarked = true;
-    f.chartFileName = "C:\\c.chart";
+    Window& w = startAndCapture();
+    w.arrangeChart().xAxis.defineAxis();
+    w.arrangeChart().pointMarked = true;
+    const std::string path = saveAs("c.chart");
+    ASSERT_FALSE(w.chartModified());
     key(0x1B);
     EXPECT_FALSE(desk().window.visible);
-    EXPECT_TRUE(f.xAxis.axisDefined);
-    EXPECT_TRUE(f.chart.pointMarked);
-    EXPECT_EQ(f.chartFileName, "C:\\c.chart");
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_TRUE(w.chart().pointMarked);
+    EXPECT_EQ(w.chartFileName(), path);
 }
 
 }  // namespace

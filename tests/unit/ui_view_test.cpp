@@ -8,31 +8,31 @@ namespace {
 class ViewCommandsTest : public AppTest {};
 
 TEST_F(ViewCommandsTest, WheelZoomsAboutThePointerInWholeNotches) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     move(100, 50);
-    f.onMouseWheel(60);
-    EXPECT_EQ(f.viewState.zoom, 1) << "half a notch does nothing yet";
-    f.onMouseWheel(60);
-    EXPECT_EQ(f.viewState.zoom, view::zoomFactor());
-    EXPECT_NEAR(double(f.viewState.offsetX), 100 / 1.2 - 100, 1e-9);
-    EXPECT_NEAR(double(f.viewState.offsetY), 50 / 1.2 - 50, 1e-9);
-    const RealPoint under = f.screenToImage(100, 50);
+    wheel(60);
+    EXPECT_EQ(w.viewport().zoom, 1) << "half a notch does nothing yet";
+    wheel(60);
+    EXPECT_EQ(w.viewport().zoom, view::zoomFactor());
+    EXPECT_NEAR(double(w.viewport().offsetX), 100 / 1.2 - 100, 1e-9);
+    EXPECT_NEAR(double(w.viewport().offsetY), 50 / 1.2 - 50, 1e-9);
+    const RealPoint under = w.screenToImage(100, 50);
     EXPECT_NEAR(double(under.x), 100, 1e-9);
-    f.onMouseWheel(-240);
-    EXPECT_NEAR(double(f.viewState.zoom), 1 / 1.2, 1e-15);
+    wheel(-240);
+    EXPECT_NEAR(double(w.viewport().zoom), 1 / 1.2, 1e-15);
 }
 
 TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     for (int vk : {0x6B, 0xBB}) {
-        const Extended before = f.viewState.zoom;
+        const Extended before = w.viewport().zoom;
         key(vk);
-        EXPECT_EQ(f.viewState.zoom, before * view::zoomFactor());
+        EXPECT_EQ(w.viewport().zoom, before * view::zoomFactor());
     }
     for (int vk : {0x6D, 0xBD}) {
-        const Extended before = f.viewState.zoom;
+        const Extended before = w.viewport().zoom;
         key(vk);
-        EXPECT_EQ(f.viewState.zoom, before / view::zoomFactor());
+        EXPECT_EQ(w.viewport().zoom, before / view::zoomFactor());
     }
     const int presents = desk().window.presentCount;
     for (int vk : {0x70, 0x61, 0x41}) key(vk);  // F1, numeric keypad 1, A
@@ -40,47 +40,47 @@ TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
 }
 
 TEST_F(ViewCommandsTest, NothingIsDrawnBeforeTheFirstCapture) {
-    TForm1& f = start();
-    f.onPaint();
-    f.zoomIn();
+    Window& w = start();
+    paint();
+    key(0x6B);
     EXPECT_EQ(desk().window.presentCount, 0);
-    EXPECT_EQ(f.viewState.zoom, 1);
+    EXPECT_EQ(w.viewport().zoom, 1);
 }
 
 TEST_F(ViewCommandsTest, RightDragPansAndMovingBackPansBackAtOnce) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     move(500, 500);
     press(500, 500, false, platform::MouseButton::Right);
     move(1800, 500);  // far beyond the clamp (offsetX at most 960)
-    EXPECT_EQ(f.viewState.offsetX, 960);
+    EXPECT_EQ(w.viewport().offsetX, 960);
     move(1790, 500);
-    EXPECT_EQ(f.viewState.offsetX, 950);
+    EXPECT_EQ(w.viewport().offsetX, 950);
     release(1790, 500, false, platform::MouseButton::Right);
     EXPECT_TRUE(desk().popups.empty()) << "a moved right click opens no menu";
-    EXPECT_FALSE(f.panning);
+    EXPECT_FALSE(w.panning());
 }
 
 TEST_F(ViewCommandsTest, AutoScrollRunsOnlyWhileAnAxisIsDragged) {
-    TForm1& f = startAndCapture();
+    Window& w = startAndCapture();
     move(1900, 500);
     headless::fireTimers(50);
-    EXPECT_EQ(f.viewState.offsetX, 0);
-    f.Mark1->click();
+    EXPECT_EQ(w.viewport().offsetX, 0);
+    w.contextMenu().xAxis.mark->click();
     press(1900, 500);
-    ASSERT_EQ(f.editState, esDrawXAxis);
+    ASSERT_EQ(w.pointerState(), PointerState::drawXAxis);
     headless::fireTimers(50);
-    EXPECT_EQ(f.viewState.offsetX, -25);  // (1900 - 1824) div 3 pixels at zoom 1
+    EXPECT_EQ(w.viewport().offsetX, -25);  // (1900 - 1824) div 3 pixels at zoom 1
     move(0, 500);
     headless::fireTimers(50);
-    EXPECT_EQ(f.viewState.offsetX, -25 + 32);
+    EXPECT_EQ(w.viewport().offsetX, -25 + 32);
 }
 
 TEST_F(ViewCommandsTest, RedrawKeepsTheBackBufferAtThePaintBoxSize) {
-    TForm1& f = startAndCapture();
-    f.Fullscreenwindowed1->click();
+    Window& w = startAndCapture();
+    w.contextMenu().fullScreen->click();
     EXPECT_EQ(frame().width(), 960 - headless::WindowState::kFrameWidth);
     EXPECT_EQ(frame().height(), 540 - headless::WindowState::kFrameHeight);
-    EXPECT_EQ(f.viewBitmap.width(), frame().width());
+    EXPECT_EQ(w.viewBitmap().width(), frame().width());
 }
 
 }  // namespace

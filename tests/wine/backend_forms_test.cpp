@@ -115,7 +115,7 @@ TEST(AboutBox, ATimerClosesItAlsoDuringAModalRun) {
 
 TEST(PopupMenu, ShowsTheCurrentTreeAndClicksTheChosenItemAfterwards) {
     backend_test::RecordingEvents events;
-    auto owner = createMainWindow("VelmoraBackendMenuOwner", "Velmora test", events);
+    auto owner = createNativeWindow("VelmoraBackendMenuOwner", "Velmora test", events);
     MenuItem menu;
     menu.add("&Hidden").visible = false;
     int secondClicks = 0;

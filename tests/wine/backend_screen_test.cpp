@@ -62,17 +62,17 @@ TEST(Screen, CopyReadsTheColourOfAKnownWindow) {
     DeleteObject(wc.hbrBackground);
 }
 
-class MainWindowTest : public ::testing::Test {
+class NativeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = createMainWindow("VelmoraBackendTestWindow", "Velmora test", events);
+        window = createNativeWindow("VelmoraBackendTestWindow", "Velmora test", events);
         events.window = window.get();
     }
     RecordingEvents events;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<NativeWindow> window;
 };
 
-TEST_F(MainWindowTest, IsFoundByClassAndGetsCopyDataByteForByte) {
+TEST_F(NativeWindowTest, IsFoundByClassAndGetsCopyDataByteForByte) {
     const auto found = findWindowByClass("VelmoraBackendTestWindow");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, window->nativeHandle());
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, IsFoundByClassAndGetsCopyDataByteForByte) {
     EXPECT_TRUE(events.copies[1].empty());
 }
 
-TEST_F(MainWindowTest, BorderChangesKeepTheOuterBounds) {
+TEST_F(NativeWindowTest, BorderChangesKeepTheOuterBounds) {
     const Bounds outer{50, 60, 400, 300};
     window->setBounds(outer);
     EXPECT_EQ(window->bounds(), outer);
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, BorderChangesKeepTheOuterBounds) {
     EXPECT_EQ(window->clientSize(), framed);
 }
 
-TEST_F(MainWindowTest, PresentedFrameCoversTheClientArea) {
+TEST_F(NativeWindowTest, PresentedFrameCoversTheClientArea) {
     window->setBorderStyle(BorderStyle::None);
     window->setBounds(Bounds{220, 160, 120, 90});
     Bitmap frame(120, 90);
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, PresentedFrameCoversTheClientArea) {
     EXPECT_FALSE(window->visible());
 }
 
-TEST_F(MainWindowTest, CloseIsAskedAndOnlyAnAllowedCloseEndsTheLoop) {
+TEST_F(NativeWindowTest, CloseIsAskedAndOnlyAnAllowedCloseEndsTheLoop) {
     const HWND hwnd = reinterpret_cast<HWND>(window->nativeHandle());
     window->close();
     EXPECT_EQ(events.closeRequests, 1);

@@ -28,7 +28,7 @@ inline bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 
 struct RecordingEvents : platform::WindowEvents {
     const platform::Bitmap* frame = nullptr;  // presented on every paint
-    platform::MainWindow* window = nullptr;
+    platform::NativeWindow* window = nullptr;
     bool allowClose = false;
     int closeRequests = 0;
     std::vector<std::vector<uint8_t>> copies;

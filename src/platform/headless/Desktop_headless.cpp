@@ -62,7 +62,7 @@ using headless::desktop;
 
 namespace {
 
-class HeadlessWindow : public MainWindow {
+class HeadlessWindow : public NativeWindow {
 public:
     HeadlessWindow(const std::string& className, const std::string& caption, WindowEvents& events) {
         auto& w = desktop().window;
@@ -164,21 +164,21 @@ uint32_t defaultScreenPixel(int x, int y) { return static_cast<uint32_t>((x * 7 
 
 }  // namespace
 
-std::unique_ptr<MainWindow> createMainWindow(const std::string& className, const std::string& caption,
-                                             WindowEvents& events) {
+std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, const std::string& caption,
+                                                 WindowEvents& events) {
     return std::make_unique<HeadlessWindow>(className, caption, events);
 }
 
 void runMessageLoop() {}
 
-void popupMenu(MainWindow&, MenuItem& menu, Point screen) {
+void popupMenu(NativeWindow&, MenuItem& menu, Point screen) {
     desktop().popups.push_back({&menu, screen});
     if (desktop().onPopup) desktop().onPopup(menu);
 }
 
 Point cursorScreenPosition() { return desktop().cursor; }
 
-std::unique_ptr<TrayIcon> createTrayIcon(MainWindow&, const std::string&, MenuItem&, std::function<void()>) {
+std::unique_ptr<TrayIcon> createTrayIcon(NativeWindow&, const std::string&, MenuItem&, std::function<void()>) {
     return std::make_unique<HeadlessTray>();
 }
 

@@ -23,7 +23,7 @@ std::string systemErrorText(DWORD code);
 void reportCallbackFailure(const std::exception* failure) noexcept;
 
 template <typename F>
-void guarded(F&& work) noexcept {
+void runKeepingExceptionsInside(F&& work) noexcept {
     try {
         work();
     } catch (const std::exception& e) {

@@ -22,7 +22,7 @@ INT_PTR CALLBACK FormWindow::procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         auto* self = reinterpret_cast<FormWindow*>(lParam);
         self->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-        guarded([&] { self->initialize(); });
+        runKeepingExceptionsInside([&] { self->initialize(); });
         return FALSE;  // initialize() sets the focus itself
     }
     auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
@@ -33,7 +33,7 @@ INT_PTR CALLBACK FormWindow::procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     }
     INT_PTR result = FALSE;
     bool handled = false;
-    guarded([&] { handled = self->onMessage(msg, wParam, lParam, result); });
+    runKeepingExceptionsInside([&] { handled = self->onMessage(msg, wParam, lParam, result); });
     return handled ? result : FALSE;
 }
 

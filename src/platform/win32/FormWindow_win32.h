@@ -1,6 +1,6 @@
 #pragma once
 // The base of our small windows (value editor, axis properties, About box):
-// a dialog-class window whose messages reach a C++ object, guarded, with
+// a dialog-class window whose messages reach a C++ object (no exception escapes), with
 // controls placed in pixels.
 #include <windows.h>
 

@@ -44,7 +44,7 @@ void appendItems(HMENU menu, MenuItem& parent, std::vector<MenuItem*>& commands)
 
 }  // namespace
 
-void popupMenu(MainWindow& owner, MenuItem& menu, Point screen) {
+void popupMenu(NativeWindow& owner, MenuItem& menu, Point screen) {
     std::vector<MenuItem*> commands;
     win32::UniqueMenu popup(CreatePopupMenu());
     if (!popup) win32::throwLastError("Cannot create a menu");

@@ -53,7 +53,7 @@ private:
         if (it == liveTimers().end() || !it->second->enabled_) return;
         // A copy: the handler may destroy its own timer.
         const std::function<void()> handler = it->second->onTimer_;
-        if (handler) win32::guarded(handler);
+        if (handler) win32::runKeepingExceptionsInside(handler);
     }
 
     HWND window_;

@@ -23,7 +23,7 @@ const wchar_t kTrayWindowClass[] = L"VelmoraTrayWindow";
 
 class Win32TrayIcon : public TrayIcon {
 public:
-    Win32TrayIcon(MainWindow& owner, const std::string& tooltip, MenuItem& menu, std::function<void()> onDoubleClick)
+    Win32TrayIcon(NativeWindow& owner, const std::string& tooltip, MenuItem& menu, std::function<void()> onDoubleClick)
         : owner_(owner), menu_(menu), onDoubleClick_(std::move(onDoubleClick)),
           taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
         WNDCLASSEXW wc{};
@@ -78,14 +78,14 @@ private:
             // of self is touched after them.
             switch (LOWORD(lParam)) {
                 case WM_RBUTTONUP: {
-                    MainWindow& owner = self->owner_;
+                    NativeWindow& owner = self->owner_;
                     MenuItem& menu = self->menu_;
-                    win32::guarded([&] { popupMenu(owner, menu, cursorScreenPosition()); });
+                    win32::runKeepingExceptionsInside([&] { popupMenu(owner, menu, cursorScreenPosition()); });
                     break;
                 }
                 case WM_LBUTTONDBLCLK: {
                     const std::function<void()> handler = self->onDoubleClick_;
-                    if (handler) win32::guarded(handler);
+                    if (handler) win32::runKeepingExceptionsInside(handler);
                     break;
                 }
                 default: break;
@@ -95,7 +95,7 @@ private:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 
-    MainWindow& owner_;
+    NativeWindow& owner_;
     MenuItem& menu_;
     std::function<void()> onDoubleClick_;
     UINT taskbarCreated_;
@@ -106,7 +106,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TrayIcon> createTrayIcon(MainWindow& owner, const std::string& tooltip, MenuItem& menu,
+std::unique_ptr<TrayIcon> createTrayIcon(NativeWindow& owner, const std::string& tooltip, MenuItem& menu,
                                          std::function<void()> onDoubleClick) {
     return std::make_unique<Win32TrayIcon>(owner, tooltip, menu, std::move(onDoubleClick));
 }

@@ -1,8 +1,9 @@
-// win32 backend: createMainWindow, runMessageLoop.
+// win32 backend: createNativeWindow, runMessageLoop.
 //
 // The main window is one top-level window whose client area is the paint
-// box; native messages become WindowEvents calls, each guarded so that no
-// exception crosses the window procedure.
+// box; native messages become WindowEvents calls, each run through
+// runKeepingExceptionsInside so that no exception crosses the window
+// procedure.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -30,15 +31,15 @@ const wchar_t* cursorResource(CursorShape shape) {
     return IDC_CROSS;
 }
 
-class Win32MainWindow : public MainWindow {
+class Win32NativeWindow : public NativeWindow {
 public:
-    Win32MainWindow(const std::string& className, const std::string& caption, WindowEvents& events)
+    Win32NativeWindow(const std::string& className, const std::string& caption, WindowEvents& events)
         : events_(events) {
         const std::wstring cls = win32::widen(className);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = &Win32MainWindow::procedure;
+        wc.lpfnWndProc = &Win32NativeWindow::procedure;
         wc.hInstance = win32::moduleInstance();
         wc.lpszClassName = cls.c_str();
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
@@ -56,7 +57,7 @@ public:
         win32::setMainWindowHandle(hwnd_);
     }
 
-    ~Win32MainWindow() override {
+    ~Win32NativeWindow() override {
         if (hwnd_) {
             SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
             const HWND h = hwnd_;
@@ -134,11 +135,11 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCCREATE) {
-            auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            auto* self = static_cast<Win32NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             self->hwnd_ = hwnd;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
-        auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
         return self->handle(msg, wParam, lParam);
     }
@@ -153,7 +154,7 @@ private:
     void press(MouseButton button, WPARAM wParam, LPARAM lParam, bool doubleClick) {
         SetCapture(hwnd_);
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        win32::guarded([&] {
+        win32::runKeepingExceptionsInside([&] {
             if (doubleClick) events_.onDoubleClick();
             events_.onMouseDown(button, shiftOf(wParam), x, y);
         });
@@ -164,7 +165,7 @@ private:
         // a release may open a menu.
         if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd_) ReleaseCapture();
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        win32::guarded([&] { events_.onMouseUp(button, shiftOf(wParam), x, y); });
+        win32::runKeepingExceptionsInside([&] { events_.onMouseUp(button, shiftOf(wParam), x, y); });
     }
 
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -176,7 +177,7 @@ private:
                 PAINTSTRUCT ps;
                 BeginPaint(hwnd, &ps);
                 EndPaint(hwnd, &ps);
-                win32::guarded([&] { events_.onPaint(); });
+                win32::runKeepingExceptionsInside([&] { events_.onPaint(); });
                 return 0;
             }
             case WM_ERASEBKGND: return 1;  // every frame covers the paint box
@@ -191,18 +192,18 @@ private:
             case WM_MBUTTONUP: release(MouseButton::Middle, wParam, lParam); return 0;
             case WM_MOUSEMOVE: {
                 const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-                win32::guarded([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
+                win32::runKeepingExceptionsInside([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
                 return 0;
             }
             case WM_MOUSEWHEEL: {
                 const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-                win32::guarded([&] { events_.onMouseWheel(delta); });
+                win32::runKeepingExceptionsInside([&] { events_.onMouseWheel(delta); });
                 return 0;
             }
             case WM_KEYDOWN: {
                 const int key = static_cast<int>(wParam);
                 const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-                win32::guarded([&] { events_.onKeyDown(key, shift, ctrl); });
+                win32::runKeepingExceptionsInside([&] { events_.onKeyDown(key, shift, ctrl); });
                 return 0;
             }
             case WM_SETCURSOR:
@@ -213,7 +214,7 @@ private:
                 break;
             case WM_CLOSE: {
                 bool destroy = false;
-                win32::guarded([&] { destroy = events_.onCloseRequest(); });
+                win32::runKeepingExceptionsInside([&] { destroy = events_.onCloseRequest(); });
                 if (destroy) DestroyWindow(hwnd);
                 return 0;
             }
@@ -232,7 +233,7 @@ private:
                     data = static_cast<const uint8_t*>(cds->lpData);
                     count = static_cast<uint32_t>(cds->cbData);
                 }
-                win32::guarded([&] { events_.onCopyData(data, count); });
+                win32::runKeepingExceptionsInside([&] { events_.onCopyData(data, count); });
                 return TRUE;
             }
             default: break;
@@ -248,9 +249,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MainWindow> createMainWindow(const std::string& className, const std::string& caption,
-                                             WindowEvents& events) {
-    return std::make_unique<Win32MainWindow>(className, caption, events);
+std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, const std::string& caption,
+                                                 WindowEvents& events) {
+    return std::make_unique<Win32NativeWindow>(className, caption, events);
 }
 
 void runMessageLoop() {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
-#include "app/Application.h"
-#include "unit/io_testing.h"
 #include "platform/headless/HeadlessDesktop.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
+#include "ui/MainWindowTestAccess.h"
+#include "unit/io_testing.h"
+
+using Window = ui::MainWindowTestAccess;
+using ui::PointerState;
 
 class AppTest : public ::testing::Test {
 protected:
@@ -16,29 +20,32 @@ protected:
         desk().environment["APPDATA"] = appData.path().string();
         desk().screenPixel = [](int x, int y) { return static_cast<uint32_t>(0xC0C0C0 ^ ((x * 3 + y * 5) & 0x0F0F0F)); };
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override { stop(); }
 
     headless::Desktop& desk() { return headless::desktop(); }
 
     // Starts the program as the user would, after the test set up the desktop.
-    TForm1& start() {
-        app = std::make_unique<VelmoraApplication>();
-        return form();
+    Window& start() {
+        mainWindow = std::make_unique<ui::MainWindow>();
+        return window.emplace(*mainWindow);
     }
-    TForm1& form() { return app->mainForm(); }
-
-    TForm1& startAndCapture() {
+    // Ends it as "&Exit" does, past the message loop: the main window goes.
+    void stop() {
+        window.reset();
+        mainWindow.reset();
+    }
+    Window& startAndCapture() {
         start();
-        form().captureWithConfirm();
-        return form();
+        window->trayMenu().capture->click();
+        return *window;
     }
 
     void press(int x, int y, bool shift = false, platform::MouseButton b = platform::MouseButton::Left) {
-        form().onMouseDown(b, shift, x, y);
+        mainWindow->onMouseDown(b, shift, x, y);
     }
-    void move(int x, int y, bool shift = false) { form().onMouseMove(shift, x, y); }
+    void move(int x, int y, bool shift = false) { mainWindow->onMouseMove(shift, x, y); }
     void release(int x, int y, bool shift = false, platform::MouseButton b = platform::MouseButton::Left) {
-        form().onMouseUp(b, shift, x, y);
+        mainWindow->onMouseUp(b, shift, x, y);
     }
     void drag(int x0, int y0, int x1, int y1, bool shift = false) {
         move(x0, y0);
@@ -46,19 +53,39 @@ protected:
         move(x1, y1, shift);
         release(x1, y1, shift);
     }
+    void doubleClick() { mainWindow->onDoubleClick(); }
+    void wheel(int delta) { mainWindow->onMouseWheel(delta); }
+    void paint() { mainWindow->onPaint(); }
+    void key(int vk, bool ctrl = false) { mainWindow->onKeyDown(vk, false, ctrl); }
     // Marks an axis through the context menu and drags it from a to b.
     void drawXAxis(int x0, int y0, int x1, int y1) {
-        form().Mark1->click();
+        window->contextMenu().xAxis.mark->click();
         drag(x0, y0, x1, y1);
     }
     void drawYAxis(int x0, int y0, int x1, int y1) {
-        form().Mark2->click();
+        window->contextMenu().yAxis.mark->click();
         drag(x0, y0, x1, y1);
     }
-    void key(int vk, bool ctrl = false) { form().onKeyDown(vk, false, ctrl); }
+
+    // A change the user makes without touching anything a test looks at:
+    // "Set font", answered with the font the chart already has.
+    void makeUnsavedChange() {
+        desk().fontDialogAnswers = {window->chart().labelFont};
+        window->contextMenu().setFont->click();
+    }
+    // "Save as..." into the test's folder. The window then swallows the next
+    // left press, as after every chart file dialog.
+    std::string saveAs(const std::string& name) {
+        desk().saveDialogAnswers = {appData.file(name)};
+        window->contextMenu().saveAs->click();
+        return appData.file(name);
+    }
+    // "Save chart" of a chart saved before: no dialog.
+    void saveAgain() { window->contextMenu().saveChart->click(); }
 
     const platform::Bitmap& frame() { return desk().window.lastFrame; }
 
     iotest::TempFolder appData;
-    std::unique_ptr<VelmoraApplication> app;
+    std::unique_ptr<ui::MainWindow> mainWindow;
+    std::optional<Window> window;
 };

@@ -1,14 +1,17 @@
-#include "ui/Unit2.h"
+#include "ui/ValueEditor.h"
 
 #include "platform/Forms.h"
 #include "platform/Locale.h"
 #include "ui/NumberParsing.h"
-#include "ui/Unit1.h"
 #include "view/formatValue.h"
 
-Extended TForm2::inputValue(int X, int Y, Extended defaultValue) {
-    const platform::Point topLeft = owner_.window->clientToScreen({X, Y});
+namespace ui {
+
+Extended inputValue(const platform::NativeWindow& window, int x, int y, Extended defaultValue) {
+    const platform::Point topLeft = window.clientToScreen({x, y});
     const auto text = platform::runValueEditor(topLeft, formatValue(defaultValue));
     if (!text) return defaultValue;
     return parseLocaleNumber(*text, platform::decimalSeparator()).value_or(defaultValue);
 }
+
+}  // namespace ui

@@ -5,17 +5,21 @@
 #include "platform/Forms.h"
 #include "platform/Timer.h"
 
+namespace ui {
+
 inline constexpr const char* kMakerWebAddress = "https://www.quintaloo.com/velmora";
 
-class TForm3 {
+class AboutSplash {
 public:
-    TForm3();  // shows the splash; Timer1 closes it once after 3000 ms
+    AboutSplash();  // shows the splash; its timer closes it once after 3000 ms
     void showModal();
-    void Timer1Timer();
-    bool visible() const { return box_->visible(); }
-
-    std::unique_ptr<platform::Timer> Timer1;
+    bool splashTimerRunning() const { return splashTimer_->enabled(); }
 
 private:
+    void closeSplash();
+
     std::unique_ptr<platform::AboutBox> box_;
+    std::unique_ptr<platform::Timer> splashTimer_;
 };
+
+}  // namespace ui

@@ -1,6 +1,8 @@
-#include "app/Handoff.h"
+#include "io/Handoff.h"
 
 #include "platform/Strings.h"
+
+namespace io {
 
 std::vector<uint8_t> handoffPayload(const std::string& path) {
     std::u16string text = platform::utf8ToUtf16(path);
@@ -22,3 +24,5 @@ std::string pathFromCopyData(const uint8_t* data, uint32_t cbData) {
         text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     return platform::utf16ToUtf8(text);
 }
+
+}  // namespace io

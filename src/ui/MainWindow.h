@@ -1,0 +1,220 @@
+#pragma once
+// The main window: it owns the chart and the whole view and interaction
+// state, and turns window, menu, key and timer events into the operations of
+// the model, the view and the files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/ChartFile.h"
+#include "io/RecentFiles.h"
+#include "model/valueMapping.h"
+#include "platform/Menu.h"
+#include "platform/Timer.h"
+#include "platform/Tray.h"
+#include "platform/Window.h"
+#include "ui/AboutSplash.h"
+#include "ui/PointerState.h"
+#include "ui/RecentFilesMenu.h"
+#include "view/Compositor.h"
+#include "view/Viewport.h"
+
+namespace ui {
+
+inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
+
+// APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
+std::string recentFilesListPath();
+
+enum class Axis : uint8_t { x, y };
+
+// The submenu of one axis.
+struct AxisMenu {
+    platform::MenuItem* submenu = nullptr;        // "X Axis" or "Y Axis"
+    platform::MenuItem* mark = nullptr;           // "Mark"
+    platform::MenuItem* logScale = nullptr;       // "Log axis", checked while the scale is logarithmic
+    platform::MenuItem* symbolAndUnit = nullptr;  // "Edit symbol and unit"
+};
+
+// The picture's menu, opened by a right click that did not pan.
+struct ContextMenu {
+    platform::MenuItem root;
+    AxisMenu xAxis, yAxis;
+    platform::MenuItem* setFont = nullptr;
+    platform::MenuItem* showHelp = nullptr;           // the four display options are check items
+    platform::MenuItem* showAxes = nullptr;
+    platform::MenuItem* transparentValues = nullptr;  // "Transparent background of values"
+    platform::MenuItem* liveView = nullptr;
+    platform::MenuItem* about = nullptr;
+    platform::MenuItem* cropChart = nullptr;
+    platform::MenuItem* saveChart = nullptr;
+    platform::MenuItem* saveAs = nullptr;
+    platform::MenuItem* fullScreen = nullptr;  // check item
+    platform::MenuItem* exportView = nullptr;  // "Export..."
+    platform::MenuItem* copyImage = nullptr;
+};
+
+// The tray icon's menu.
+struct TrayMenu {
+    platform::MenuItem root;
+    platform::MenuItem* capture = nullptr;
+    platform::MenuItem* loadChart = nullptr;
+    platform::MenuItem* loadRecentChart = nullptr;  // its submenu is the recent-files menu
+    platform::MenuItem* about = nullptr;
+    platform::MenuItem* exit = nullptr;
+    platform::MenuItem* separator = nullptr;
+};
+
+class MainWindow final : public platform::WindowEvents {
+public:
+    // Creates the hidden window with its tray icon and menus, reads the
+    // recent-files list, loads a chart named on the command line and shows
+    // the About box as the splash.
+    MainWindow();
+    // Writes the recent-files list, last, as the program ends.
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // platform::WindowEvents; each shows its own failure.
+    void onPaint() override;
+    void onMouseDown(platform::MouseButton button, bool shift, int x, int y) override;
+    void onMouseMove(bool shift, int x, int y) override;
+    void onMouseUp(platform::MouseButton button, bool shift, int x, int y) override;
+    void onDoubleClick() override;
+    void onMouseWheel(int delta) override;
+    void onKeyDown(int virtualKey, bool shift, bool ctrl) override;
+    bool onCloseRequest() override;
+    void onCopyData(const uint8_t* data, uint32_t byteCount) override;
+
+private:
+    friend class MainWindowTestAccess;
+
+    // The chart being read and how it stands to its file.
+    struct Chart {
+        io::ChartDocument document;  // axes, marked point, stored options, label font, picture
+        std::string fileName;        // empty until saved or loaded
+        bool modified = false;       // since the capture, the last save or the load
+    };
+    // What the paint box shows of the chart.
+    struct View {
+        view::ViewState viewport;            // zoom and offsets
+        platform::Bitmap bitmap;             // the composed frame, at the client area's size
+        std::vector<std::string> helpLines;  // as last drawn
+        view::ViewCompositor compositor;
+    };
+    // The pointer, and what its buttons do next.
+    struct Pointer {
+        PointerState state = PointerState::idle;
+        platform::Point cursor;     // the last position, paint-box pixels; written only by moves
+        bool moved = false;         // since the last press of any button
+        bool panning = false;       // the right button is held
+        platform::Point panAnchor;  // the position of the last pan step
+        TRect cropRect;             // image pixels; Left/Top where the press was, never normalised
+        view::WheelAccumulator wheel;
+    };
+    // Where the window stands.
+    struct Placement {
+        int monitorIndex = 0;
+        bool fullScreen = false;
+        bool fullScreenOption = false;  // the "Full screen" check as last applied
+        platform::Bounds windowed;      // the windowed placement, relative to the monitor's top-left
+    };
+
+    CalibrationAxis& axis(Axis which) { return which == Axis::x ? chart_.document.xAxis : chart_.document.yAxis; }
+    CalibrationAxis& xAxis() { return chart_.document.xAxis; }
+    CalibrationAxis& yAxis() { return chart_.document.yAxis; }
+    const CalibrationAxis& xAxis() const { return chart_.document.xAxis; }
+    const CalibrationAxis& yAxis() const { return chart_.document.yAxis; }
+    AxisMenu& axisMenu(Axis which) { return which == Axis::x ? contextMenu_.xAxis : contextMenu_.yAxis; }
+
+    // Menus (MainWindow.cpp).
+    void buildMenus();
+    void addAxisMenu(const char* caption, Axis which);
+    void refreshLogScaleChecks();
+    void switchLogScale(Axis which);
+    void showAbout();
+    // An axis operation's refusal is shown in the error message box.
+    static void showRefusal(AxisRefusal refusal);
+
+    // View: zoom, pan, composition (MainWindow.cpp).
+    void redrawView();
+    void zoomIn() { zoomStep(true); }
+    void zoomOut() { zoomStep(false); }
+    void zoomStep(bool in);
+    void panView(int x, int y);
+    void clampOffsets();
+    void autoScroll();
+    RealPoint screenToImage(int x, int y) const;
+    platform::Point imageToScreen(RealPoint p) const;
+    platform::Size pictureSize() const;
+
+    // Overlays (OverlayDrawing.cpp).
+    bool cursorOnAxisValue() const;
+    void drawOverlays();
+    void drawAxes();
+    void drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
+    void drawPointValues(RealPoint p);
+    void drawCropFrame();
+    void drawHelp();
+
+    // Pointer (PointerInteraction.cpp).
+    void handlePress(platform::MouseButton button, bool shift, int x, int y);
+    void handleMove(bool shift, int x, int y);
+    void handleRelease(platform::MouseButton button, int x, int y);
+    void markPointUnderCursor();
+    void startMarking(Axis which);
+    void startCropping();
+    void startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState);
+    void finishAxis(CalibrationAxis& axis, PointerState markState);
+    void editValueAt(int x, int y);
+    void cropChart();
+
+    // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
+    void handleKey(int virtualKey, bool ctrl);
+    void hideChart();
+    void resetChart();
+    void exitProgram();
+    void copyImageToClipboard();
+    void chooseLabelFont();
+    void saveChart();
+    void saveChartAs();
+    void openChart();
+    void exportView();
+
+    // Capture and placement (MainWindow.cpp).
+    void captureWithConfirm();
+    void captureScreen();
+    void captureNextMonitor();
+    void captureMonitor(int index);
+    void goFullScreen(int index);
+    void applyOptions();
+    void expandToFullScreen();
+    void shrinkToWindowed();
+    void centerOnMonitor();
+    platform::Bounds currentMonitor();
+
+    // Chart files (ChartCommands.cpp).
+    void loadChart(const std::string& fileName);
+    void writeChartFile(const std::string& fileName);
+    void addRecentFile(const std::string& fileName);
+
+    // Declared in the order they are made; the menus outlive everything
+    // that refers to their items.
+    std::unique_ptr<platform::NativeWindow> window_;
+    ContextMenu contextMenu_;
+    TrayMenu trayMenu_;
+    std::unique_ptr<platform::TrayIcon> trayIcon_;
+    std::unique_ptr<platform::Timer> autoScrollTimer_;
+    std::unique_ptr<io::RecentFilesList> recentFiles_;
+    std::unique_ptr<RecentFilesMenu> recentFilesMenu_;
+    std::unique_ptr<AboutSplash> about_;
+
+    Chart chart_;
+    View view_;
+    Pointer pointer_;
+    Placement placement_;
+    bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
+};
+
+}  // namespace ui

@@ -16,6 +16,7 @@
 #include "ui/AboutSplash.h"
 #include "ui/PointerState.h"
 #include "ui/RecentFilesMenu.h"
+#include "ui/ToolSettings.h"
 #include "view/Compositor.h"
 #include "view/Viewport.h"
 
@@ -52,6 +53,17 @@ struct ContextMenu {
     platform::MenuItem* fullScreen = nullptr;  // check item
     platform::MenuItem* exportView = nullptr;  // "Export..."
     platform::MenuItem* copyImage = nullptr;
+    platform::MenuItem* tools = nullptr;           // "Tools", the last submenu
+    platform::MenuItem* magnifier = nullptr;       // check items, kept in the settings file
+    platform::MenuItem* showResolution = nullptr;
+};
+
+// Where one pass of the overlays is drawn: the view's own frame, or the
+// loupe's square with its enlarged view state.
+struct OverlayTarget {
+    platform::Bitmap& bitmap;
+    const view::ViewState& viewState;
+    bool isView;  // only the view's labels are where a click edits their value
 };
 
 // The tray icon's menu.
@@ -80,6 +92,7 @@ public:
     void onPaint() override;
     void onMouseDown(platform::MouseButton button, bool shift, int x, int y) override;
     void onMouseMove(bool shift, int x, int y) override;
+    void onMouseLeave() override;
     void onMouseUp(platform::MouseButton button, bool shift, int x, int y) override;
     void onDoubleClick() override;
     void onMouseWheel(int delta) override;
@@ -103,10 +116,19 @@ private:
         std::vector<std::string> helpLines;  // as last drawn
         view::ViewCompositor compositor;
     };
+    // The magnifier beside the pointer. The view's frame holds it only while
+    // it is presented, so that export and copy get the view alone.
+    struct Loupe {
+        platform::Bitmap square;      // the loupe as composed, kLoupeSize square
+        platform::Bitmap underneath;  // the frame's pixels it covers while presented
+        platform::Point origin;       // its top-left corner in the frame
+        view::ViewCompositor compositor;
+    };
     // The pointer, and what its buttons do next.
     struct Pointer {
         PointerState state = PointerState::idle;
         platform::Point cursor;     // the last position, paint-box pixels; written only by moves
+        bool inside = false;        // over the paint box since the last move
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
@@ -151,12 +173,19 @@ private:
 
     // Overlays (OverlayDrawing.cpp).
     bool cursorOnAxisValue() const;
-    void drawOverlays();
-    void drawAxes();
-    void drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
-    void drawPointValues(RealPoint p);
-    void drawCropFrame();
+    void drawOverlays(const OverlayTarget& target);
+    void drawAxes(const OverlayTarget& target);
+    void drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
+                       bool xAxisLabel, bool firstSide);
+    void drawPointValues(const OverlayTarget& target, RealPoint p);
+    void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
+
+    // Tools (Tools.cpp).
+    void addToolsMenu(const ToolSettings& settings);
+    void toolChanged();
+    void presentWithLoupe();
+    void nudgePointer(int stepsX, int stepsY);
 
     // Pointer (PointerInteraction.cpp).
     void handlePress(platform::MouseButton button, bool shift, int x, int y);
@@ -171,7 +200,7 @@ private:
     void cropChart();
 
     // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
-    void handleKey(int virtualKey, bool ctrl);
+    void handleKey(int virtualKey, bool shift, bool ctrl);
     void hideChart();
     void resetChart();
     void exitProgram();
@@ -212,6 +241,7 @@ private:
 
     Chart chart_;
     View view_;
+    Loupe loupe_;
     Pointer pointer_;
     Placement placement_;
     bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program

@@ -20,6 +20,10 @@ void MainWindow::startMarking(Axis which) {
 void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
 
 void MainWindow::handleMove(bool shift, int X, int Y) {
+    const platform::Size client = window_->clientSize();
+    const bool inside = X >= 0 && Y >= 0 && X < client.width && Y < client.height;
+    const bool crossed = inside != pointer_.inside;
+    pointer_.inside = inside;
     if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
         pointer_.cursor = {X, Y};
         pointer_.moved = true;
@@ -28,21 +32,23 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
     window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
+    // The loupe follows the pointer in every state, and goes when it leaves.
+    bool redraw = crossed || contextMenu_.magnifier->checked;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
             xAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::drawYAxis:
             if (shift) p.x = yAxis().point[0].coordinates.x;  // keeps the axis vertical
             yAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::cropDrag:
             pointer_.cropRect.Right = view::roundHalfEven(p.x);
             pointer_.cropRect.Bottom = view::roundHalfEven(p.y);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::markXAxis:
         case PointerState::markYAxis:
@@ -50,9 +56,10 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         case PointerState::idle:
         case PointerState::cropStart:
         case PointerState::skipClick:
-            if (chart_.document.liveView) redrawView();
+            if (chart_.document.liveView) redraw = true;
             break;
     }
+    if (redraw) redrawView();
 }
 
 void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState) {

@@ -1,0 +1,81 @@
+// The Tools menu: the magnifier at the pointer, the resolution of the point
+// texts, and placing the pointer from the keyboard.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Menu.h"
+#include "ui/EventEdge.h"
+#include "ui/MainWindow.h"
+#include "view/Magnifier.h"
+#include "view/Nudge.h"
+
+namespace ui {
+
+namespace {
+
+// The part of frame that a copyLoupe at origin covers, into under (of the
+// loupe's size); copyLoupe of under puts it back.
+void saveUnderneath(const platform::Bitmap& frame, platform::Point origin, platform::Bitmap& under) {
+    const int x0 = std::max(0, origin.x), x1 = std::min(frame.width(), origin.x + under.width());
+    const int y0 = std::max(0, origin.y), y1 = std::min(frame.height(), origin.y + under.height());
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(under.row(y - origin.y) + (x0 - origin.x), frame.row(y) + x0, sizeof(uint32_t) * (x1 - x0));
+}
+
+}  // namespace
+
+void MainWindow::addToolsMenu(const ToolSettings& settings) {
+    ContextMenu& c = contextMenu_;
+    c.tools = &c.root.add("Tools");
+    auto changed = [this] { runShowingFailures([this] { toolChanged(); }); };
+    c.magnifier = &c.tools->add("Magnifier", changed);
+    c.showResolution = &c.tools->add("Show resolution", changed);
+    for (platform::MenuItem* item : {c.magnifier, c.showResolution}) item->autoCheck = true;
+    c.magnifier->checked = settings.magnifier;
+    c.showResolution->checked = settings.showResolution;
+}
+
+// The choice is shown first and kept next: a settings file that cannot be
+// written is reported, and the choice holds for this run.
+void MainWindow::toolChanged() {
+    redrawView();
+    writeToolSettings(settingsFilePath(), {contextMenu_.magnifier->checked, contextMenu_.showResolution->checked});
+}
+
+// The loupe is composed as the view is, over the frame that is complete but
+// for it, and taken out again once presented.
+void MainWindow::presentWithLoupe() {
+    platform::Bitmap& frame = view_.bitmap;
+    if (!contextMenu_.magnifier->checked || !pointer_.inside) {
+        window_->present(frame);
+        return;
+    }
+    platform::Bitmap& square = loupe_.square;
+    if (square.empty()) {
+        square.setSize(view::kLoupeSize, view::kLoupeSize);
+        loupe_.underneath.setSize(view::kLoupeSize, view::kLoupeSize);
+    }
+    const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
+    const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
+    loupe_.compositor.composeBase(square, chart_.document.picture.bitmap, state);
+    drawOverlays({square, state, false});
+    view::drawLoupeMarks(square, state, at);
+
+    loupe_.origin = view::loupeOrigin(pointer_.cursor, frame.width(), frame.height());
+    saveUnderneath(frame, loupe_.origin, loupe_.underneath);
+    view::copyLoupe(frame, square, loupe_.origin);
+    window_->present(frame);
+    view::copyLoupe(frame, loupe_.underneath, loupe_.origin);
+}
+
+// The keys move the system pointer, and its move does the rest, as a move
+// of the mouse would. It stays over the paint box.
+void MainWindow::nudgePointer(int stepsX, int stepsY) {
+    const platform::Size client = window_->clientSize();
+    if (client.width < 1 || client.height < 1) return;
+    const platform::Point to = view::nudgedPointer(view_.viewport, pointer_.cursor, stepsX, stepsY);
+    window_->movePointer({std::clamp(to.x, 0, client.width - 1), std::clamp(to.y, 0, client.height - 1)});
+}
+
+}  // namespace ui

@@ -52,7 +52,22 @@ driver() {
 # Windows path of a Linux path, through the drive Z: that Wine maps to /.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 
+# SETTINGS_FILE: the user's settings file of the prefix, found once.
+find_settings_file() {
+    [ -z "${SETTINGS_FILE:-}" ] || return 0
+    local appdata
+    appdata=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+    SETTINGS_FILE="$(w winepath -u "$appdata" 2>/dev/null | tr -d '\r')/Velmora/Settings.ini"
+}
+# The loupe beside the pointer would cover what the suites check there (the
+# point texts, the crosses): every start has it off, unless the suite keeps
+# the settings as the program left them (E2E_OWN_SETTINGS=1).
 start_velmora() {  # args...
+    if [ -z "${E2E_OWN_SETTINGS:-}" ]; then
+        find_settings_file
+        mkdir -p "$(dirname "$SETTINGS_FILE")"
+        printf '[Velmora]\r\nMagnifier=0\r\n' >"$SETTINGS_FILE"
+    fi
     "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 &
     VELMORA_PID=$!
     BACKGROUND_PIDS+=("$VELMORA_PID")

@@ -1,7 +1,8 @@
 // The picture part of a redraw (composeBase + drawRedFrame) against a plain
 // memcpy of one frame of the same size, at the zooms that exercise each path
 // of the stretch: plain rows (1), AND-combined shrink (1.2^-5), block
-// enlargement (2, 1.2^15, 1.2), rows copied one by one (1, panned). After the runs a table gives each redraw's time as
+// enlargement (2, 1.2^15, 1.2), rows copied one by one (1, panned), and pan
+// steps, whose every redraw rebuilds the maps. After the runs a table gives each redraw's time as
 // a multiple of the memcpy's. Run with --benchmark_repetitions=N for a
 // median over N runs.
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@ struct FrameSize {
 struct Zoom {
     const char* name;
     view::ViewState (*make)(const FrameSize&);
+    bool panning = false;  // each redraw one pixel to the side of the last: the maps are rebuilt
 };
 
 // A capture-like picture: mostly light with dark lines and some noise, so
@@ -74,6 +76,9 @@ const std::vector<Zoom> kZooms = {
          v.offsetY = 2;
          return v;
      }},
+    // Pan steps, as the right-button drag makes them.
+    {"zoom1.2^15-panning", [](const FrameSize& s) { return stepped(s, true, 15); }, true},
+    {"zoom1.2^-5-panning", [](const FrameSize& s) { return stepped(s, false, 5); }, true},
 };
 
 const std::vector<FrameSize> kSizes = {{1920, 1080}, {3840, 2160}};
@@ -95,7 +100,8 @@ void registerAll() {
                     const platform::Bitmap copyFrom = picture(size);
                     platform::Bitmap copyTo(size.width, size.height);
                     const size_t bytes = static_cast<size_t>(size.width) * size.height * sizeof(uint32_t);
-                    const view::ViewState v = zoom.make(size);
+                    view::ViewState v = zoom.make(size);
+                    Extended panStep = 1 / v.zoom;
                     view::ViewCompositor compositor;
                     double memcpySeconds = 0;
                     std::vector<double> ratios;
@@ -105,6 +111,10 @@ void registerAll() {
                         std::memcpy(copyTo.pixels(), copyFrom.pixels(), bytes);
                         benchmark::DoNotOptimize(copyTo.pixels());
                         benchmark::ClobberMemory();
+                        if (zoom.panning) {
+                            v.offsetX += panStep;
+                            panStep = -panStep;
+                        }
                         const auto t1 = Clock::now();
                         compositor.composeBase(back, pic, v);
                         view::ViewCompositor::drawRedFrame(back);

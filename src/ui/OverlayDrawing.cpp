@@ -10,6 +10,7 @@
 #include "ui/PointValueText.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
+#include "view/Viewport.h"
 #include "view/formatValue.h"
 
 namespace ui {
@@ -85,11 +86,13 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
 }
 
 void MainWindow::drawCropFrame(const OverlayTarget& target) {
+    // On the picture's corner grid, like the picture's own edges, so the
+    // frame shows exactly the pixels the crop keeps.
     const TRect& crop = pointer_.cropRect;
-    const platform::Point a =
-        view::imageToScreen(target.viewState, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
-    const platform::Point b =
-        view::imageToScreen(target.viewState, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
+    const platform::Point a = view::imageToScreenCorner(
+        target.viewState, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
+    const platform::Point b = view::imageToScreenCorner(
+        target.viewState, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
     view::invertDashedRect(target.bitmap, a, b);
 }
 

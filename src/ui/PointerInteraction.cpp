@@ -12,6 +12,18 @@ namespace ui {
 
 using platform::MouseButton;
 
+namespace {
+
+// The crop cuts between picture pixels: the picture corner nearest to the
+// top-left corner of the pointer's pixel, so that at zoom 1 the pressed
+// pixel is the crop's first and the released one lies just beyond it.
+platform::Point cropCornerAt(const view::ViewState& view, int X, int Y) {
+    const RealPoint p = view::screenCornerToImage(view, X, Y);
+    return {view::roundHalfEven(p.x), view::roundHalfEven(p.y)};
+}
+
+}  // namespace
+
 void MainWindow::startMarking(Axis which) {
     pointer_.state = which == Axis::x ? PointerState::markXAxis : PointerState::markYAxis;
     redrawView();
@@ -45,11 +57,13 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
             yAxis().setPoint(1, p);
             redraw = true;
             break;
-        case PointerState::cropDrag:
-            pointer_.cropRect.Right = view::roundHalfEven(p.x);
-            pointer_.cropRect.Bottom = view::roundHalfEven(p.y);
+        case PointerState::cropDrag: {
+            const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
+            pointer_.cropRect.Right = corner.x;
+            pointer_.cropRect.Bottom = corner.y;
             redraw = true;
             break;
+        }
         case PointerState::markXAxis:
         case PointerState::markYAxis:
             break;
@@ -94,9 +108,8 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
             startAxis(yAxis(), xAxis(), shift, PointerState::drawYAxis);
             break;
         case PointerState::cropStart: {
-            const RealPoint p = screenToImage(X, Y);
-            const int x = view::roundHalfEven(p.x), y = view::roundHalfEven(p.y);
-            pointer_.cropRect = TRect{x, y, x, y};
+            const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
+            pointer_.cropRect = TRect{corner.x, corner.y, corner.x, corner.y};
             pointer_.state = PointerState::cropDrag;
             chart_.modified = true;
             break;

@@ -4,13 +4,6 @@
 
 namespace view {
 
-TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
-    const platform::Point topLeft = imageToScreen(view, {0, 0});
-    const platform::Point bottomRight =
-        imageToScreen(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::Bitmap& picture,
                                  const ViewState& view) {
     if (backBuffer.empty()) return;
@@ -29,7 +22,7 @@ void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::B
     fillRect(backBuffer, {0, y1, w, h}, platform::kWhite);
     fillRect(backBuffer, {0, y0, x0, y1}, platform::kWhite);
     fillRect(backBuffer, {x1, y0, w, y1}, platform::kWhite);
-    scalePicture(backBuffer, picture, dest, scale_);
+    scalePicture(backBuffer, picture, view, scale_);
 }
 
 void ViewCompositor::drawRedFrame(platform::Bitmap& backBuffer) {

@@ -9,10 +9,6 @@ namespace view {
 
 constexpr int kRedFramePenWidth = 10;
 
-// Where the whole picture lands in the paint box: its corners (0, 0) and
-// (width, height) through imageToScreen.
-TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight);
-
 class ViewCompositor {
 public:
     // The back buffer becomes white with the picture block-stretched into

@@ -1,6 +1,8 @@
 #include "view/Raster.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include <immintrin.h>
@@ -64,39 +66,73 @@ void invertDashedRun(platform::Bitmap& target, i64 x0, i64 y0, int dx, int dy, i
             target.at(static_cast<int>(x0 + dx * j), static_cast<int>(y0 + dy * j)) ^= kInvertMask;
 }
 
-// floor((k - origin) * source / dest) for k = first .. end, exactly, by
-// one 128-bit division and then carries.
-void buildStarts(std::vector<int>& start, i64 first, i64 end, i64 origin, i64 source, i64 dest) {
-    start.resize(static_cast<size_t>(end - first + 1));
-    const Int128 numerator = static_cast<Int128>(first - origin) * source;
-    i64 q = static_cast<i64>(numerator / dest);
-    i64 r = static_cast<i64>(numerator % dest);
-    const i64 stepQ = source / dest, stepR = source % dest;
-    for (auto& s : start) {
-        s = static_cast<int>(q);
-        q += stepQ;
-        r += stepR;
-        if (r >= dest) {
-            r -= dest;
-            ++q;
-        }
-    }
+// Enlarged: the source pixel under the middle of destination pixel k, by
+// the very expression screenToImage uses, kept inside the picture.
+i64 sourceUnderMiddle(i64 k, Extended zoom, Extended offset, i64 source) {
+    const Extended x = std::floor((k + 0.5L) / zoom - offset);
+    if (x < 0) return 0;
+    if (x >= source) return source - 1;
+    return static_cast<i64>(x);
 }
 
-void prepareAxis(ScaleCache::Axis& axis, int source, i64 destLow, i64 destHigh, int target) {
-    const i64 extent = destHigh - destLow;
+// Shrunk: whether imageToScreen puts the middle of source pixel i into
+// destination pixel k or beyond: round((offset + i + 0.5) · zoom - 0.5) >= k,
+// halves to even, written out so that it cannot overflow.
+bool middleAtOrAfter(i64 i, i64 k, Extended zoom, Extended offset) {
+    const Extended screen = (offset + (i + 0.5L)) * zoom - 0.5L;
+    const Extended edge = k - 0.5L;
+    return screen > edge || (screen == edge && k % 2 == 0);
+}
+
+// Shrunk: the first source pixel of destination pixel k. Source pixels whose
+// middle lies before the rectangle belong to its first pixel and those after
+// it to its last, so destLow starts at 0 and destHigh at source.
+i64 firstSourceOf(i64 k, i64 destLow, i64 destHigh, Extended zoom, Extended offset, i64 source) {
+    if (k <= destLow) return 0;
+    if (k >= destHigh) return source;
+    const Extended estimate = std::ceil(k / zoom - offset - 0.5L);
+    i64 i = estimate < 0 ? 0 : estimate > source ? source : static_cast<i64>(estimate);
+    while (i > 0 && middleAtOrAfter(i - 1, k, zoom, offset)) --i;
+    while (i < source && !middleAtOrAfter(i, k, zoom, offset)) ++i;
+    return i;
+}
+
+void prepareAxis(ScaleCache::Axis& axis, int source, i64 destLow, i64 destHigh, int target, Extended zoom,
+                 Extended offset) {
     const i64 first = std::max<i64>(destLow, 0), end = std::min<i64>(destHigh, target);
-    axis.identity = source == extent;
-    axis.shrunk = source > extent;
-    axis.minRun = extent > 0 ? static_cast<int>(std::max<i64>(1, source / extent)) : 1;
-    if (extent <= 0 || source <= 0 || first >= end) {
+    axis.shrunk = zoom < 1;
+    axis.identity = false;
+    axis.minRun = 1;
+    axis.uneven = false;
+    if (destHigh <= destLow || source <= 0 || first >= end) {
         axis.first = axis.end = 0;
         axis.start.assign(1, 0);
         return;
     }
     axis.first = static_cast<int>(first);
     axis.end = static_cast<int>(end);
-    buildStarts(axis.start, first, end, destLow, source, extent);
+    const int n = axis.count();
+    axis.start.resize(static_cast<size_t>(n) + 1);
+    for (int j = 0; j <= n; ++j)
+        axis.start[j] = static_cast<int>(axis.shrunk ? firstSourceOf(first + j, destLow, destHigh, zoom, offset, source)
+                                                     : sourceUnderMiddle(first + j, zoom, offset, source));
+    if (!axis.shrunk) {
+        axis.identity = true;
+        for (int j = 0; j + 1 < n; ++j) axis.identity = axis.identity && axis.start[j + 1] == axis.start[j] + 1;
+        return;
+    }
+    // The first and the last range may reach to the picture's edges; the
+    // ones between hold the middles that fall into one destination pixel.
+    int shortest = INT_MAX, longest = 0;
+    for (int j = 1; j + 1 < n; ++j) {
+        const int run = axis.start[j + 1] - axis.start[j];
+        shortest = std::min(shortest, run);
+        longest = std::max(longest, run);
+    }
+    if (longest > 0) {
+        axis.minRun = std::max(shortest, 1);
+        axis.uneven = longest > axis.minRun + 1;
+    }
 }
 
 }  // namespace
@@ -199,23 +235,36 @@ void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint3
 
 namespace {
 
+// All the source pixels of destination pixel k, however many.
+inline uint32_t combineRange(const uint32_t* in, const int* start, int k) {
+    uint32_t v = in[start[k]];
+    for (int j = start[k] + 1; j < start[k + 1]; ++j) v &= in[j];
+    return v;
+}
+
 // One destination row from one (possibly combined) source row.
-void buildShrunkRow(uint32_t* out, const uint32_t* in, const int* start, int n, int minRun) {
-    // Every range is minRun or minRun + 1 pixels long. AND is idempotent,
-    // so taking the first minRun pixels and the last one covers both
-    // lengths without a branch.
+void buildShrunkRow(uint32_t* out, const uint32_t* in, const int* start, int n, int minRun, bool uneven) {
+    if (uneven || n <= 2) {
+        for (int k = 0; k < n; ++k) out[k] = combineRange(in, start, k);
+        return;
+    }
+    // The ranges between the first and the last are minRun or minRun + 1
+    // pixels long. AND is idempotent, so taking the first minRun pixels and
+    // the last one covers both lengths without a branch.
+    out[0] = combineRange(in, start, 0);
+    out[n - 1] = combineRange(in, start, n - 1);
     switch (minRun) {
     case 1:
-        for (int k = 0; k < n; ++k) out[k] = in[start[k]] & in[start[k + 1] - 1];
+        for (int k = 1; k < n - 1; ++k) out[k] = in[start[k]] & in[start[k + 1] - 1];
         break;
     case 2:
-        for (int k = 0; k < n; ++k) {
+        for (int k = 1; k < n - 1; ++k) {
             const uint32_t* p = in + start[k];
             out[k] = p[0] & p[1] & in[start[k + 1] - 1];
         }
         break;
     default:
-        for (int k = 0; k < n; ++k) {
+        for (int k = 1; k < n - 1; ++k) {
             const uint32_t* p = in + start[k];
             uint32_t v = in[start[k + 1] - 1];
             for (int j = 0; j < minRun; ++j) v &= p[j];
@@ -329,20 +378,21 @@ void ScaleCache::useKernel(RowKernel kernel) {
     key_ = Key{};
 }
 
-void ScaleCache::prepare(int sourceWidth, int sourceHeight, const TRect& dest, int targetWidth, int targetHeight) {
-    const Key key{sourceWidth, sourceHeight, dest, targetWidth, targetHeight};
+void ScaleCache::prepare(int sourceWidth, int sourceHeight, const ViewState& view, int targetWidth, int targetHeight) {
+    const Key key{sourceWidth, sourceHeight, view.zoom, view.offsetX, view.offsetY, targetWidth, targetHeight};
     if (key == key_) return;
-    prepareAxis(columns_, sourceWidth, dest.Left, dest.Right, targetWidth);
-    prepareAxis(rows_, sourceHeight, dest.Top, dest.Bottom, targetHeight);
+    const TRect dest = pictureRect(view, sourceWidth, sourceHeight);
+    prepareAxis(columns_, sourceWidth, dest.Left, dest.Right, targetWidth, view.zoom, view.offsetX);
+    prepareAxis(rows_, sourceHeight, dest.Top, dest.Bottom, targetHeight, view.zoom, view.offsetY);
     // resize keeps the capacity, so these grow once and then stay.
     if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
     blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
     key_ = key;
 }
 
-void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const TRect& dest, ScaleCache& cache) {
+void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view, ScaleCache& cache) {
     if (target.empty() || source.empty()) return;
-    cache.prepare(source.width(), source.height(), dest, target.width(), target.height());
+    cache.prepare(source.width(), source.height(), view, target.width(), target.height());
     const ScaleCache::Axis& cols = cache.columns_;
     const ScaleCache::Axis& rows = cache.rows_;
     const int n = cols.count(), rowCount = rows.count();
@@ -391,7 +441,7 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
         if (cols.identity)
             copyPixels(first, in + srcColBegin, n);
         else if (cols.shrunk)
-            buildShrunkRow(first, in, colStart, n, cols.minRun);
+            buildShrunkRow(first, in, colStart, n, cols.minRun, cols.uneven);
         else
             buildEnlargedRow(first, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
 

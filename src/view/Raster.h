@@ -16,6 +16,7 @@
 #include "model/chartAxis.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
+#include "view/Viewport.h"
 
 namespace view {
 
@@ -52,8 +53,8 @@ void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint3
 enum class RowKernel { Scalar, Ssse3 };
 RowKernel bestRowKernel();
 
-// Per-axis source ranges of a block stretch, reused from frame to frame while
-// the source size, the destination rectangle and the target size stay the
+// Per-axis source ranges of the picture's block stretch, reused from frame to
+// frame while the picture's size, the view and the target size stay the
 // same, so that a redraw allocates nothing.
 class ScaleCache {
 public:
@@ -63,15 +64,18 @@ public:
     void useKernel(RowKernel kernel);
 
     // One axis: the visible destination range [first, end) and, for each
-    // k in it, start[k - first] = floor((k - origin) * source / dest), one
-    // entry more than the range. Shrunk, destination pixel k combines the
-    // source range [start[i], start[i + 1]); otherwise it takes start[i].
+    // k in it, start[k - first], one entry more than the range. Shrunk,
+    // destination pixel k combines the source range [start[i], start[i + 1]);
+    // otherwise it takes start[i].
     struct Axis {
         int first = 0, end = 0;
         std::vector<int> start;
-        bool identity = false;  // source size == destination size
-        bool shrunk = false;    // source size > destination size
-        int minRun = 1;         // shrunk: every range has minRun or minRun + 1 pixels
+        bool identity = false;  // not shrunk, and each pixel takes the next source pixel
+        bool shrunk = false;    // zoom < 1
+        // Shrunk: every range but the first and the last of the visible
+        // range has minRun or minRun + 1 pixels (unless uneven).
+        int minRun = 1;
+        bool uneven = false;
         int count() const { return end - first; }
     };
 
@@ -79,12 +83,12 @@ public:
     const Axis& rows() const { return rows_; }
 
     // Recomputes the maps unless the key is unchanged.
-    void prepare(int sourceWidth, int sourceHeight, const TRect& dest, int targetWidth, int targetHeight);
+    void prepare(int sourceWidth, int sourceHeight, const ViewState& view, int targetWidth, int targetHeight);
 
 private:
     struct Key {
         int sw = -1, sh = -1;
-        TRect dest;
+        Extended zoom = 0, offsetX = 0, offsetY = 0;
         int tw = -1, th = -1;
         bool operator==(const Key&) const = default;
     };
@@ -94,17 +98,22 @@ private:
     std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
     int blocks_ = 0;
     RowKernel kernel_;
-    friend void scalePicture(platform::Bitmap&, const platform::Bitmap&, const TRect&, ScaleCache&);
+    friend void scalePicture(platform::Bitmap&, const platform::Bitmap&, const ViewState&, ScaleCache&);
 };
 
-// Copies the whole of source into dest (Left, Top, Right, Bottom), which may
-// reach outside target, by a block stretch without smoothing: a destination
-// pixel takes the source pixels whose indices map to it by
-// floor((d - Left) * sourceWidth / (Right - Left)) (and the same for rows).
-// Enlarged, that is the one nearest source pixel, so each source pixel
-// becomes a block; shrunk, all the source pixels of a destination pixel are
-// combined by bitwise AND, so a dark line on a light ground stays visible.
-// Pixels of target outside dest are left untouched.
-void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const TRect& dest, ScaleCache& cache);
+// Copies the whole of source into pictureRect(view), which may reach outside
+// target, by a block stretch without smoothing that agrees with what the
+// pointer reads (screenToImage):
+// - zoom >= 1: a destination pixel takes the source pixel under its middle,
+//   so each source pixel becomes a block. A middle exactly on the picture's
+//   outer edge takes the edge pixel.
+// - zoom < 1: each source pixel goes to the destination pixel that holds its
+//   middle (imageToScreen), one whose middle lies beyond the rectangle to the
+//   rectangle's nearest edge pixel, and the source pixels of a destination
+//   pixel are combined by bitwise AND, so that a dark line on a light ground
+//   stays visible. The source pixel under a destination pixel's middle is
+//   always among them.
+// Pixels of target outside the rectangle are left untouched.
+void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view, ScaleCache& cache);
 
 }  // namespace view

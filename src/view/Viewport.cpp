@@ -18,11 +18,27 @@ int roundHalfEven(Extended v) {
 }
 
 RealPoint screenToImage(const ViewState& view, int x, int y) {
-    return {x / view.zoom - view.offsetX, y / view.zoom - view.offsetY};
+    return {(x + 0.5L) / view.zoom - view.offsetX, (y + 0.5L) / view.zoom - view.offsetY};
 }
 
 platform::Point imageToScreen(const ViewState& view, RealPoint p) {
+    return {roundHalfEven((view.offsetX + p.x) * view.zoom - 0.5L),
+            roundHalfEven((view.offsetY + p.y) * view.zoom - 0.5L)};
+}
+
+RealPoint screenCornerToImage(const ViewState& view, int x, int y) {
+    return {x / view.zoom - view.offsetX, y / view.zoom - view.offsetY};
+}
+
+platform::Point imageToScreenCorner(const ViewState& view, RealPoint p) {
     return {roundHalfEven((view.offsetX + p.x) * view.zoom), roundHalfEven((view.offsetY + p.y) * view.zoom)};
+}
+
+TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
+    const platform::Point topLeft = imageToScreenCorner(view, {0, 0});
+    const platform::Point bottomRight =
+        imageToScreenCorner(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 void clampOffsets(ViewState& view, int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
@@ -69,8 +85,8 @@ bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int window
         view.zoom = view.zoom / zoomFactor();
         if (view.zoom <= zoomLowerBound()) view.zoom = zoomLowerBound();
     }
-    view.offsetX = cursorX / view.zoom - p.x;
-    view.offsetY = cursorY / view.zoom - p.y;
+    view.offsetX = (cursorX + 0.5L) / view.zoom - p.x;
+    view.offsetY = (cursorY + 0.5L) / view.zoom - p.y;
     clampOffsets(view, windowWidth, windowHeight, pictureWidth, pictureHeight);
     return true;
 }

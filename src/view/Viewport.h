@@ -26,8 +26,26 @@ struct ViewState {
 // value that is not finite or does not fit an int, rather than wrapping.
 int roundHalfEven(Extended v);
 
+// The pointer reads the picture point under the middle of its paint-box
+// pixel, so that a picture pixel reads the same at every zoom: at zoom 1 it
+// reads the pixel's middle, enlarged the middle of a screen pixel inside its
+// block. imageToScreen is its inverse: the paint-box pixel that holds p, so
+// imageToScreen(screenToImage(x, y)) is (x, y) at every zoom and offset.
 RealPoint screenToImage(const ViewState& view, int x, int y);
 platform::Point imageToScreen(const ViewState& view, RealPoint p);
+
+// Picture corners (integer positions between pixels), for what lies on the
+// grid of picture pixels: the picture's own edges and the crop rectangle.
+// screenCornerToImage is the picture point under the top-left corner of the
+// paint-box pixel (x, y); imageToScreenCorner the paint-box pixel whose
+// top-left corner lies nearest to p's position, so the rectangle between two
+// picture corners covers the paint-box pixels the picture between them fills.
+RealPoint screenCornerToImage(const ViewState& view, int x, int y);
+platform::Point imageToScreenCorner(const ViewState& view, RealPoint p);
+
+// Where the whole picture lands in the paint box: its corners (0, 0) and
+// (width, height) through imageToScreenCorner.
+TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight);
 
 // Keeps paint-box column Width div 2 between the picture's left and right
 // edges and row Height div 2 between its top and bottom edges.
@@ -37,10 +55,10 @@ Extended zoomFactor();      // the extended value nearest to 1.2
 Extended zoomUpperBound();  // 1.2^15
 Extended zoomLowerBound();  // 1.2^-5
 
-// One zoom step about the cursor: the picture point under the cursor stays
-// under it; zoom stays within the bounds; the offsets are clamped. Returns
-// false, changing nothing, while there is no picture (width <= 0); true
-// means the caller redraws.
+// One zoom step about the cursor: the picture point under the middle of the
+// cursor's pixel stays under it; zoom stays within the bounds; the offsets
+// are clamped. Returns false, changing nothing, while there is no picture
+// (width <= 0); true means the caller redraws.
 bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int windowWidth, int windowHeight,
               int pictureWidth, int pictureHeight);
 

@@ -27,9 +27,9 @@ expect_picture_unchanged() {  # shot what
 
 # The pattern names each pixel's position, so a screenshot tells which
 # picture pixel each screen pixel shows. A zoom about the pointer at screen
-# point (AX, AY) keeps picture point (ax, ay) there; screen pixel X then
-# shows the picture pixel that holds ax + (X + 0.5 - AX) / zoom, give or
-# take the block stretch's rounding at pixel edges.
+# pixel (AX, AY) keeps the picture point (ax, ay) under that pixel's middle;
+# screen pixel X then shows the picture pixel that holds the point under its
+# middle, ax + (X - AX) / zoom.
 expect_view() {  # shot zoom AX AY ax ay what
     local shot=$1 zoom=$2 ax=$3 ay=$4 px=$5 py=$6 what=$7 dx dy x y got
     for d in "0 0" "121 61" "-241 -181" "333 -222" "-97 143"; do
@@ -38,9 +38,9 @@ expect_view() {  # shot zoom AX AY ax ay what
         got=$(driver bmp-decode "$shot" $x $y)
         awk -v got="$got" -v x=$x -v y=$y -v ax=$ax -v ay=$ay -v px=$px -v py=$py -v z=$zoom 'BEGIN {
             split(got, g, " ")
-            ex = px + (x + 0.5 - ax) / z; ey = py + (y + 0.5 - ay) / z
+            ex = px + (x - ax) / z; ey = py + (y - ay) / z
             dx = g[1] + 0.5 - ex; dy = g[2] + 0.5 - ey
-            exit !(dx <= 0.75 && dx >= -0.75 && dy <= 0.75 && dy >= -0.75) }' ||
+            exit !(dx <= 0.501 && dx >= -0.501 && dy <= 0.501 && dy >= -0.501) }' ||
             fail "$what: screen ($x,$y) shows picture pixel ($got); zoom $zoom about ($ax,$ay) showing ($px,$py)"
     done
 }
@@ -65,30 +65,30 @@ mouse_move $PX $PY
 driver wheel 60
 driver wheel 60
 driver screenshot zoom1.bmp
-expect_view zoom1.bmp 1.2 $PX $PY $PX $PY "two half notches"
+expect_view zoom1.bmp 1.2 $PX $PY "$PX.5" "$PY.5" "two half notches"
 mouse_wheel up $PX $PY
 driver screenshot zoom2.bmp
-expect_view zoom2.bmp 1.44 $PX $PY $PX $PY "a second notch"
+expect_view zoom2.bmp 1.44 $PX $PY "$PX.5" "$PY.5" "a second notch"
 
 step "minus and plus keys zoom about the pointer"
-QX=800 QY=500  # shows picture point (708.333, 438.889) at zoom 1.44
+QX=800 QY=500  # its middle shows picture point (708.8333, 439.3889) at zoom 1.44
 mouse_move $QX $QY
 driver key SUBTRACT
 driver screenshot zoom3.bmp
-expect_view zoom3.bmp 1.2 $QX $QY 708.333 438.889 "numeric-pad minus"
+expect_view zoom3.bmp 1.2 $QX $QY 708.8333 439.3889 "numeric-pad minus"
 driver key OEM_MINUS
 driver screenshot zoom4.bmp
-expect_view zoom4.bmp 1 $QX $QY 708.333 438.889 "minus"
+expect_view zoom4.bmp 1 $QX $QY 708.8333 439.3889 "minus"
 driver key ADD
 driver key OEM_PLUS
 driver screenshot zoom5.bmp
-expect_view zoom5.bmp 1.44 $QX $QY 708.333 438.889 "numeric-pad plus, then plus"
+expect_view zoom5.bmp 1.44 $QX $QY 708.8333 439.3889 "numeric-pad plus, then plus"
 
 step "zoomed out below 1 the picture is framed by white"
 mouse_move $((W / 2)) $((H / 2))
 driver keys SUBTRACT SUBTRACT SUBTRACT
 driver screenshot small.bmp
-# Picture point (597.2, 369.4) under the centre at zoom 1/1.2: the picture
+# Picture point (597.7, 369.9) under the centre at zoom 1/1.2: the picture
 # spans x 142 to 1209 on a 1280-pixel screen.
 expect_eq "$(driver bmp-count small.bmp FFFFFF 20 400 120 401)" 100 "white pixels left of the picture"
 expect_eq "$(driver bmp-count small.bmp FFFFFF 1230 400 1260 401)" 30 "white pixels right of the picture"

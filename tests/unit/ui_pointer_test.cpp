@@ -1,7 +1,11 @@
 // The pointer state machine: drawing axes, cropping, marking, value editing.
 #include "support/AppHarness.h"
 
+#include <climits>
+#include <cmath>
+
 #include "model/valueMapping.h"
+#include "view/Viewport.h"
 
 namespace {
 
@@ -47,9 +51,10 @@ TEST_F(PointerTest, DragDefinesTheAxisFromPressToRelease) {
     EXPECT_EQ(w.pointerState(), PointerState::idle);
     EXPECT_TRUE(w.xAxis().axisDefined);
     EXPECT_TRUE(w.xAxis().point[0].isSet && w.xAxis().point[1].isSet);
-    EXPECT_EQ(w.xAxis().point[0].coordinates.x, 100);
-    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 900);
-    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 790);
+    // At zoom 1 each end is the middle of the picture pixel under the pointer.
+    EXPECT_EQ(w.xAxis().point[0].coordinates.x, 100.5L);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 900.5L);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 790.5L);
     EXPECT_TRUE(w.chartModified());
 }
 
@@ -60,7 +65,7 @@ TEST_F(PointerTest, SteepDragNeverMovesTheSecondEnd) {
     press(500, 500);
     for (const auto& [x, y] : {std::pair{600, 600}, {520, 700}, {400, 600}}) move(x, y);
     release(400, 600);
-    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 500);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 500.5L);
     EXPECT_FALSE(w.xAxis().axisDefined) << "both ends still on one place";
     EXPECT_EQ(w.pointerState(), PointerState::markXAxis);
 }
@@ -71,17 +76,17 @@ TEST_F(PointerTest, ShiftKeepsTheAxisStraight) {
     move(200, 500);
     press(200, 500);
     move(600, 700, true);
-    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600);
-    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 500);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600.5L);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.y, 500.5L);
     move(200, 900, true);  // straight below the first end: refused
-    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600);
+    EXPECT_EQ(w.xAxis().point[1].coordinates.x, 600.5L);
     release(200, 900, true);
     w.contextMenu().yAxis.mark->click();
     move(300, 300);
     press(300, 300);
     move(900, 100, true);
-    EXPECT_EQ(w.yAxis().point[1].coordinates.x, 300);
-    EXPECT_EQ(w.yAxis().point[1].coordinates.y, 100);
+    EXPECT_EQ(w.yAxis().point[1].coordinates.x, 300.5L);
+    EXPECT_EQ(w.yAxis().point[1].coordinates.y, 100.5L);
 }
 
 TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
@@ -93,10 +98,11 @@ TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
         RealPoint start;
     };
     const Case cases[] = {
-        {120, 760, true, {100, 800}},  // near the first end
-        {880, 700, true, {900, 800}},  // near the second end
-        {500, 700, true, {900, 800}},  // equally far: the second end
-        {500, 700, false, {500, 700}},
+        // Pixel middles: the X axis's ends are (100.5, 800.5) and (900.5, 800.5).
+        {120, 760, true, {100.5L, 800.5L}},  // near the first end
+        {880, 700, true, {900.5L, 800.5L}},  // near the second end
+        {500, 700, true, {900.5L, 800.5L}},  // equally far: the second end
+        {500, 700, false, {500.5L, 700.5L}},
     };
     for (const Case& c : cases) {
         w.contextMenu().yAxis.mark->click();
@@ -151,7 +157,7 @@ TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
     move(500, 500);
     doubleClick();
     EXPECT_TRUE(w.chart().pointMarked);
-    EXPECT_EQ(w.chart().markedPoint.x, 500);
+    EXPECT_EQ(w.chart().markedPoint.x, 500.5L);
     EXPECT_TRUE(w.chartModified());
 }
 
@@ -201,6 +207,54 @@ TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
     EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
     EXPECT_EQ(desk().valueEditorCalls[0].topLeft, w.nativeWindow().clientToScreen({label.Left + 2, label.Top + 1}));
     EXPECT_EQ(w.xAxis().point[1].value, 1235);
+}
+
+// A picture pixel reads the same wherever on it the user points: marked at
+// zoom 1, and again at the middle of its block as the frame shows it fifteen
+// zoom steps later, it gives the same values. All along, the frame shows
+// under the pointer the picture pixel the pointer reads.
+TEST_F(PointerTest, APixelMarkedAtZoomOneAndAtTheMiddleOfItsBlockReadsTheSame) {
+    auto colour = [](int x, int y) { return static_cast<uint32_t>(x << 12 | y); };  // unique per pixel
+    desk().screenPixel = colour;
+    Window& w = calibrated();
+    const Extended xPerPixel = 10.0L / 800, yPerPixel = 30.0L / 600;  // the calibration's data units
+
+    move(500, 400);
+    doubleClick();
+    RealPoint atZoomOne;
+    pointToValues(w.xAxis(), w.yAxis(), w.chart().markedPoint, atZoomOne);
+
+    // Zoom about a pointer a few pixels away, so that the block of picture
+    // pixel (500, 400) ends up off the fixed point.
+    move(507, 396);
+    for (int step = 1; step <= 15; ++step) {
+        wheel(120);
+        const RealPoint read = w.screenToImage(507, 396);
+        ASSERT_EQ(w.viewBitmap().at(507, 396), colour(int(std::floor(read.x)), int(std::floor(read.y))))
+            << "step " << step;
+    }
+    ASSERT_EQ(w.viewport().zoom, view::zoomUpperBound());
+
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int y = 0; y < w.viewBitmap().height(); ++y)
+        for (int x = 0; x < w.viewBitmap().width(); ++x)
+            if (w.viewBitmap().at(x, y) == colour(500, 400)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1 - x0, 14) << "one block of the enlarged pixel";
+    ASSERT_LE(x1 - x0, 15);
+    const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    const RealPoint read = w.screenToImage(mx, my);
+    EXPECT_EQ(std::floor(read.x), 500);
+    EXPECT_EQ(std::floor(read.y), 400);
+
+    move(mx, my);
+    doubleClick();
+    RealPoint zoomedIn;
+    pointToValues(w.xAxis(), w.yAxis(), w.chart().markedPoint, zoomedIn);
+    EXPECT_NEAR(double(zoomedIn.x), double(atZoomOne.x), double(0.05L * xPerPixel));
+    EXPECT_NEAR(double(zoomedIn.y), double(atZoomOne.y), double(0.05L * yPerPixel));
 }
 
 TEST_F(PointerTest, CropKeepsEverythingOnTheSameScreenPixels) {

@@ -14,10 +14,11 @@ TEST_F(ViewCommandsTest, WheelZoomsAboutThePointerInWholeNotches) {
     EXPECT_EQ(w.viewport().zoom, 1) << "half a notch does nothing yet";
     wheel(60);
     EXPECT_EQ(w.viewport().zoom, view::zoomFactor());
-    EXPECT_NEAR(double(w.viewport().offsetX), 100 / 1.2 - 100, 1e-9);
-    EXPECT_NEAR(double(w.viewport().offsetY), 50 / 1.2 - 50, 1e-9);
+    // The anchor is the middle of the pointer's pixel, picture point (100.5, 50.5).
+    EXPECT_NEAR(double(w.viewport().offsetX), 100.5 / 1.2 - 100.5, 1e-9);
+    EXPECT_NEAR(double(w.viewport().offsetY), 50.5 / 1.2 - 50.5, 1e-9);
     const RealPoint under = w.screenToImage(100, 50);
-    EXPECT_NEAR(double(under.x), 100, 1e-9);
+    EXPECT_NEAR(double(under.x), 100.5, 1e-9);
     wheel(-240);
     EXPECT_NEAR(double(w.viewport().zoom), 1 / 1.2, 1e-15);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "view/Compositor.h"
@@ -106,6 +108,51 @@ TEST_F(CompositorTest, ReusedCompositorMatchesAFreshOneAfterEveryViewChange) {
     platform::Bitmap expected(40, 30);
     fresh.composeBase(expected, picture, a);
     EXPECT_TRUE(viewtest::samePixels(smaller, expected));
+}
+
+// One bit per column residue and one per row residue cleared: a pixel's
+// colour tells its column and row modulo 12, and an AND of a few neighbours
+// tells which of them were combined.
+uint32_t residueColour(int x, int y) { return 0xFFFFFFu & ~((1u << (x % 12)) | (1u << (12 + y % 12))); }
+
+platform::Bitmap residuePicture(int w, int h) {
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.at(x, y) = residueColour(x, y);
+    return b;
+}
+
+TEST_F(CompositorTest, EachPaintBoxPixelShowsThePicturePixelItsMiddleReads) {
+    constexpr int kPw = 61, kPh = 47;
+    const platform::Bitmap picture = residuePicture(kPw, kPh);
+    const Extended zooms[] = {1, 2, view::zoomUpperBound(), view::zoomLowerBound()};
+    const std::pair<Extended, Extended> offsets[] = {
+        {0, 0}, {3, -2}, {0.3L, 0.7L}, {-4.37L, 2.61L}, {0.5L, -0.5L}, {-1.25L, 1.75L}, {2.0L / 3, -5.0L / 7}};
+    for (const Extended zoom : zooms)
+        for (const auto& [ox, oy] : offsets) {
+            ViewState v;
+            v.zoom = zoom;
+            v.offsetX = ox;
+            v.offsetY = oy;
+            const TRect r = view::pictureRect(v, kPw, kPh);
+            const int w = r.Right + 3, h = r.Bottom + 3;
+            const platform::Bitmap back = compose(picture, v, w, h);
+            for (int y = std::max(r.Top, 0); y < r.Bottom; ++y)
+                for (int x = std::max(r.Left, 0); x < r.Right; ++x) {
+                    const RealPoint p = view::screenToImage(v, x, y);
+                    const int i = int(std::floor(p.x)), j = int(std::floor(p.y));
+                    // A middle exactly on the picture's outer edge reads a
+                    // point outside it.
+                    if (i < 0 || j < 0 || i >= kPw || j >= kPh) continue;
+                    const uint32_t shown = back.at(x, y), read = residueColour(i, j);
+                    if (zoom >= 1)
+                        ASSERT_EQ(shown, read) << double(zoom) << " offset " << double(ox) << ", " << double(oy)
+                                               << ": pixel " << x << ", " << y << " reads " << i << ", " << j;
+                    else
+                        ASSERT_EQ(shown & ~read, 0u) << double(ox) << ", " << double(oy) << ": pixel " << x << ", "
+                                                     << y << " does not combine " << i << ", " << j;
+                }
+        }
 }
 
 TEST_F(CompositorTest, RedFrameIsFiveDeepLeftAndTopSevenRightAndBottom) {

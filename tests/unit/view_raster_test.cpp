@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -174,12 +175,22 @@ TEST_F(RasterTest, FillAndOutlineCoverLeftToRightMinusOne) {
     EXPECT_EQ(changed(b), PixelSet{});
 }
 
+view::ViewState viewOf(Extended zoom, Extended offsetX, Extended offsetY) {
+    view::ViewState v;
+    v.zoom = zoom;
+    v.offsetX = offsetX;
+    v.offsetY = offsetY;
+    return v;
+}
+
 TEST_F(RasterTest, ShrinkCombinesEverySourcePixelOfADestinationPixelByAnd) {
     const platform::Bitmap source = patterned(5, 4);
     platform::Bitmap target(3, 2);
     view::ScaleCache cache;
-    // 5 columns into 2: [0, 2) and [2, 5); 4 rows into 2: [0, 2) and [2, 4).
-    view::scalePicture(target, source, {0, 0, 2, 2}, cache);
+    // Zoom 0.4 with the picture 0.04 pixels in: the middles of the 5 columns
+    // lie at 0.24, 0.64, 1.04, 1.44 and 1.84, so [0, 2) and [2, 5); the 4 rows
+    // likewise [0, 2) and [2, 4).
+    view::scalePicture(target, source, viewOf(0.4L, 0.1L, 0.1L), cache);
     auto block = [&source](int x0, int x1, int y0, int y1) {
         uint32_t v = 0xFFFFFFFF;
         for (int y = y0; y < y1; ++y)
@@ -194,25 +205,28 @@ TEST_F(RasterTest, ShrinkCombinesEverySourcePixelOfADestinationPixelByAnd) {
     EXPECT_EQ(target.at(2, 1), 0u);
 }
 
-TEST_F(RasterTest, EnlargeTakesTheSourcePixelOfTheExactColumnMap) {
+TEST_F(RasterTest, EnlargeTakesTheSourcePixelUnderEachMiddle) {
     const platform::Bitmap source = patterned(3, 1);
     const uint32_t s0 = source.at(0, 0), s1 = source.at(1, 0), s2 = source.at(2, 0);
     struct Case {
-        TRect dest;
+        view::ViewState view;
         int targetWidth;
         std::vector<uint32_t> row;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 7, 1}, 7, {s0, s0, s0, s1, s1, s2, s2}},  // floor(k * 3 / 7)
-        {{-2, 0, 5, 1}, 4, {s0, s1, s1, s2}},              // the same map, clipped on the left
-        {{INT_MIN, 0, INT_MAX, 1}, 3, {s1, s1, s1}},        // no overflow for an enormous rectangle
+        {viewOf(7.0L / 3, 0, 0), 7, {s0, s0, s1, s1, s1, s2, s2}},  // floor((k + 0.5) * 3 / 7)
+        {viewOf(7.0L / 3, -6.0L / 7, 0), 4, {s1, s1, s1, s2}},      // two pixels further left, clipped
+        {viewOf(1e9L, -1, 0), 3, {s1, s1, s1}},                      // no overflow for an enormous rectangle
+        // Zoom 1, half a pixel left: the rectangle rounds to [0, 2), and each
+        // middle lies on a corner, which reads the pixel after it.
+        {viewOf(1, -0.5L, 0), 3, {s1, s2, 0}},
     };
     for (const Case& c : cases) {
         platform::Bitmap target(c.targetWidth, 1);
         view::ScaleCache cache;
-        view::scalePicture(target, source, c.dest, cache);
+        view::scalePicture(target, source, c.view, cache);
         std::vector<uint32_t> got(target.pixels(), target.pixels() + c.targetWidth);
-        EXPECT_EQ(got, c.row) << c.dest.Left;
+        EXPECT_EQ(got, c.row) << double(c.view.zoom) << " " << double(c.view.offsetX);
     }
 }
 
@@ -220,39 +234,54 @@ TEST_F(RasterTest, EnlargeTakesTheSourcePixelOfTheExactColumnMap) {
 
 namespace {
 
-// Straight from the definition: destination pixel d of an axis from origin
-// over extent pixels takes the source range [floor(i·S/D), floor((i+1)·S/D))
-// with i = d - origin, at least one pixel, combined by AND.
-uint32_t referencePixel(const platform::Bitmap& source, const TRect& dest, int x, int y) {
-    auto range = [](long long i, long long s, long long d, long long& lo, long long& hi) {
-        lo = i * s / d;
-        hi = std::max(lo + 1, (i + 1) * s / d);
-    };
-    long long x0, x1, y0, y1;
-    range(x - dest.Left, source.width(), dest.Right - dest.Left, x0, x1);
-    range(y - dest.Top, source.height(), dest.Bottom - dest.Top, y0, y1);
-    uint32_t v = 0xFFFFFFFF;
-    for (long long sy = y0; sy < y1; ++sy)
-        for (long long sx = x0; sx < x1; ++sx) v &= source.at(int(sx), int(sy));
-    return v;
+// Straight from the definition, through the view's own conversions:
+// enlarged, each pixel of the rectangle takes the source pixel its middle
+// reads; shrunk, each source pixel is ANDed into the pixel that holds its
+// middle, kept inside the rectangle.
+platform::Bitmap referenceStretch(const platform::Bitmap& source, const view::ViewState& v, platform::Bitmap target) {
+    const TRect r = view::pictureRect(v, source.width(), source.height());
+    auto inside = [&target](int x, int y) { return x >= 0 && y >= 0 && x < target.width() && y < target.height(); };
+    if (v.zoom >= 1) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                if (!inside(x, y)) continue;
+                const RealPoint p = view::screenToImage(v, x, y);
+                const int i = std::clamp(int(std::floor(p.x)), 0, source.width() - 1);
+                const int j = std::clamp(int(std::floor(p.y)), 0, source.height() - 1);
+                target.at(x, y) = source.at(i, j);
+            }
+        return target;
+    }
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (inside(x, y)) target.at(x, y) = 0xFFFFFFFF;
+    for (int j = 0; j < source.height(); ++j)
+        for (int i = 0; i < source.width(); ++i) {
+            const platform::Point d = view::imageToScreen(v, {i + 0.5L, j + 0.5L});
+            const int x = std::clamp(d.x, r.Left, r.Right - 1), y = std::clamp(d.y, r.Top, r.Bottom - 1);
+            if (inside(x, y)) target.at(x, y) &= source.at(i, j);
+        }
+    return target;
 }
 
 TEST_F(RasterTest, EveryRowKernelMatchesTheDefinitionOfTheStretch) {
     struct Case {
         int sourceW, sourceH;
-        TRect dest;
+        view::ViewState view;
         int targetW, targetH;
     };
+    const Extended z = view::zoomFactor();
     const std::vector<Case> cases = {
-        {40, 30, {0, 0, 80, 60}, 83, 61},      // zoom 2, target a little larger
-        {40, 30, {-7, -3, 41, 33}, 37, 29},    // zoom 1.2, clipped on all sides
-        {37, 23, {5, 2, 66, 43}, 67, 45},      // odd sizes, enlarged
-        {9, 7, {-300, -200, 139, 108}, 41, 27},  // zoom ~15
-        {64, 48, {3, 1, 29, 20}, 33, 23},      // shrunk to 1.2^-5
-        {64, 48, {-5, -4, 48, 36}, 30, 30},    // shrunk by 1.2, clipped
-        {40, 30, {2, 0, 42, 30}, 45, 30},      // unscaled, shifted
-        {40, 30, {0, 0, 41, 29}, 41, 29},      // one axis enlarged, the other shrunk
-        {5, 3, {0, 0, 3, 9}, 3, 9},
+        {40, 30, viewOf(2, 0, 0), 83, 61},                         // target a little larger
+        {40, 30, viewOf(z, -7 / z, -2.5L), 37, 29},                // zoom 1.2, clipped on all sides
+        {37, 23, viewOf(z * z * z, 2.9L, 1.2L), 67, 45},           // odd sizes, enlarged
+        {9, 7, viewOf(view::zoomUpperBound(), -1.3L, -0.9L), 41, 27},
+        {64, 48, viewOf(view::zoomLowerBound(), 7.5L, 2.5L), 33, 23},
+        {64, 48, viewOf(1 / z, -6, -4.8L), 30, 30},                // shrunk by 1.2, clipped
+        {40, 30, viewOf(1, 2, 0), 45, 30},                         // unscaled, shifted
+        {40, 30, viewOf(1, 0, 0), 40, 30},                         // unscaled, the whole target
+        {41, 29, viewOf(1, 0.5L, -0.5L), 43, 31},                  // unscaled, every middle on a corner
+        {5, 3, viewOf(view::zoomLowerBound(), 0.3L, -0.2L), 3, 2},  // edge pixels take the most
     };
     const std::vector<view::RowKernel> kernels =
         view::bestRowKernel() == view::RowKernel::Ssse3
@@ -260,18 +289,17 @@ TEST_F(RasterTest, EveryRowKernelMatchesTheDefinitionOfTheStretch) {
             : std::vector<view::RowKernel>{view::RowKernel::Scalar};
     for (const Case& c : cases) {
         const platform::Bitmap source = patterned(c.sourceW, c.sourceH);
+        const platform::Bitmap expected =
+            referenceStretch(source, c.view, viewtest::filled(c.targetW, c.targetH, 0x5A5A5A));
         for (view::RowKernel kernel : kernels) {
             view::ScaleCache cache;
             cache.useKernel(kernel);
             platform::Bitmap target = viewtest::filled(c.targetW, c.targetH, 0x5A5A5A);
-            view::scalePicture(target, source, c.dest, cache);
+            view::scalePicture(target, source, c.view, cache);
             for (int y = 0; y < c.targetH; ++y)
-                for (int x = 0; x < c.targetW; ++x) {
-                    const bool inside = x >= c.dest.Left && x < c.dest.Right && y >= c.dest.Top && y < c.dest.Bottom;
-                    ASSERT_EQ(target.at(x, y), inside ? referencePixel(source, c.dest, x, y) : 0x5A5A5Au)
-                        << "kernel " << int(kernel) << ", rect " << c.dest.Left << " " << c.dest.Top << ", pixel "
-                        << x << ", " << y;
-                }
+                for (int x = 0; x < c.targetW; ++x)
+                    ASSERT_EQ(target.at(x, y), expected.at(x, y))
+                        << "kernel " << int(kernel) << ", zoom " << double(c.view.zoom) << ", pixel " << x << ", " << y;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "view/Viewport.h"
@@ -14,17 +15,57 @@ using view::ViewState;
 
 constexpr int kW = 1920, kH = 1080;  // full-screen window over a same-sized picture
 
-TEST(ViewportConversion, IdentityAtZoomOneAndScaledWithOffset) {
+TEST(ViewportConversion, PixelMiddlesAtZoomOneAndScaledWithOffset) {
     ViewState v;
     const RealPoint p = view::screenToImage(v, 123, -45);
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, -45);
-    EXPECT_EQ(view::imageToScreen(v, {123, -45}), (platform::Point{123, -45}));
+    EXPECT_EQ(p.x, 123.5L);
+    EXPECT_EQ(p.y, -44.5L);
+    EXPECT_EQ(view::imageToScreen(v, {123.5L, -44.5L}), (platform::Point{123, -45}));
+    EXPECT_EQ(view::screenCornerToImage(v, 123, -45).x, 123);
+    EXPECT_EQ(view::imageToScreenCorner(v, {123, -45}), (platform::Point{123, -45}));
 
     v.zoom = 2;
     v.offsetX = 10;
-    EXPECT_EQ(view::imageToScreen(v, {0, 0}).x, 20);
-    EXPECT_EQ(view::screenToImage(v, 21, 0).x, 0.5L);
+    EXPECT_EQ(view::imageToScreenCorner(v, {0, 0}).x, 20);
+    EXPECT_EQ(view::screenCornerToImage(v, 21, 0).x, 0.5L);
+    // Paint-box pixel 21 is the right half of picture pixel 0; its middle:
+    EXPECT_EQ(view::screenToImage(v, 21, 0).x, 0.75L);
+    EXPECT_EQ(view::imageToScreen(v, {0.75L, 0}).x, 21);
+}
+
+// At each zoom and offset: a paint-box pixel reads the middle of the picture
+// span it covers, imageToScreen takes that point back to the pixel, and a
+// zoom step in either direction keeps it under the pointer.
+TEST(ViewportConversion, PointerReadsThePixelMiddleAtEveryZoom) {
+    const Extended zooms[] = {1, 2, view::zoomUpperBound(), view::zoomLowerBound()};
+    const std::pair<Extended, Extended> offsets[] = {{0, 0}, {-37, 12}, {0.5L, -0.5L}, {-3.71L, 25.13L}, {1.0L / 3, -2.0L / 7}};
+    const std::pair<int, int> pixels[] = {{0, 0}, {1, 1}, {7, 3}, {500, 400}, {1919, 1079}, {-3, -250}, {100000, 77777}};
+    constexpr int kBigWindow = 2000000, kBigPicture = 100000000;  // the clamp stays out of the way
+    for (const Extended zoom : zooms)
+        for (const auto& [ox, oy] : offsets) {
+            ViewState v;
+            v.zoom = zoom;
+            v.offsetX = ox;
+            v.offsetY = oy;
+            for (const auto& [x, y] : pixels) {
+                const std::string where = "zoom " + std::to_string(double(zoom)) + ", offset " +
+                                          std::to_string(double(ox)) + ", pixel " + std::to_string(x);
+                const RealPoint p = view::screenToImage(v, x, y);
+                const RealPoint from = view::screenCornerToImage(v, x, y), to = view::screenCornerToImage(v, x + 1, y + 1);
+                const Extended eps = 1e-15L * (std::fabs(p.x) + std::fabs(p.y) + 1);
+                EXPECT_NEAR(double(p.x), double((from.x + to.x) / 2), double(eps)) << where;
+                EXPECT_NEAR(double(p.y), double((from.y + to.y) / 2), double(eps)) << where;
+                EXPECT_EQ(view::imageToScreen(v, p), (platform::Point{x, y})) << where;
+                for (bool in : {true, false}) {
+                    ViewState stepped = v;
+                    ASSERT_TRUE(view::zoomStep(stepped, in, x, y, kBigWindow, kBigWindow, kBigPicture, kBigPicture));
+                    const RealPoint after = view::screenToImage(stepped, x, y);
+                    EXPECT_NEAR(double(after.x), double(p.x), double(eps * 4)) << where << (in ? " in" : " out");
+                    EXPECT_NEAR(double(after.y), double(p.y), double(eps * 4)) << where << (in ? " in" : " out");
+                    EXPECT_EQ(view::imageToScreen(stepped, p), (platform::Point{x, y})) << where;
+                }
+            }
+        }
 }
 
 TEST(ViewportConversion, RoundsHalvesToEvenWhateverTheRoundingMode) {
@@ -42,11 +83,14 @@ TEST(ViewportConversion, RoundsHalvesToEvenWhateverTheRoundingMode) {
     }
     std::fesetround(FE_TONEAREST);
 
-    // imageToScreen rounds the products the same way.
+    // Both conversions to the paint box round the same way: the corner one
+    // the products, imageToScreen the products less half a pixel.
     ViewState v;
     v.offsetX = 2;
-    EXPECT_EQ(view::imageToScreen(v, {0.5L, -0.5L}), (platform::Point{2, 0}));
-    EXPECT_EQ(view::imageToScreen(v, {1.5L, -1.5L}), (platform::Point{4, -2}));
+    EXPECT_EQ(view::imageToScreenCorner(v, {0.5L, -0.5L}), (platform::Point{2, 0}));
+    EXPECT_EQ(view::imageToScreenCorner(v, {1.5L, -1.5L}), (platform::Point{4, -2}));
+    EXPECT_EQ(view::imageToScreen(v, {1, 0}), (platform::Point{2, 0}));
+    EXPECT_EQ(view::imageToScreen(v, {2, -1}), (platform::Point{4, -2}));
 }
 
 TEST(ViewportConversion, UnrepresentablePixelIsAnErrorNotAWrap) {
@@ -117,8 +161,8 @@ TEST(ViewportZoom, StepsFromOneLandExactlyOnTheBoundsAndStillReanchorThere) {
         ASSERT_TRUE(view::zoomStep(v, c.in, 700, 400, kW, kH, kW, kH));
         EXPECT_EQ(v.zoom, c.bound);
         ViewState expected = v;
-        expected.offsetX = 700 / c.bound - under.x;
-        expected.offsetY = 400 / c.bound - under.y;
+        expected.offsetX = 700.5L / c.bound - under.x;
+        expected.offsetY = 400.5L / c.bound - under.y;
         view::clampOffsets(expected, kW, kH, kW, kH);
         EXPECT_EQ(v.offsetX, expected.offsetX);
         EXPECT_EQ(v.offsetY, expected.offsetY);
@@ -129,10 +173,11 @@ TEST(ViewportZoom, ZoomInKeepsThePointUnderTheCursor) {
     ViewState v;
     ASSERT_TRUE(view::zoomStep(v, true, 100, 50, kW, kH, kW, kH));
     EXPECT_EQ(v.zoom, 1.2L);
-    EXPECT_EQ(v.offsetX, 100 / 1.2L - 100);
-    EXPECT_EQ(v.offsetY, 50 / 1.2L - 50);
-    EXPECT_NEAR(double(v.offsetX), -16.6667, 1e-4);
-    EXPECT_EQ(view::imageToScreen(v, {100, 50}), (platform::Point{100, 50}));
+    // The point under the middle of the cursor's pixel: (100.5, 50.5).
+    EXPECT_EQ(v.offsetX, 100.5L / 1.2L - 100.5L);
+    EXPECT_EQ(v.offsetY, 50.5L / 1.2L - 50.5L);
+    EXPECT_NEAR(double(v.offsetX), -16.75, 1e-4);
+    EXPECT_EQ(view::imageToScreen(v, {100.5L, 50.5L}), (platform::Point{100, 50}));
 }
 
 TEST(ViewportZoom, EmptyPictureChangesNothing) {
@@ -190,7 +235,7 @@ TEST(ViewportAutoScroll, AppliedStepMovesWholePixelsAndClamps) {
     v.zoom = 2;
     view::applyAutoScrollStep(v, {false, -25}, kW, kH, kW, kH);
     EXPECT_EQ(v.offsetX, -12.5L);
-    EXPECT_EQ(view::imageToScreen(v, {0, 0}).x, -25);
+    EXPECT_EQ(view::imageToScreenCorner(v, {0, 0}).x, -25);
     view::applyAutoScrollStep(v, {true, 32}, kW, kH, kW, kH);
     EXPECT_EQ(v.offsetY, 16);
     v.offsetX = 480;

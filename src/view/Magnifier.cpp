@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace view {
 
@@ -57,11 +58,18 @@ ViewState loupeViewState(RealPoint imagePoint, Extended magnification) {
 
 void drawLoupeMarks(platform::Bitmap& loupe, const ViewState& loupeState, RealPoint mark) {
     const int w = loupe.width(), h = loupe.height();
+    // The columns' edges once, not once a row: this runs on every redraw.
+    static thread_local std::vector<int> edgeColumns;
+    edgeColumns.clear();
+    for (int x = 0; x < w; ++x)
+        if (edgeBefore(x, loupeState.offsetX, loupeState.zoom)) edgeColumns.push_back(x);
     for (int y = 0; y < h; ++y) {
-        const bool rowEdge = edgeBefore(y, loupeState.offsetY, loupeState.zoom);
         uint32_t* row = loupe.row(y);
-        for (int x = 0; x < w; ++x)
-            if (rowEdge || edgeBefore(x, loupeState.offsetX, loupeState.zoom)) row[x] = faint(row[x]);
+        if (edgeBefore(y, loupeState.offsetY, loupeState.zoom)) {
+            for (int x = 0; x < w; ++x) row[x] = faint(row[x]);
+        } else {
+            for (const int x : edgeColumns) row[x] = faint(row[x]);
+        }
     }
 
     const Extended mx = std::floor((mark.x + loupeState.offsetX) * loupeState.zoom);

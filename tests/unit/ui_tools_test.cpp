@@ -326,7 +326,7 @@ TEST_F(ToolsTest, ChoicesComeBackAfterARestartBesideOtherKeys) {
 }
 
 TEST_F(ToolsTest, DamagedOrStrangeSettingsGiveTheDefaultsSilently) {
-    for (const std::string text : {std::string("Magnifier=0\nnot a setting\n"), std::string("Magnifier=0\0", 12),
+    for (const std::string& text : {std::string("Magnifier=0\nnot a setting\n"), std::string("Magnifier=0\0", 12),
                                    std::string("Magnifier=off\nShowResolution=yes\n")}) {
         SetUp();
         writeSettings(text);

@@ -3,6 +3,7 @@
 // state, and turns window, menu, key and timer events into the operations of
 // the model, the view and the files.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ private:
         PointerState state = PointerState::idle;
         platform::Point cursor;     // the last position, paint-box pixels; written only by moves
         bool inside = false;        // over the paint box since the last move
+        // The last arrow key's move of the system pointer, paint-box pixels.
+        struct Nudge {
+            platform::Point from, to;
+        };
+        std::optional<Nudge> nudge;
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step

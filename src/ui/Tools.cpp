@@ -70,12 +70,23 @@ void MainWindow::presentWithLoupe() {
 }
 
 // The keys move the system pointer, and its move does the rest, as a move
-// of the mouse would. It stays over the paint box.
+// of the mouse would. They start from where the system has the pointer, but
+// a system that still shows it where the last key found it or already where
+// that key put it has not caught up yet (keys pressed in quick succession,
+// under Wine): they go on from the last key's target. The pointer stays over
+// the paint box, and keys pressed while it is elsewhere leave it there.
 void MainWindow::nudgePointer(int stepsX, int stepsY) {
     const platform::Size client = window_->clientSize();
-    if (client.width < 1 || client.height < 1) return;
-    const platform::Point to = view::nudgedPointer(view_.viewport, pointer_.cursor, stepsX, stepsY);
-    window_->movePointer({std::clamp(to.x, 0, client.width - 1), std::clamp(to.y, 0, client.height - 1)});
+    const platform::Point screen = platform::cursorScreenPosition();
+    const platform::Point origin = window_->clientToScreen({0, 0});
+    platform::Point at{screen.x - origin.x, screen.y - origin.y};
+    const auto& last = pointer_.nudge;
+    if (last && (at == last->from || at == last->to)) at = last->to;
+    if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) return;
+    const platform::Point aim = view::nudgedPointer(view_.viewport, at, stepsX, stepsY);
+    const platform::Point to{std::clamp(aim.x, 0, client.width - 1), std::clamp(aim.y, 0, client.height - 1)};
+    pointer_.nudge = Pointer::Nudge{at, to};
+    window_->movePointer(to);
 }
 
 }  // namespace ui

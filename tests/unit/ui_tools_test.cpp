@@ -217,6 +217,21 @@ TEST_F(ToolsTest, ArrowKeysStayInsideThePaintBox) {
     EXPECT_EQ(pointer(), (platform::Point{1919, 0}));
     shiftKey(kVkUp);
     EXPECT_EQ(pointer(), (platform::Point{1919, 0}));
+    desk().cursor = {2100, 300};  // off the window, on no monitor
+    key(kVkLeft);
+    EXPECT_EQ(desk().pointerMoves.size(), 2u) << "the keys leave a pointer elsewhere where it is";
+}
+
+TEST_F(ToolsTest, KeysInQuickSuccessionGoOnFromTheLastTarget) {
+    startAndCapture();
+    move(500, 400);
+    key(kVkRight);
+    desk().cursor = {500, 400};  // the system shows the pointer where it was: not caught up yet
+    key(kVkRight);
+    EXPECT_EQ(pointer(), (platform::Point{502, 400}));
+    move(700, 300);  // the mouse took it elsewhere
+    key(kVkDown);
+    EXPECT_EQ(pointer(), (platform::Point{700, 301}));
 }
 
 TEST_F(ToolsTest, AxisDrawnWithTheMouseEndsWhereTheKeysPutThePointer) {

@@ -110,6 +110,6 @@ mouse_move 1000 600
 driver screenshot magnifier.bmp
 expect_eq "$(driver bmp-pixel magnifier.bmp 1024 624)" 000000 "the loupe's corner"
 # The README's second picture.
-driver bmp-crop magnifier.bmp loupe-crop.bmp 720 380 1260 780
+driver bmp-crop magnifier.bmp loupe-crop.bmp 840 500 1240 800
 "$CONVERT" loupe-crop.bmp screenshot-magnifier.png
 finish

@@ -205,7 +205,7 @@ void MainWindow::onMouseMove(bool shift, int x, int y) {
 void MainWindow::onMouseLeave() {
     runShowingFailures([&] {
         pointer_.inside = false;
-        redrawView();
+        if (contextMenu_.magnifier->checked) redrawView();
     });
 }
 

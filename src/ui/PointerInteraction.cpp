@@ -33,9 +33,7 @@ void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
 
 void MainWindow::handleMove(bool shift, int X, int Y) {
     const platform::Size client = window_->clientSize();
-    const bool inside = X >= 0 && Y >= 0 && X < client.width && Y < client.height;
-    const bool crossed = inside != pointer_.inside;
-    pointer_.inside = inside;
+    pointer_.inside = X >= 0 && Y >= 0 && X < client.width && Y < client.height;
     if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
         pointer_.cursor = {X, Y};
         pointer_.moved = true;
@@ -45,7 +43,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
     // The loupe follows the pointer in every state, and goes when it leaves.
-    bool redraw = crossed || contextMenu_.magnifier->checked;
+    bool redraw = contextMenu_.magnifier->checked;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal

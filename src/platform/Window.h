@@ -24,6 +24,8 @@ public:
     // A double click arrives as press, release, double click, press, release.
     virtual void onMouseDown(MouseButton button, bool shift, int x, int y) = 0;
     virtual void onMouseMove(bool shift, int x, int y) = 0;
+    // The pointer has left the client area (a move brings it back).
+    virtual void onMouseLeave() = 0;
     virtual void onMouseUp(MouseButton button, bool shift, int x, int y) = 0;
     virtual void onDoubleClick() = 0;
     virtual void onMouseWheel(int delta) = 0;  // raw units, 120 per notch; positive away from the user
@@ -53,6 +55,9 @@ public:
     // Front of the window order, keyboard focus, SetForegroundWindow.
     virtual void bringToFront() = 0;
     virtual Point clientToScreen(Point client) const = 0;
+    // Moves the system pointer to a client point. The window then gets the
+    // mouse move a real move would bring, so that a drag in progress follows.
+    virtual void movePointer(Point client) = 0;
     virtual void close() = 0;  // a close request; see onCloseRequest
     virtual uintptr_t nativeHandle() const = 0;
 };

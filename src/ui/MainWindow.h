@@ -3,6 +3,7 @@
 // state, and turns window, menu, key and timer events into the operations of
 // the model, the view and the files.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/PointerState.h"
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
+#include "ui/ToolSettings.h"
 #include "view/KeptComposition.h"
 #include "view/OverlayList.h"
 #include "view/Viewport.h"
@@ -70,7 +72,18 @@ struct ContextMenu {
     platform::MenuItem* fullScreen = nullptr;  // check item
     platform::MenuItem* exportView = nullptr;  // "Export..."
     platform::MenuItem* copyImage = nullptr;
-    PointsMenu points;  // last
+    PointsMenu points;
+    platform::MenuItem* tools = nullptr;           // "Tools", the last submenu
+    platform::MenuItem* magnifier = nullptr;       // check items, kept in the settings file
+    platform::MenuItem* showResolution = nullptr;
+};
+
+// Where one pass of the overlays is listed: the view's own frame, or the
+// loupe's square with its enlarged view state.
+struct OverlayTarget {
+    view::OverlayList& list;
+    const view::ViewState& viewState;
+    bool isView;  // only the view's labels are where a click edits their value
 };
 
 // The tray icon's menu.
@@ -103,6 +116,7 @@ public:
     void onPaint() override;
     void onMouseDown(platform::MouseButton button, bool shift, int x, int y) override;
     void onMouseMove(bool shift, int x, int y) override;
+    void onMouseLeave() override;
     void onMouseUp(platform::MouseButton button, bool shift, int x, int y) override;
     void onDoubleClick() override;
     void onMouseWheel(int delta) override;
@@ -127,10 +141,26 @@ private:
         view::KeptComposition kept;          // the frame's composition between redraws
         view::OverlayList overlays;          // what the redraw in progress draws over the picture
     };
+    // The magnifier beside the pointer. The view's frame holds it only while
+    // it is presented, so that export and copy get the view alone.
+    struct Loupe {
+        platform::Bitmap square;      // the loupe as composed, kLoupeSize square
+        platform::Bitmap underneath;  // the frame's pixels it covers while presented
+        platform::Point origin;       // its top-left corner in the frame
+        std::optional<platform::Bounds> shown;  // where the window shows it now
+        view::ViewCompositor compositor;
+        view::OverlayList overlays;
+    };
     // The pointer, and what its buttons do next.
     struct Pointer {
         PointerState state = PointerState::idle;
         platform::Point cursor;     // the last position, paint-box pixels; written only by moves
+        bool inside = false;        // over the paint box since the last move
+        // The last arrow key's move of the system pointer, paint-box pixels.
+        struct Nudge {
+            platform::Point from, to;
+        };
+        std::optional<Nudge> nudge;
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
@@ -197,12 +227,19 @@ private:
 
     // Overlays (OverlayDrawing.cpp).
     bool cursorOnAxisValue() const;
-    void drawOverlays();
-    void drawAxes();
-    void drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
-    void drawPointValues(RealPoint p);
-    void drawCropFrame();
+    void drawOverlays(const OverlayTarget& target);
+    void drawAxes(const OverlayTarget& target);
+    void drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
+                       bool xAxisLabel, bool firstSide);
+    void drawPointValues(const OverlayTarget& target, RealPoint p);
+    void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
+
+    // Tools (Tools.cpp).
+    void addToolsMenu(const ToolSettings& settings);
+    void toolChanged();
+    void presentWithLoupe(view::FrameDamage damage);
+    void nudgePointer(int stepsX, int stepsY);
 
     // Pointer (PointerInteraction.cpp).
     void handlePress(platform::MouseButton button, bool shift, int x, int y);
@@ -227,7 +264,7 @@ private:
     bool pointsKey(int virtualKey, bool shift, bool ctrl);
     bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
     void followPointDrag();
-    void drawPointMarkers();
+    void drawPointMarkers(const OverlayTarget& target);
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
@@ -240,7 +277,7 @@ private:
     void showPointsTable();
 
     // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
-    void handleKey(int virtualKey, bool ctrl);
+    void handleKey(int virtualKey, bool shift, bool ctrl);
     void hideChart();
     void resetChart();
     void exitProgram();
@@ -300,6 +337,7 @@ private:
 
     Chart chart_;
     View view_;
+    Loupe loupe_;
     Pointer pointer_;
     Placement placement_;
     ChartHistory history_;

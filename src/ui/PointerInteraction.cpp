@@ -32,6 +32,8 @@ void MainWindow::startMarking(Axis which) {
 void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
 
 void MainWindow::handleMove(bool shift, int X, int Y) {
+    const platform::Size client = window_->clientSize();
+    pointer_.inside = X >= 0 && Y >= 0 && X < client.width && Y < client.height;
     if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
         pointer_.cursor = {X, Y};
         pointer_.moved = true;
@@ -41,22 +43,24 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
     if (moveOnPoints(X, Y)) return;
+    // The loupe follows the pointer in every state, and goes when it leaves.
+    bool redraw = contextMenu_.magnifier->checked;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
             xAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::drawYAxis:
             if (shift) p.x = yAxis().point[0].coordinates.x;  // keeps the axis vertical
             yAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::cropDrag: {
             const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
             pointer_.cropRect.Right = corner.x;
             pointer_.cropRect.Bottom = corner.y;
-            redrawView();
+            redraw = true;
             break;
         }
         case PointerState::markXAxis:
@@ -65,9 +69,10 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         case PointerState::idle:
         case PointerState::cropStart:
         case PointerState::skipClick:
-            if (chart_.document.liveView) redrawView();
+            if (chart_.document.liveView) redraw = true;
             break;
     }
+    if (redraw) redrawView();
 }
 
 void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState) {

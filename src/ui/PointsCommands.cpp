@@ -18,6 +18,7 @@ namespace ui {
 
 namespace {
 
+constexpr int kVkInsert = 0x2D;
 constexpr int kVkDelete = 0x2E;
 constexpr int kVkC = 0x43;
 constexpr int kVkT = 0x54;
@@ -147,6 +148,12 @@ bool MainWindow::pointsKey(int virtualKey, bool shift, bool ctrl) {
         showPointsTable();
         return true;
     }
+    // The keyboard's Ctrl + click: the point under the pointer, as the
+    // arrow keys placed it.
+    if (virtualKey == kVkInsert && pointer_.state == PointerState::idle && pointer_.inside) {
+        recordPoints(chart_.document.points.add(screenToImage(pointer_.cursor.x, pointer_.cursor.y)));
+        return true;
+    }
     return false;
 }
 
@@ -216,17 +223,17 @@ void MainWindow::clearPoints() {
 
 // --- Views of the points ----------------------------------------------------
 
-void MainWindow::drawPointMarkers() {
+void MainWindow::drawPointMarkers(const OverlayTarget& target) {
     if (!contextMenu_.points.showPoints->checked) return;
     const model::PointsTable& table = chart_.document.points;
-    const platform::Size frame{view_.bitmap.width(), view_.bitmap.height()};
+    const platform::Size frame = target.list.frameSize();
     for (const model::TablePoint& p : table.points()) {
-        const platform::Point c = imageToScreen(p.at);
+        const platform::Point c = view::imageToScreen(target.viewState, p.at);
         // Only markers that reach into the frame become steps.
         if (c.x < -view::kMarkerReach || c.y < -view::kMarkerReach || c.x >= frame.width + view::kMarkerReach ||
             c.y >= frame.height + view::kMarkerReach)
             continue;
-        view_.overlays.pointMarker(c, view::seriesColour(table.series()[p.series].colour), p.selected);
+        target.list.pointMarker(c, view::seriesColour(table.series()[p.series].colour), p.selected);
     }
 }
 

@@ -48,6 +48,7 @@ public:
     }
 
     size_t size() const { return count_; }
+    platform::Size frameSize() const { return {width_, height_}; }
     const OverlayStep& operator[](size_t i) const { return steps_[i]; }
 
     // Rectangles within the frame, together holding every pixel that step i

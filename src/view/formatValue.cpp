@@ -57,22 +57,11 @@ private:
     size_t next_ = 0;
 };
 
-std::string formatAfresh(Extended v, char decimalSeparator);
-
 }  // namespace
 
-std::string formatValueWith(Extended v, char decimalSeparator) {
+std::string formatSignificantWith(Extended v, int significantDigits, char decimalSeparator) {
     fpcheck::checked(v);
-    thread_local RecentTexts recent;
-    if (const std::string* known = recent.find(v, decimalSeparator)) return *known;
-    std::string text = formatAfresh(v, decimalSeparator);
-    recent.remember(v, decimalSeparator, text);
-    return text;
-}
-
-namespace {
-
-std::string formatAfresh(Extended v, char decimalSeparator) {
+    const size_t kept = static_cast<size_t>(significantDigits);
     std::string text;
     if (v < 0) {
         text = "-";
@@ -84,11 +73,11 @@ std::string formatAfresh(Extended v, char decimalSeparator) {
     int exponent = 0;
     eighteenDigits(v, digits, exponent);
 
-    // Round to four digits, half up on the fifth.
-    const bool roundUp = digits.size() > 4 && digits[4] >= '5';
-    digits.resize(4);
+    // Round to the kept digits, half up on the next one.
+    const bool roundUp = digits.size() > kept && digits[kept] >= '5';
+    digits.resize(kept);
     if (roundUp) {
-        int i = 3;
+        int i = significantDigits - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';
         if (i < 0) {
             digits.insert(digits.begin(), '1');
@@ -128,6 +117,15 @@ std::string formatAfresh(Extended v, char decimalSeparator) {
     return text;
 }
 
-}  // namespace
+std::string formatValueWith(Extended v, char decimalSeparator) {
+    fpcheck::checked(v);
+    thread_local RecentTexts recent;
+    if (const std::string* known = recent.find(v, decimalSeparator)) return *known;
+    std::string text = formatSignificantWith(v, 4, decimalSeparator);
+    recent.remember(v, decimalSeparator, text);
+    return text;
+}
 
 std::string formatValue(Extended v) { return formatValueWith(v, platform::decimalSeparator()); }
+
+std::string formatResolution(Extended v) { return formatSignificantWith(v, 2, platform::decimalSeparator()); }

@@ -52,7 +52,22 @@ driver() {
 # Windows path of a Linux path, through the drive Z: that Wine maps to /.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 
+# SETTINGS_FILE: the user's settings file of the prefix, found once.
+find_settings_file() {
+    [ -z "${SETTINGS_FILE:-}" ] || return 0
+    local appdata
+    appdata=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+    SETTINGS_FILE="$(w winepath -u "$appdata" 2>/dev/null | tr -d '\r')/Velmora/Settings.ini"
+}
+# The loupe beside the pointer would cover what the suites check there (the
+# point texts, the crosses): every start has it off, unless the suite keeps
+# the settings as the program left them (E2E_OWN_SETTINGS=1).
 start_velmora() {  # args...
+    if [ -z "${E2E_OWN_SETTINGS:-}" ]; then
+        find_settings_file
+        mkdir -p "$(dirname "$SETTINGS_FILE")"
+        printf '[Velmora]\r\nMagnifier=0\r\n' >"$SETTINGS_FILE"
+    fi
     "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 &
     VELMORA_PID=$!
     BACKGROUND_PIDS+=("$VELMORA_PID")
@@ -259,8 +274,13 @@ M_XAXIS_MARK=1.1 M_XAXIS_LOG=1.2 M_XAXIS_SYMBOL=1.3
 M_YAXIS_MARK=2.1 M_YAXIS_LOG=2.2 M_YAXIS_SYMBOL=2.3
 M_SET_FONT=3 M_SHOW_HELP=4 M_SHOW_AXES=5 M_TRANSPARENT=6 M_LIVE_VIEW=7 M_ABOUT=8 M_CROP=9
 M_SAVE=10 M_SAVE_AS=11 M_FULL_SCREEN=12 M_EXPORT=13 M_COPY_IMAGE=14
+<<<<<<< HEAD
 T_CAPTURE=1 T_LOAD=2 T_OPEN_IMAGE=3 T_RECENT=4 T_START_WITH_WINDOWS=5 T_SETTINGS=6 T_ABOUT=7 T_EXIT=8
 T_PASTE_IMAGE=9  # after the separator
+=======
+M_TOOLS_MAGNIFIER=15.1 M_TOOLS_RESOLUTION=15.2
+T_CAPTURE=1 T_LOAD=2 T_RECENT=3 T_ABOUT=4 T_EXIT=5
+>>>>>>> precision
 
 # The standard error box and the questions: a dialog with the program's title.
 expect_message() {  # text-fragment

@@ -328,3 +328,22 @@ TEST_F(PointsTest, ExportCsvAndTheChartFileKeepThePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard's way: the arrow keys place the pointer, Insert adds the point.
+TEST_F(PointsTest, InsertAddsThePointTheArrowKeysChose) {
+    calibrated();
+    move(400, 300);
+    key(0x27);  // right arrow: one picture pixel at zoom 1
+    key(0x2D);
+    ASSERT_EQ(points().points().size(), 1u);
+    EXPECT_EQ(points().points()[0].at.x, 401.5L);
+    EXPECT_EQ(points().points()[0].at.y, 300.5L);
+    key(0x2D);
+    EXPECT_EQ(points().points().size(), 2u);
+    key(0x5A, true);  // Ctrl+Z: one step per point
+    EXPECT_EQ(points().points().size(), 1u);
+}
+
+}  // namespace

@@ -186,7 +186,16 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
 TEST_F(KeptRedrawTest, PointerMoveMendsAndPresentsOnlyASmallPart) {
     Window& f = calibrated();
     move(200, 150);
-    const long long before = desk().window.presentedPixels;
+    long long before = desk().window.presentedPixels;
+    move(203, 152);
+    const long long withLoupe = desk().window.presentedPixels - before;
+    const long long loupes = 2LL * 160 * 160;  // where it was and where it is
+    EXPECT_GT(withLoupe, loupes);
+    EXPECT_LT(withLoupe, loupes + 640 * 400 / 20);
+
+    f.contextMenu().magnifier->click();
+    move(200, 150);
+    before = desk().window.presentedPixels;
     move(203, 152);
     const long long shown = desk().window.presentedPixels - before;
     EXPECT_GT(shown, 0);

@@ -120,6 +120,13 @@ public:
         const int caption = w.border == BorderStyle::None ? 0 : 31;
         return {w.bounds.left + frame + client.x, w.bounds.top + caption + client.y};
     }
+    // As on the desktop, the move arrives as the window's next mouse move,
+    // with the Shift key as the keyboard holds it.
+    void movePointer(Point client) override {
+        desktop().cursor = clientToScreen(client);
+        desktop().pointerMoves.push_back(client);
+        if (state().events) state().events->onMouseMove(desktop().shiftHeld, client.x, client.y);
+    }
     void close() override {
         auto& w = state();
         if (w.events && w.events->onCloseRequest()) w.destroyed = true;

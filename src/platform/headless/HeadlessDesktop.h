@@ -83,6 +83,8 @@ struct Desktop {
     std::vector<platform::Bounds> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls
     platform::Point cursor;                      // the mouse cursor, screen coordinates
+    std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates
+    bool shiftHeld = false;                      // the Shift key, as mouse moves report it
 
     // Menus. Each popupMenu call is recorded; onPopup, when set, plays the
     // user (for example by calling click() on an item).

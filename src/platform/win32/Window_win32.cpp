@@ -138,6 +138,11 @@ public:
         return Point{p.x, p.y};
     }
 
+    void movePointer(Point client) override {
+        const Point screen = clientToScreen(client);
+        SetCursorPos(screen.x, screen.y);
+    }
+
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
     uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
 
@@ -156,6 +161,17 @@ private:
     void forget() {
         if (win32::mainWindowHandle() == hwnd_) win32::setMainWindowHandle(nullptr);
         hwnd_ = nullptr;
+    }
+
+    // Windows reports the pointer leaving only once asked, and asks anew
+    // after each report.
+    void trackLeave() {
+        if (trackingLeave_) return;
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE;
+        t.hwndTrack = hwnd_;
+        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
     }
 
     static bool shiftOf(WPARAM wParam) { return (wParam & MK_SHIFT) != 0; }
@@ -201,9 +217,14 @@ private:
             case WM_MBUTTONUP: release(MouseButton::Middle, wParam, lParam); return 0;
             case WM_MOUSEMOVE: {
                 const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+                trackLeave();
                 win32::runKeepingExceptionsInside([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
                 return 0;
             }
+            case WM_MOUSELEAVE:
+                trackingLeave_ = false;
+                win32::runKeepingExceptionsInside([&] { events_.onMouseLeave(); });
+                return 0;
             case WM_MOUSEWHEEL: {
                 const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
                 win32::runKeepingExceptionsInside([&] { events_.onMouseWheel(delta); });
@@ -253,6 +274,7 @@ private:
     HWND hwnd_ = nullptr;
     WindowEvents& events_;
     CursorShape cursor_ = CursorShape::Cross;
+    bool trackingLeave_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
 };
 

@@ -17,7 +17,7 @@ configure_and_build windows
 
 start_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
-prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
+prepare_wine_prefix
 
 log "Unit tests under Wine, Wine backend and end-to-end suites"
 ctest --preset windows -LE e2e

@@ -31,6 +31,9 @@ start_suite() {
     : "${VELMORA_EXE:?}" "${E2E_DRIVER:?}" "${E2E_WORK:?}" "${E2E_WINE:?the suites run through ctest}"
     SUITE=$(basename "$0" .sh)
     trap end_suite EXIT
+    # Interrupted or stopped, the suite still ends what it started.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     # A step that fails outside a check still says where. Subshells (command
     # substitutions) leave their failures to the command that reads them.
     set -E

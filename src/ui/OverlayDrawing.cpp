@@ -102,12 +102,19 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 
 void MainWindow::drawHelp() {
     const io::ChartDocument& chart = chart_.document;
-    if (!chart.showHelp) return;
     std::vector<std::string>& helpLines = view_.helpLines;
+    // A long trace shows its progress even while the help is hidden.
+    if (!chart.showHelp && !tracing_.progressText) return;
     helpLines.clear();
     auto add = [&](const char* text) { helpLines.push_back(text); };
     const PointerState state = pointer_.state;
-    switch (state) {
+    if (tracing_.progressText) {
+        add(tracing_.progressText->c_str());
+    } else if (tracing_.pending != Tracing::Request::none) {
+        add(tracing_.pending == Tracing::Request::curve ? "Left mouse button click on a curve - trace it"
+                                                        : "Left mouse button click on a marker - find all like it");
+        add("Esc - cancel");
+    } else switch (state) {
         case PointerState::markXAxis:
         case PointerState::markYAxis:
             add("Press and hold left mouse button - start drawing axis");

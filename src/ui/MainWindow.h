@@ -253,6 +253,7 @@ private:
     void drawPointValues(const OverlayTarget& target, RealPoint p);
     void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
+    void addPointerHelp(std::vector<std::string>& helpLines) const;
 
     // Tools (Tools.cpp).
     void addToolsMenu(const ToolSettings& settings);

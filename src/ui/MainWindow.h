@@ -23,6 +23,7 @@
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
 #include "view/KeptComposition.h"
+#include "view/PointMarkers.h"
 #include "view/OverlayList.h"
 #include "view/Viewport.h"
 
@@ -150,6 +151,7 @@ private:
         std::optional<platform::Bounds> shown;  // where the window shows it now
         view::ViewCompositor compositor;
         view::OverlayList overlays;
+        view::MarkersInSmallFrame markers;
     };
     // The pointer, and what its buttons do next.
     struct Pointer {
@@ -264,7 +266,7 @@ private:
     bool pointsKey(int virtualKey, bool shift, bool ctrl);
     bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
     void followPointDrag();
-    void drawPointMarkers(const OverlayTarget& target);
+    view::CompositionLayer pointMarkersLayer() const;
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);

@@ -102,11 +102,13 @@ const model::PointsTable& manyPoints() {
 
 void BM_CopyValues100000(benchmark::State& state) {
     const Calibrated c;
+    manyPoints();  // built before the clock runs
     for (auto _ : state) platform::copyTextToClipboard(io::pointsTabText(manyPoints(), c.x, c.y, ','));
 }
 
 void BM_ExportCsv100000(benchmark::State& state) {
     const Calibrated c;
+    manyPoints();
     const std::string target = (benchFolder() / "points.csv").string();
     for (auto _ : state) io::writePointsCsvFile(target, manyPoints(), c.x, c.y);
 }

@@ -1,5 +1,6 @@
-// The points' hot paths against their baselines: a redraw at 1920 × 1080
-// with 10,000 markers in three series against the same redraw without them;
+// The points' hot paths against their baselines: the window's redraw at
+// 1920 × 1080 (a pointer move, a paint) with 10,000 markers in three series
+// against the same redraw without them;
 // copying and exporting 100,000 points against one fwrite of the same
 // bytes; loading a 3840 × 2160 chart with 100,000 points against one
 // without. Compare the reported times as ratios.
@@ -7,13 +8,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "io/ChartFile.h"
 #include "io/PointsExport.h"
 #include "platform/ClipboardText.h"
 #include "screen_like_picture.h"
-#include "view/Compositor.h"
-#include "view/PointMarkers.h"
+#include "platform/headless/HeadlessDesktop.h"
+#include "ui/MainWindow.h"
+#include "ui/MainWindowTestAccess.h"
 
 namespace {
 
@@ -45,21 +48,52 @@ struct Calibrated {
     }
 };
 
-void redraw(benchmark::State& state, size_t points) {
-    const platform::Bitmap picture = benchpicture::screenLikePicture(1920, 1080);
-    const model::PointsTable t = table(points, 1920, 1080);
-    platform::Bitmap frame(1920, 1080);
-    view::ViewCompositor compositor;
-    const view::ViewState viewport;
+// The window's own redraw path, as redrawView_bench drives it: a captured
+// 1920 × 1080 screen, both axes defined, a marked point, the loupe on as it
+// starts, and the points (if any) arranged in the chart.
+struct Running {
+    std::unique_ptr<ui::MainWindow> window;
+    ui::MainWindowTestAccess access{*window};
+};
+
+Running startWithPoints(size_t points) {
+    constexpr int width = 1920, height = 1080;
+    headless::resetDesktop();
+    auto& d = headless::desktop();
+    d.monitors = {{0, 0, width, height}};
+    d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
+    Running r{std::make_unique<ui::MainWindow>()};
+    ui::MainWindowTestAccess& w = r.access;
+    w.captureScreen();
+    io::ChartDocument& chart = w.arrangeChart();
+    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
+    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.yAxis.point[1] = {{100, 100}, 30, true};
+    chart.xAxis.defineAxis();
+    chart.yAxis.defineAxis();
+    chart.markedPoint = {width / 2.0L, height / 2.0L};
+    chart.pointMarked = true;
+    chart.points = table(points, width, height);
+    r.window->onMouseMove(false, width / 3, height / 3);
+    r.window->onPaint();
+    return r;
+}
+
+// Argument: the number of points (0 is the baseline).
+void BM_RedrawPointerMove(benchmark::State& state) {
+    Running r = startWithPoints(static_cast<size_t>(state.range(0)));
+    int i = 0;
     for (auto _ : state) {
-        compositor.composeBase(frame, picture, viewport);
-        view::drawPointMarkers(frame, t, viewport);
-        compositor.drawRedFrame(frame);
-        benchmark::DoNotOptimize(frame.pixels());
+        ++i;
+        r.window->onMouseMove(false, 640 + (i & 1) * 3, 360 + (i & 1) * 2);
     }
 }
-void BM_RedrawWithoutPoints(benchmark::State& state) { redraw(state, 0); }
-void BM_RedrawWith10000Points(benchmark::State& state) { redraw(state, 10000); }
+
+void BM_RedrawPaint(benchmark::State& state) {
+    Running r = startWithPoints(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) r.window->onPaint();
+}
 
 const model::PointsTable& manyPoints() {
     static const model::PointsTable t = table(100000, 1920, 1080);
@@ -68,11 +102,13 @@ const model::PointsTable& manyPoints() {
 
 void BM_CopyValues100000(benchmark::State& state) {
     const Calibrated c;
+    manyPoints();  // built before the clock runs
     for (auto _ : state) platform::copyTextToClipboard(io::pointsTabText(manyPoints(), c.x, c.y, ','));
 }
 
 void BM_ExportCsv100000(benchmark::State& state) {
     const Calibrated c;
+    manyPoints();
     const std::string target = (benchFolder() / "points.csv").string();
     for (auto _ : state) io::writePointsCsvFile(target, manyPoints(), c.x, c.y);
 }
@@ -109,8 +145,8 @@ void BM_LoadUhdChartWith100000Points(benchmark::State& state) { load(state, 1000
 
 }  // namespace
 
-BENCHMARK(BM_RedrawWithoutPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawWith10000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawPointerMove)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawPaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyValues100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteCsvBytes)->Unit(benchmark::kMillisecond);

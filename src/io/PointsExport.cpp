@@ -1,8 +1,8 @@
 #include "io/PointsExport.h"
 
 #include <charconv>
-#include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "io/SafeSave.h"
 #include "model/valueMapping.h"
@@ -12,26 +12,29 @@ namespace io {
 
 namespace {
 
-// Calls row(name, values) for each point; values is empty while the axes
-// cannot give one.
+// Calls row(name, values) for each point; values is null while the axes
+// cannot give one. The mapping is worked out once for all points.
 template <class Row>
 void forEachPoint(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y, Row row) {
-    const bool calibrated = bothAxesDefined(x, y);
+    std::optional<ValueMapper> map;
+    if (bothAxesDefined(x, y) && !table.empty()) map.emplace(x, y);
+    const std::vector<model::PointSeries>& series = table.series();
     for (const model::TablePoint& p : table.points()) {
-        std::optional<RealPoint> values;
-        if (calibrated) {
-            RealPoint v;
-            pointToValues(x, y, p.at, v);
-            values = v;
-        }
-        row(table.series().at(p.series).name, values);
+        const RealPoint values = map ? map->values(p.at) : RealPoint{};
+        row(series.at(p.series).name, map ? &values : nullptr);
     }
 }
 
+// The digits are those of the value as a double, the same double the CSV
+// writes, so the two exports never tell a point apart differently.
 void appendTenDigits(std::string& out, Extended v, char separator) {
-    char buf[48];
-    const int n = std::snprintf(buf, sizeof buf, "%.10Lg", v);
-    for (int i = 0; i < n; ++i) out += buf[i] == '.' ? separator : buf[i];
+    char buf[40];
+    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 10).ptr;
+    const size_t at = out.size();
+    out.append(buf, end);
+    if (separator != '.')
+        for (size_t i = at; i < out.size(); ++i)
+            if (out[i] == '.') out[i] = separator;
 }
 
 void appendShortest(std::string& out, Extended v) {
@@ -65,9 +68,12 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
                           char decimalSeparator) {
     std::string out = "Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n";
     out.reserve(out.size() + table.points().size() * 48);
-    forEachPoint(table, xAxis, yAxis, [&](const std::string& name, const std::optional<RealPoint>& v) {
+    forEachPoint(table, xAxis, yAxis, [&](const std::string& name, const RealPoint* v) {
         // One cell: a tab or line break in the name would split the row.
-        for (char c : name) out += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+        const size_t at = out.size();
+        out += name;
+        for (size_t i = at; i < out.size(); ++i)
+            if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
         out += '\t';
         if (v) appendTenDigits(out, v->x, decimalSeparator);
         out += '\t';
@@ -80,7 +86,7 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
     std::string out = "series,x,y\r\n";
     out.reserve(out.size() + table.points().size() * 48);
-    forEachPoint(table, xAxis, yAxis, [&](const std::string& name, const std::optional<RealPoint>& v) {
+    forEachPoint(table, xAxis, yAxis, [&](const std::string& name, const RealPoint* v) {
         appendCsvField(out, name);
         out += ',';
         if (v) appendShortest(out, v->x);

@@ -1,6 +1,7 @@
 #include "model/PointsTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace model {
@@ -15,6 +16,9 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;  // clang does not deduce aggregates yet
 
 size_t bytesOf(const std::vector<IndexedPoint>& points) { return points.capacity() * sizeof(IndexedPoint); }
+
+// Shared by all tables, so that no two different contents share a revision.
+std::atomic<uint64_t> lastRevision{0};
 
 }  // namespace
 
@@ -33,6 +37,8 @@ size_t bytesOf(const PointsChange& change) {
 std::string defaultSeriesName(size_t number) { return "Series " + std::to_string(number); }
 
 PointsTable::PointsTable() : series_{{defaultSeriesName(1), 0}} {}
+
+void PointsTable::touch() { revision_ = ++lastRevision; }
 
 bool PointsTable::isDefault() const {
     return points_.empty() && current_ == 0 && series_ == std::vector<PointSeries>{{defaultSeriesName(1), 0}};
@@ -97,6 +103,7 @@ void PointsTable::erase(const std::vector<IndexedPoint>& points) {
 }
 
 void PointsTable::apply(const PointsChange& change) {
+    touch();
     std::visit(Overloaded{
                    [&](const PointsInserted& c) { insert(c.points); },
                    [&](const PointsRemoved& c) { erase(c.points); },
@@ -111,6 +118,7 @@ void PointsTable::apply(const PointsChange& change) {
 }
 
 void PointsTable::revert(const PointsChange& change) {
+    touch();
     std::visit(Overloaded{
                    [&](const PointsInserted& c) { erase(c.points); },
                    [&](const PointsRemoved& c) { insert(c.points); },
@@ -125,12 +133,14 @@ void PointsTable::revert(const PointsChange& change) {
 }
 
 void PointsTable::select(const std::vector<size_t>& indices) {
+    touch();
     for (TablePoint& p : points_) p.selected = false;
     for (size_t i : indices)
         if (i < points_.size()) points_[i].selected = true;
 }
 
 void PointsTable::selectAll() {
+    touch();
     for (TablePoint& p : points_) p.selected = true;
 }
 
@@ -142,10 +152,12 @@ std::vector<size_t> PointsTable::selectedIndices() const {
 }
 
 void PointsTable::shift(Extended dx, Extended dy) {
+    touch();
     for (TablePoint& p : points_) p.at = {p.at.x + dx, p.at.y + dy};
 }
 
 void PointsTable::assign(std::vector<PointSeries> series, uint32_t current, std::vector<TablePoint> points) {
+    touch();
     series_ = std::move(series);
     current_ = current;
     points_ = std::move(points);

@@ -69,6 +69,11 @@ public:
     bool empty() const { return points_.empty(); }
     // Nothing beyond what a fresh table holds: the chart file stores no block.
     bool isDefault() const;
+    // Changes with every change of the table's contents, selection included;
+    // a copy carries its original's. Two tables with the same revision hold
+    // the same, so whatever is drawn from a table needs drawing again only
+    // when it changes.
+    uint64_t revision() const { return revision_; }
 
     // The changes; each is applied before it is returned.
     PointsChange add(RealPoint at);  // to the current series, as the only selected point
@@ -82,7 +87,10 @@ public:
     void revert(const PointsChange& change);
 
     // Neither of these is a change of the chart.
-    void setPosition(size_t index, RealPoint at) { points_.at(index).at = at; }
+    void setPosition(size_t index, RealPoint at) {
+        points_.at(index).at = at;
+        touch();
+    }
     void select(const std::vector<size_t>& indices);  // exactly these
     void selectAll();
     std::vector<size_t> selectedIndices() const;
@@ -94,12 +102,14 @@ public:
     void assign(std::vector<PointSeries> series, uint32_t current, std::vector<TablePoint> points);
 
 private:
+    void touch();
     void insert(const std::vector<IndexedPoint>& points);
     void erase(const std::vector<IndexedPoint>& points);
 
     std::vector<PointSeries> series_;
     std::vector<TablePoint> points_;
     uint32_t current_ = 0;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace model

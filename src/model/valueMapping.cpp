@@ -40,36 +40,49 @@ Extended endValue(const CalibrationAxis& axis, int end) {
     return axis.logarithmic ? fpcheck::ln(v) : v;
 }
 
-// Value on the axis's linear scale (the logarithm on a log axis) of the foot
-// q of the point on that axis's line.
-Extended scaleValueAlong(const CalibrationAxis& axis, RealPoint q) {
-    const RealPoint e0 = axis.point[0].coordinates;
-    const RealPoint e1 = axis.point[1].coordinates;
-    const Extended v0 = endValue(axis, 0);
-    const Extended v1 = endValue(axis, 1);
-    Extended k = fpcheck::divide(v1 - v0, distance(e1, e0));
-    if (dotProduct(vectorBetween(e0, e1), vectorBetween(e0, q)) < 0) k = -k;
-    return fpcheck::checked(v0 + distance(e0, q) * k);
-}
-
-Extended fromScale(const CalibrationAxis& axis, Extended v) { return axis.logarithmic ? fpcheck::exp(v) : v; }
+Extended fromScale(bool logarithmic, Extended v) { return logarithmic ? fpcheck::exp(v) : v; }
 
 }  // namespace
 
+ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
+    : first(axis.point[0].coordinates),
+      along(vectorBetween(axis.point[0].coordinates, axis.point[1].coordinates)),
+      start(endValue(axis, 0)),
+      logarithmic(axis.logarithmic) {
+    perPixel = fpcheck::divide(endValue(axis, 1) - start, distance(axis.point[1].coordinates, first));
+}
+
+// The value of the foot of a point on the axis's line.
+Extended ValueMapper::AxisScale::at(RealPoint foot) const {
+    const Extended k = dotProduct(along, vectorBetween(first, foot)) < 0 ? -perPixel : perPixel;
+    return fpcheck::checked(start + distance(first, foot) * k);
+}
+
+ValueMapper::ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
+    : xLine_(lineThrough(xAxis.point[0].coordinates, xAxis.point[1].coordinates)),
+      yLine_(lineThrough(yAxis.point[0].coordinates, yAxis.point[1].coordinates)),
+      x_(xAxis),
+      y_(yAxis) {}
+
+// The feet of the point on each axis's line, along the other axis.
+RealPoint ValueMapper::scaleValues(RealPoint p) const {
+    const RealPoint footX = intersectLines(xLine_, parallelThrough(yLine_, p));
+    const RealPoint footY = intersectLines(yLine_, parallelThrough(xLine_, p));
+    return RealPoint{x_.at(footX), y_.at(footY)};
+}
+
+RealPoint ValueMapper::values(RealPoint p) const {
+    const RealPoint scale = scaleValues(p);
+    const Extended vx = fromScale(x_.logarithmic, scale.x);
+    const Extended vy = fromScale(y_.logarithmic, scale.y);
+    return RealPoint{vx, vy};
+}
+
 RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p) {
-    const Line lx = lineThrough(xAxis.point[0].coordinates, xAxis.point[1].coordinates);
-    const Line ly = lineThrough(yAxis.point[0].coordinates, yAxis.point[1].coordinates);
-    const Line px = parallelThrough(lx, p);
-    const Line py = parallelThrough(ly, p);
-    const RealPoint qx = intersectLines(lx, py);
-    const RealPoint qy = intersectLines(ly, px);
-    return RealPoint{scaleValueAlong(xAxis, qx), scaleValueAlong(yAxis, qy)};
+    return ValueMapper(xAxis, yAxis).scaleValues(p);
 }
 
 void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p, RealPoint& result) {
     if (!bothAxesDefined(xAxis, yAxis)) return;
-    const RealPoint scale = pointToScaleValues(xAxis, yAxis, p);
-    const Extended vx = fromScale(xAxis, scale.x);
-    const Extended vy = fromScale(yAxis, scale.y);
-    result = RealPoint{vx, vy};
+    result = ValueMapper(xAxis, yAxis).values(p);
 }

@@ -20,6 +20,29 @@ void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, R
 // logarithmic axis. Both axes must be defined.
 RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p);
 
+// pointToScaleValues and pointToValues for many points under the same axes:
+// what depends on the axes alone (their lines, the scale per pixel) is
+// worked out once, and each point then takes the same steps with the same
+// roundings as one point on its own, so the values are identical. Both
+// axes must be defined.
+class ValueMapper {
+public:
+    ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis);
+    RealPoint scaleValues(RealPoint p) const;
+    RealPoint values(RealPoint p) const;
+
+private:
+    struct AxisScale {
+        RealPoint first, along;   // the first end; from it to the second
+        Extended start = 0, perPixel = 0;  // on the linear scale
+        bool logarithmic = false;
+        explicit AxisScale(const CalibrationAxis& axis);
+        Extended at(RealPoint foot) const;
+    };
+    Line xLine_, yLine_;
+    AxisScale x_, y_;
+};
+
 Line lineThrough(RealPoint p1, RealPoint p2);
 Line parallelThrough(const Line& line, RealPoint p);
 RealPoint intersectLines(const Line& line1, const Line& line2);

@@ -183,7 +183,7 @@ void MainWindow::composeView() {
     drawOverlays({view_.overlays, view_.viewport, true});
     view_.overlays.redFrame();
     drawHelp();
-    presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, view_.overlays));
+    presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, pointMarkersLayer(), view_.overlays));
 }
 
 void MainWindow::zoomStep(bool in) {

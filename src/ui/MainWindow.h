@@ -24,6 +24,7 @@
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
 #include "view/KeptComposition.h"
+#include "view/PointMarkers.h"
 #include "view/OverlayList.h"
 #include "view/Viewport.h"
 
@@ -154,6 +155,7 @@ private:
         std::optional<platform::Bounds> shown;  // where the window shows it now
         view::ViewCompositor compositor;
         view::OverlayList overlays;
+        view::MarkersInSmallFrame markers;
     };
     // The pointer, and what its buttons do next.
     struct Pointer {
@@ -284,7 +286,7 @@ private:
     bool pointsKey(int virtualKey, bool shift, bool ctrl);
     bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
     void followPointDrag();
-    void drawPointMarkers(const OverlayTarget& target);
+    view::CompositionLayer pointMarkersLayer() const;
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);

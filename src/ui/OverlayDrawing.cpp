@@ -29,7 +29,6 @@ void MainWindow::drawOverlays(const OverlayTarget& target) {
     drawAxes(target);
     const bool both = bothAxesDefined(xAxis(), yAxis());
     if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
-    drawPointMarkers(target);
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
         const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;

@@ -235,18 +235,15 @@ void MainWindow::clearPoints() {
 
 // --- Views of the points ----------------------------------------------------
 
-void MainWindow::drawPointMarkers(const OverlayTarget& target) {
-    if (!contextMenu_.points.showPoints->checked) return;
+// The markers belong to the view's composition, under the overlays: the
+// axes, the crosses and their values stay readable over a marker, and a
+// pointer move compares no markers at all. The table's revision tells when
+// they changed.
+view::CompositionLayer MainWindow::pointMarkersLayer() const {
+    if (!contextMenu_.points.showPoints->checked) return {};
     const model::PointsTable& table = chart_.document.points;
-    const platform::Size frame = target.list.frameSize();
-    for (const model::TablePoint& p : table.points()) {
-        const platform::Point c = view::imageToScreen(target.viewState, p.at);
-        // Only markers that reach into the frame become steps.
-        if (c.x < -view::kMarkerReach || c.y < -view::kMarkerReach || c.x >= frame.width + view::kMarkerReach ||
-            c.y >= frame.height + view::kMarkerReach)
-            continue;
-        target.list.pointMarker(c, view::seriesColour(table.series()[p.series].colour), p.selected);
-    }
+    return {table.revision(),
+            [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
 }
 
 void MainWindow::copyPointValues() {

@@ -82,8 +82,9 @@ KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame,
 }
 
 void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
-                                    const OverlayList& overlays) {
+                                    const CompositionLayer& layer, const OverlayList& overlays) {
     compositor_.composeBase(frame, picture, view);
+    if (layer.draw) layer.draw(frame, view);
     for (Patch& p : under_) spare_.push_back(std::move(p));
     under_.resize(overlays.size());
     for (size_t i = 0; i < overlays.size(); ++i) under_[i] = keepUnder(frame, overlays, i);
@@ -92,14 +93,14 @@ void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bit
 }
 
 FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
-                                    OverlayList& overlays) {
-    const Key key{picture.identity(), frame.identity(), view};
+                                    const CompositionLayer& layer, OverlayList& overlays) {
+    const Key key{picture.identity(), frame.identity(), layer.key, bool(layer.draw), view};
     const bool wasValid = valid_ && key == key_;
     // Whatever fails half way leaves nothing to build on.
     valid_ = false;
     FrameDamage damage;
     if (!wasValid) {
-        composeAfresh(frame, picture, view, overlays);
+        composeAfresh(frame, picture, view, layer, overlays);
         damage.whole = true;
     } else {
         // Steps found in both lists in the same order keep their pixels;
@@ -134,7 +135,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
         }
 
         if (dirtyArea * kMendLimitDenominator > (long long)frame.width() * frame.height()) {
-            composeAfresh(frame, picture, view, overlays);
+            composeAfresh(frame, picture, view, layer, overlays);
             damage.whole = true;
         } else {
             // The composition back in every dirty rectangle: from what was

@@ -1,13 +1,15 @@
 #pragma once
-// The view's frame kept from one redraw to the next. The picture part (the
-// scaled picture and the white margins) is composed only when the picture,
-// the zoom, the offsets or the frame's size change; otherwise a redraw
+// The view's frame kept from one redraw to the next. The composition (the
+// scaled picture, the white margins, and a layer drawn over them such as
+// the points' markers) is composed only when the picture, the zoom, the
+// offsets, the frame's size or the layer's key change; otherwise a redraw
 // starts from the kept composition: it puts the composition back only where
 // overlay steps changed (from the pixels kept from under the shown steps),
 // draws the new steps there, and tells which rectangles to present. Either
 // way the frame ends up exactly as composing it afresh and drawing every
 // step over it would leave it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,13 +31,23 @@ struct FrameDamage {
 // does not already hold.
 void addDisjoint(std::vector<TRect>& rects, const TRect& r);
 
+// What the composition draws over the picture, under every overlay step.
+// Its key changes whenever its drawing would (the view and the frame aside,
+// which the composition watches itself): many marks that change seldom cost
+// nothing from one redraw to the next, where as overlay steps they would
+// all be listed and compared each time.
+struct CompositionLayer {
+    uint64_t key = 0;
+    std::function<void(platform::Bitmap& frame, const ViewState& view)> draw;  // none: no layer
+};
+
 class KeptComposition {
 public:
-    // Brings frame (already at its size) up to picture by view with the
-    // steps of overlays drawn over it. overlays is taken over; what it holds
-    // afterwards is scratch for the next frame's list.
+    // Brings frame (already at its size) up to picture by view with layer
+    // and then the steps of overlays drawn over it. overlays is taken over;
+    // what it holds afterwards is scratch for the next frame's list.
     FrameDamage update(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
-                       OverlayList& overlays);
+                       const CompositionLayer& layer, OverlayList& overlays);
 
     // The next update presents the whole frame (the window lost what it
     // showed), without composing it again.
@@ -47,15 +59,17 @@ public:
 
 private:
     struct Key {
-        uint64_t picture = 0, frame = 0;
+        uint64_t picture = 0, frame = 0, layer = 0;
+        bool layered = false;
         ViewState view;
         bool operator==(const Key& o) const {
-            return picture == o.picture && frame == o.frame && view.zoom == o.view.zoom &&
+            return picture == o.picture && frame == o.frame && layer == o.layer && layered == o.layered &&
+                   view.zoom == o.view.zoom &&
                    view.offsetX == o.view.offsetX && view.offsetY == o.view.offsetY;
         }
     };
     void composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
-                       const OverlayList& overlays);
+                       const CompositionLayer& layer, const OverlayList& overlays);
     // Pixels kept from under one step, row by row; its memory is reused
     // from step to step, never zeroed, since the copy fills it.
     struct Patch {

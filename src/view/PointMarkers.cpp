@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "view/Raster.h"
+
 namespace view {
 
 namespace {
@@ -57,6 +59,55 @@ void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t c
         if (!inside && (x < x0 || y < y0 || x >= x1 || y >= y1)) continue;
         frame.at(x, y) = s.ring ? colour : platform::kWhite;
     }
+}
+
+namespace {
+
+// The image rectangle beyond which no point's marker reaches into frame by
+// view; the margin of a pixel more than the reach allows for the rounding
+// to the paint box.
+struct ImageBounds {
+    Extended left, top, right, bottom;
+    bool holds(RealPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+};
+
+ImageBounds reachOf(const platform::Bitmap& frame, const ViewState& view) {
+    const Extended margin = (kReach + 1) / view.zoom;
+    return {-view.offsetX - margin, -view.offsetY - margin, frame.width() / view.zoom - view.offsetX + margin,
+            frame.height() / view.zoom - view.offsetY + margin};
+}
+
+void drawOne(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view, const TRect& clip,
+             const model::TablePoint& p) {
+    drawPointMarker(frame, imageToScreen(view, p.at), seriesColour(table.series()[p.series].colour), p.selected, clip);
+}
+
+}  // namespace
+
+void drawPointMarkers(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view) {
+    const ImageBounds bounds = reachOf(frame, view);
+    const TRect clip = wholeOf(frame);
+    for (const model::TablePoint& p : table.points())
+        if (bounds.holds(p.at)) drawOne(frame, table, view, clip, p);
+}
+
+void MarkersInSmallFrame::draw(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view) {
+    const std::vector<model::TablePoint>& points = table.points();
+    if (revision_ != table.revision()) {
+        byX_.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i) byX_[i] = {double(points[i].at.x), uint32_t(i)};
+        std::sort(byX_.begin(), byX_.end());
+        revision_ = table.revision();
+    }
+    const ImageBounds bounds = reachOf(frame, view);
+    // A column of a pixel more either side: x was rounded to a double.
+    auto first = std::lower_bound(byX_.begin(), byX_.end(), std::pair{double(bounds.left) - 1, uint32_t(0)});
+    reaching_.clear();
+    for (auto it = first; it != byX_.end() && it->first <= double(bounds.right) + 1; ++it)
+        if (bounds.holds(points[it->second].at)) reaching_.push_back(it->second);
+    std::sort(reaching_.begin(), reaching_.end());  // overlapping markers as the table orders them
+    const TRect clip = wholeOf(frame);
+    for (uint32_t i : reaching_) drawOne(frame, table, view, clip, points[i]);
 }
 
 std::optional<size_t> markerAt(const model::PointsTable& table, const ViewState& view, platform::Point screen) {

@@ -161,6 +161,16 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
              t.move(310, 205);
              f.contextMenu().points.showPoints->click();
              t.move(300, 200);
+             // A marker over the marked point's cross, taken back and given again.
+             t.desk().controlHeld = true;
+             t.press(302, 201);
+             t.release(302, 201);
+             t.desk().controlHeld = false;
+             t.move(296, 204);
+             t.key(0x5A, true);  // Ctrl+Z
+             t.move(298, 202);
+             t.key(0x59, true);  // Ctrl+Y
+             t.move(300, 200);
          }},
         {"value edit",
          [](KeptRedrawTest& t, Window& f) {

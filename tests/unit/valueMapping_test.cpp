@@ -141,3 +141,53 @@ TEST(ValueMapping, Helpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The oblique system solved directly: p - x0 = s·(x1 - x0) + t·(y1 - y0)
+// gives the share s of the way along the X axis (and so for Y), then the
+// value on each axis's linear scale.
+RealPoint obliqueValues(const CalibrationAxis& x, const CalibrationAxis& y, RealPoint p) {
+    auto share = [](const CalibrationAxis& along, const CalibrationAxis& across, RealPoint q) {
+        const RealPoint u = vectorBetween(along.point[0].coordinates, along.point[1].coordinates);
+        const RealPoint w = vectorBetween(across.point[0].coordinates, across.point[1].coordinates);
+        const RealPoint d = vectorBetween(along.point[0].coordinates, q);
+        return (d.x * w.y - d.y * w.x) / (u.x * w.y - u.y * w.x);
+    };
+    auto value = [](const CalibrationAxis& a, Extended s) {
+        if (!a.logarithmic) return a.point[0].value + s * (a.point[1].value - a.point[0].value);
+        return std::exp(std::log(a.point[0].value) + s * (std::log(a.point[1].value) - std::log(a.point[0].value)));
+    };
+    return {value(x, share(x, y, p)), value(y, share(y, x, p))};
+}
+
+TEST(ValueMapping, TheMapperForManyPointsAgreesWithTheObliqueSystemAndWithOnePointAtATime) {
+    const struct {
+        const char* name;
+        CalibrationAxis x, y;
+    } cases[] = {
+        {"upright", makeAxis(true, {100, 1000}, {1800, 1000}, 0, 12.5L), makeAxis(false, {100, 1000}, {100, 50}, -3, 7)},
+        {"skewed", makeAxis(true, {80, 900}, {1700, 760}, -40, 2.5e3L),
+         makeAxis(false, {120, 950}, {310, 40}, 1e-3L, 5e-3L)},
+        {"skewed, both logarithmic", makeAxis(true, {80, 900}, {1700, 760}, 0.01L, 1e5L, true),
+         makeAxis(false, {120, 950}, {310, 40}, 1, 1e4L, true)},
+        {"drawn backwards, Y logarithmic", makeAxis(true, {1700, 300}, {60, 330}, 5, -5),
+         makeAxis(false, {900, 80}, {880, 1000}, 1e6L, 2, true)},
+    };
+    for (const auto& c : cases) {
+        const ValueMapper map(c.x, c.y);
+        for (int i = 0; i < 400; ++i) {
+            const RealPoint p{Extended(i * 7919 % 1920) + 0.37L, Extended(i * 104729 % 1080) + 0.61L};
+            RealPoint one{};
+            pointToValues(c.x, c.y, p, one);
+            const RealPoint many = map.values(p);
+            EXPECT_EQ(many.x, one.x) << c.name << " at " << i;
+            EXPECT_EQ(many.y, one.y) << c.name << " at " << i;
+            const RealPoint expected = obliqueValues(c.x, c.y, p);
+            for (auto [got, want] : {std::pair{many.x, expected.x}, std::pair{many.y, expected.y}})
+                EXPECT_LE(std::fabs(got - want), 1e-12L * std::fabs(want) + 1e-12L * 1e-3L) << c.name << " at " << i;
+        }
+    }
+}
+
+}  // namespace

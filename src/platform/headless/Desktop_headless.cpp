@@ -51,6 +51,15 @@ void runTimers(const int* interval) {
 
 }  // namespace
 
+void receiveCopyData(const std::vector<uint8_t>& data) {
+    desktop().window.handoff.put(data.data(), static_cast<uint32_t>(data.size()));
+}
+
+void messageLoopTurn() {
+    auto& w = desktop().window;
+    if (w.events) w.handoff.deliverUnlessModal(*w.events);
+}
+
 void fireTimers() { runTimers(nullptr); }
 void fireTimers(int intervalMs) { runTimers(&intervalMs); }
 
@@ -148,6 +157,7 @@ public:
         desktop().aboutVisible = true;
     }
     void showModal() override {
+        headless::OpenModalRun modal;
         ++desktop().aboutModalRuns;
         desktop().aboutVisible = true;
         if (desktop().onAboutModal) desktop().onAboutModal();
@@ -179,6 +189,7 @@ void runMessageLoop() {}
 void popupMenu(NativeWindow&, MenuItem& menu, Point screen) {
     if (menu.onOpen) menu.onOpen();
     desktop().popups.push_back({&menu, screen});
+    headless::OpenModalRun modal;
     if (desktop().onPopup) desktop().onPopup(menu);
 }
 
@@ -221,7 +232,10 @@ std::optional<uintptr_t> findWindowByClass(const std::string& className) {
     return it->second;
 }
 
-void sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) { desktop().copyDataSent.emplace_back(window, data); }
+bool sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) {
+    desktop().copyDataSent.emplace_back(window, data);
+    return true;
+}
 
 void copyBitmapToClipboard(const Bitmap& bitmap) {
     desktop().clipboard = bitmap.clone();
@@ -242,6 +256,7 @@ std::string systemFolder() { return "C:\\windows\\system32"; }
 
 std::optional<std::string> runValueEditor(Point topLeft, const std::string& text) {
     desktop().valueEditorCalls.push_back({topLeft, text});
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().valueEditorAnswers);
 }
 
@@ -253,16 +268,19 @@ std::unique_ptr<AboutBox> createAboutBox(const AboutContent&) { return std::make
 
 std::optional<Font> runFontDialog(const Font& font) {
     desktop().fontDialogCalls.push_back(font);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().fontDialogAnswers);
 }
 
 std::optional<std::string> runOpenDialog(const FileDialogOptions& options) {
     desktop().openDialogCalls.push_back(options);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().openDialogAnswers);
 }
 
 std::optional<std::string> runSaveDialog(const FileDialogOptions& options) {
     desktop().saveDialogCalls.push_back(options);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().saveDialogAnswers);
 }
 

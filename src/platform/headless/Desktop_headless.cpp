@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Menu.h"
 #include "platform/Process.h"
@@ -260,8 +261,22 @@ std::optional<std::string> runValueEditor(Point topLeft, const std::string& text
     return takeAnswer(desktop().valueEditorAnswers);
 }
 
-bool runAxisPropertiesDialog(std::string& symbol, std::string& unit) {
-    return desktop().axisPropertiesDialog ? desktop().axisPropertiesDialog(symbol, unit) : false;
+bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisTextsRefusal& refusal) {
+    headless::OpenModalRun modal;
+    const auto user = desktop().axisPropertiesDialog;
+    if (!user) return false;
+    std::string editedSymbol = symbol, editedUnit = unit;
+    for (int refused = 0; refused < headless::Desktop::kAxisDialogRefusals; ++refused) {
+        if (!user(editedSymbol, editedUnit)) return false;
+        const std::string message = refusal ? refusal(editedSymbol, editedUnit) : std::string();
+        if (message.empty()) {
+            symbol = editedSymbol;
+            unit = editedUnit;
+            return true;
+        }
+        showErrorMessage(message);
+    }
+    return false;
 }
 
 std::unique_ptr<AboutBox> createAboutBox(const AboutContent&) { return std::make_unique<HeadlessAbout>(); }

@@ -104,7 +104,12 @@ struct Desktop {
     // Dialogs: each call takes the next scripted answer; none left: Cancel.
     std::vector<ValueEditorCall> valueEditorCalls;
     std::deque<std::optional<std::string>> valueEditorAnswers;
+    // The user in "Axis properties": edits the texts and returns true for
+    // OK. An OK that is refused shows its box, and the dialog is played
+    // again with the texts as they were left; after kAxisDialogRefusals
+    // refusals in a row the user gives up with Cancel.
     std::function<bool(std::string& symbol, std::string& unit)> axisPropertiesDialog;
+    static constexpr int kAxisDialogRefusals = 16;
     std::vector<platform::Font> fontDialogCalls;
     std::deque<std::optional<platform::Font>> fontDialogAnswers;
     std::vector<platform::FileDialogOptions> openDialogCalls, saveDialogCalls;

@@ -1,21 +1,27 @@
-// Saving and loading a chart with a 3840 × 2160 picture, against a plain
-// copy of a file of the same size (stdio read and write in 1 MiB blocks, and
-// the filesystem library's copy_file).
+// Loading and saving a chart with a 3840 × 2160 picture, each against its
+// baseline timed in the same loop (counter "ratio"):
+// - load: against a plain read of the same file into a fresh buffer (one
+//   open, one read of the whole file, no zero-fill, like the load's own
+//   bitmap);
+// - save: against a copy of a file of the same size (read and write in
+//   1 MiB blocks), both without and with a flush to disk at the end.
+// Each benchmark keeps its files in a scratch folder of its own.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
-#include "screen_like_picture.h"
 #include "io/ChartFile.h"
+#include "same_loop.h"
+#include "screen_like_picture.h"
 
 namespace {
-
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = benchpicture::scratchFolder("velmora-chartfile-bench");
-    return folder;
-}
 
 const io::ChartDocument& uhdChart() {
     static const io::ChartDocument chart = [] {
@@ -26,55 +32,72 @@ const io::ChartDocument& uhdChart() {
     return chart;
 }
 
-std::string savedChart() {
-    static const std::string path = [] {
-        const std::string p = (benchFolder() / "uhd.chart").string();
-        io::writeChartFile(p, uhdChart());
-        return p;
-    }();
-    return path;
+std::string savedChart(const std::filesystem::path& folder) {
+    const std::string p = (folder / "uhd.chart").string();
+    io::writeChartFile(p, uhdChart());
+    return p;
 }
 
-void BM_SaveChart(benchmark::State& state) {
-    const std::string target = (benchFolder() / "save.chart").string();
-    for (auto _ : state) io::writeChartFile(target, uhdChart());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(target)));
+void flushToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) throw std::runtime_error("cannot flush " + path);
+    ::close(fd);
 }
 
-void BM_LoadChart(benchmark::State& state) {
-    const std::string path = savedChart();
-    for (auto _ : state) {
-        io::LoadedChart loaded = io::readChartFile(path);
-        benchmark::DoNotOptimize(loaded.document.picture.bitmap.pixels());
-    }
+void readWhole(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::fseek(in, 0, SEEK_END);
+    const size_t size = static_cast<size_t>(std::ftell(in));
+    std::fseek(in, 0, SEEK_SET);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    if (std::fread(buffer.get(), 1, size, in) != size) throw std::runtime_error("short read");
+    std::fclose(in);
+    benchmark::DoNotOptimize(buffer.get());
+}
+
+void copyFile(const std::string& source, const std::string& target, std::vector<char>& buffer) {
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) std::fwrite(buffer.data(), 1, n, out);
+    std::fclose(out);
+    std::fclose(in);
+}
+
+void BM_load_vs_read(benchmark::State& state) {
+    const std::string path = savedChart(benchpicture::scratchFolder("load"));
+    benchloop::timeAgainst(
+        state, [&] { readWhole(path); },
+        [&] {
+            io::LoadedChart loaded = io::readChartFile(path);
+            benchmark::DoNotOptimize(loaded.document.picture.bitmap.pixels());
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 
-void BM_PlainCopyStdio(benchmark::State& state) {
-    const std::string source = savedChart(), target = (benchFolder() / "copy.chart").string();
+void BM_save_vs_copy(benchmark::State& state) {
+    const bool flush = state.range(0) != 0;
+    const auto folder = benchpicture::scratchFolder(flush ? "save-flushed" : "save");
+    const std::string source = savedChart(folder), copy = (folder / "copy.chart").string(),
+                      target = (folder / "save.chart").string();
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        std::FILE* in = std::fopen(source.c_str(), "rb");
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) std::fwrite(buffer.data(), 1, n, out);
-        std::fclose(out);
-        std::fclose(in);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(source)));
+    benchloop::timeAgainst(
+        state,
+        [&] {
+            copyFile(source, copy, buffer);
+            if (flush) flushToDisk(copy);
+        },
+        [&] {
+            io::writeChartFile(target, uhdChart());
+            if (flush) flushToDisk(target);
+        });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(target)));
+    state.SetLabel(flush ? "flushed to disk" : "no flush");
 }
-
-void BM_PlainCopyFilesystem(benchmark::State& state) {
-    const std::string source = savedChart(), target = (benchFolder() / "copy2.chart").string();
-    for (auto _ : state) std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(source)));
-}
-
-BENCHMARK(BM_SaveChart)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LoadChart)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainCopyStdio)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainCopyFilesystem)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
+
+BENCHMARK(BM_load_vs_read)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_save_vs_copy)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // PNG export of a 1920 × 1080 view, against ImageMagick's convert turning
-// the same picture from BMP into PNG. The PNG variants show what the level,
-// the row filter and the deflate strategy buy; the file size of each is in
-// its "bytes" counter.
+// the same picture from BMP into PNG in the same loop (counter "ratio").
+// The encoder variants show what the level, the row filter and the deflate
+// strategy buy; the file size of each is in its "bytes" counter.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,14 +10,10 @@
 
 #include "io/ImageExport.h"
 #include "io/PngEncoder.h"
+#include "same_loop.h"
 #include "screen_like_picture.h"
 
 namespace {
-
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = benchpicture::scratchFolder("velmora-png-bench");
-    return folder;
-}
 
 const platform::Bitmap& fullHdView() {
     static const platform::Bitmap view = benchpicture::screenLikePicture(1920, 1080);
@@ -31,12 +27,6 @@ void BM_EncodePng(benchmark::State& state) {
     state.counters["bytes"] = double(size);
 }
 
-void BM_ExportPngFile(benchmark::State& state) {
-    const std::string target = (benchFolder() / "view.png").string();
-    for (auto _ : state) io::writePngFile(target, fullHdView());
-    state.counters["bytes"] = double(std::filesystem::file_size(target));
-}
-
 // The real program, not a wrapper in front of it: VELMORA_CONVERT, else
 // /usr/bin/convert, else whatever convert the PATH finds.
 std::string convertCommand() {
@@ -44,16 +34,39 @@ std::string convertCommand() {
     return std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
 }
 
-void BM_ImageMagickConvert(benchmark::State& state) {
-    const std::string bmp = (benchFolder() / "view.bmp").string(), png = (benchFolder() / "convert.png").string();
+// convert takes zlib's own numbers for the strategies.
+std::string zlibStrategy(io::DeflateStrategy s) {
+    switch (s) {
+        case io::DeflateStrategy::Default: return "0";
+        case io::DeflateStrategy::Filtered: return "1";
+        case io::DeflateStrategy::Rle: return "3";
+    }
+    return "0";
+}
+
+// Our export of the view against convert turning the same picture from BMP
+// into a truecolour PNG, in the same loop: with our own zlib level, filter
+// and strategy (0), and with convert's defaults (1).
+void BM_export_vs_convert(benchmark::State& state) {
+    const bool sameSettings = state.range(0) == 0;
+    const auto folder = benchpicture::scratchFolder(sameSettings ? "convert-same" : "convert-defaults");
+    const std::string bmp = (folder / "view.bmp").string(), converted = (folder / "convert.png").string(),
+                      ours = (folder / "view.png").string();
     io::writeBmpFile(bmp, fullHdView());
-    const std::string command = convertCommand() + " '" + bmp + "' '" + png + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("convert failed");
-            return;
-        }
-    state.counters["bytes"] = double(std::filesystem::file_size(png));
+    const io::PngOptions options;
+    std::string settings;
+    if (sameSettings)
+        settings = " -define png:compression-level=" + std::to_string(options.level) +
+                   " -define png:compression-filter=" + std::to_string(int(options.filter)) +
+                   " -define png:compression-strategy=" + zlibStrategy(options.strategy);
+    const std::string command = convertCommand() + " '" + bmp + "'" + settings + " 'PNG24:" + converted + "'";
+    bool failed = false;
+    benchloop::timeAgainst(
+        state, [&] { failed |= std::system(command.c_str()) != 0; }, [&] { io::writePngFile(ours, fullHdView()); });
+    if (failed) state.SkipWithError("convert failed");
+    state.counters["bytes"] = double(std::filesystem::file_size(ours));
+    state.counters["convert_bytes"] = double(std::filesystem::file_size(converted));
+    state.SetLabel(sameSettings ? "convert with our level, filter and strategy" : "convert's defaults");
 }
 
 using F = io::PngFilter;
@@ -76,8 +89,7 @@ BENCHMARK(BM_EncodePng)
     ->Args({3, int(F::Up), int(S::Rle)})
     ->Args({3, int(F::Up), int(S::Filtered)})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPngFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageMagickConvert)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_export_vs_convert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -1,14 +1,25 @@
-// The main window's whole redraw (picture, axes and labels, marked and live
-// point, red frame, help box, present) on the headless desktop, against a
-// plain memcpy of one frame of the same size.
+// The main window's redraws end to end, through the window's own event
+// handlers and the headless present, each against a memcpy of one frame of
+// the same size timed in the same loop (counter "ratio"):
+// - pointer_move: one pointer move with "Live view" on, both axes defined
+//   and a marked point;
+// - pan: one right-button drag step of one pixel, at zoom 1, enlarged (2)
+//   and shrunk (1.2^-5);
+// - zoom_step: one zoom step, in and out in turn, from zoom 1 (enlarging)
+//   and from 1.2^-4 (shrinking);
+// - paint: a paint event, which shows the whole frame.
+// The counter presented_px is the number of pixels one step copied to the
+// window, as a share of the frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/headless/HeadlessDesktop.h"
+#include "same_loop.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowTestAccess.h"
 
@@ -22,9 +33,9 @@ struct Running {
     ui::MainWindowTestAccess access{*window};
 };
 
-// zoomSteps: 0 for zoom 1, -5 and 15 for the bounds (steps about the
-// cursor), 2 for zoom 2.
-Running startCalibrated(int width, int height, int zoomSteps) {
+// A captured screen with both axes along the chart's edges and a marked
+// point in the middle; zoomSteps about the cursor (0: zoom 1), or exactly 2.
+Running startCalibrated(int width, int height, int zoomSteps, bool exactlyTwo = false) {
     headless::resetDesktop();
     auto& d = headless::desktop();
     d.monitors = {{0, 0, width, height}};
@@ -42,41 +53,90 @@ Running startCalibrated(int width, int height, int zoomSteps) {
     chart.markedPoint = {width / 2.0L, height / 2.0L};
     chart.pointMarked = true;
     r.window->onMouseMove(false, width / 3, height / 3);
-    if (zoomSteps == 2) {  // zoom exactly 2 rather than a power of 1.2
-        w.arrangeZoom(2);
-    } else {
-        for (int i = 0; i < std::abs(zoomSteps); ++i)
-            r.window->onKeyDown(zoomSteps > 0 ? kVkAdd : kVkSubtract, false, false);
-    }
+    if (exactlyTwo) w.arrangeZoom(2);
+    for (int i = 0; i < std::abs(zoomSteps); ++i) r.window->onKeyDown(zoomSteps > 0 ? kVkAdd : kVkSubtract, false, false);
+    r.window->onPaint();
     return r;
 }
 
-void BM_redrawView(benchmark::State& state) {
-    Running r = startCalibrated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                static_cast<int>(state.range(2)));
-    for (auto _ : state) {
-        r.access.redrawView();
-        benchmark::ClobberMemory();
+struct FrameCopy {
+    explicit FrameCopy(size_t pixels) : from(pixels, 0xF0F0F0), to(pixels) {}
+    void operator()() {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
     }
-    state.SetLabel(state.range(2) == 2 ? "zoom 2" : "zoom 1.2^" + std::to_string(state.range(2)));
+    std::vector<uint32_t> from, to;
+};
+
+// Runs step() against a frame memcpy and reports the pixels each step showed.
+template <class Step>
+void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
+    const platform::Size client = r.access.nativeWindow().clientSize();
+    const double framePixels = double(client.width) * client.height;
+    FrameCopy copy(static_cast<size_t>(framePixels));
+    const long long before = headless::desktop().window.presentedPixels;
+    benchloop::timeAgainst(state, copy, step);
+    const long long shown = headless::desktop().window.presentedPixels - before;
+    state.counters["presented_px"] = double(shown) / double(state.iterations()) / framePixels;
 }
 
-void BM_memcpyFrame(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0)) * state.range(1) * 4;
-    std::vector<uint8_t> a(bytes, 1), b(bytes);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::ClobberMemory();
-    }
+int W(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
+int H(const benchmark::State& s) { return static_cast<int>(s.range(1)); }
+
+void BM_pointer_move(benchmark::State& state) {
+    Running r = startCalibrated(W(state), H(state), 0);
+    const int x = W(state) / 3, y = H(state) / 3;
+    int i = 0;
+    againstFrameCopy(state, r, [&] {
+        ++i;
+        r.window->onMouseMove(false, x + (i & 1) * 3, y + (i & 1) * 2);
+    });
 }
 
-void frameSizes(benchmark::internal::Benchmark* b) {
-    for (const auto [w, h] : {std::pair{1920, 1080}, {3840, 2160}})
-        for (const int steps : {0, -5, 2, 15}) b->Args({w, h, steps});
+// Zoom 1 (0), enlarged to exactly 2 (1), shrunk to 1.2^-5 (2).
+void BM_pan(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(2));
+    Running r = startCalibrated(W(state), H(state), kind == 2 ? -5 : 0, kind == 1);
+    const int x = W(state) / 2, y = H(state) / 2;
+    r.window->onMouseMove(false, x, y);
+    r.window->onMouseDown(platform::MouseButton::Right, false, x, y);
+    int i = 0;
+    againstFrameCopy(state, r, [&] {
+        ++i;
+        r.window->onMouseMove(false, x + (i & 1), y);
+    });
+    state.SetLabel(kind == 0 ? "zoom 1" : kind == 1 ? "zoom 2" : "zoom 1.2^-5");
+}
+
+// From zoom 1 (0): 1 -> 1.2 -> 1; from 1.2^-4 (1): 1.2^-4 -> 1.2^-5 -> 1.2^-4.
+void BM_zoom_step(benchmark::State& state) {
+    const bool shrinking = state.range(2) == 1;
+    Running r = startCalibrated(W(state), H(state), shrinking ? -4 : 0);
+    int i = 0;
+    againstFrameCopy(state, r, [&] {
+        const bool in = (i++ & 1) == (shrinking ? 1 : 0);
+        r.window->onKeyDown(in ? kVkAdd : kVkSubtract, false, false);
+    });
+    state.SetLabel(shrinking ? "about 1.2^-5" : "about 1");
+}
+
+void BM_paint(benchmark::State& state) {
+    Running r = startCalibrated(W(state), H(state), 0);
+    againstFrameCopy(state, r, [&] { r.window->onPaint(); });
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}}) b->Args({w, h});
+}
+void sizesAndKinds(benchmark::internal::Benchmark* b, int kinds) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}})
+        for (int k = 0; k < kinds; ++k) b->Args({w, h, k});
 }
 
 }  // namespace
 
-BENCHMARK(BM_memcpyFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_redrawView)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pointer_move)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pan)->Apply([](auto* b) { sizesAndKinds(b, 3); })->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_zoom_step)->Apply([](auto* b) { sizesAndKinds(b, 2); })->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paint)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

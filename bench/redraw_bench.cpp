@@ -144,7 +144,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // One value per repetition, or the median of them when only the
+            // aggregates are reported.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
             const auto it = run.counters.find("memcpy_ratio");
             if (it != run.counters.end()) ratios[run.run_name.function_name].push_back(it->second.value);
         }

@@ -8,18 +8,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unistd.h>
 
 #include "platform/Bitmap.h"
 
 namespace benchpicture {
 
-// A folder under the system's temporary folder for a benchmark's files.
+// A folder of the benchmark's own for its scratch files, under one folder
+// of this process in the system's temporary folder, which goes when the
+// process ends: parallel runs and other benchmarks never share a file.
 inline std::filesystem::path scratchFolder(const std::string& name) {
-    auto folder = std::filesystem::temp_directory_path() / name;
+    struct ProcessFolder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("velmora-bench-" + std::to_string(static_cast<long>(getpid())));
+        ~ProcessFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const ProcessFolder process;
+    auto folder = process.path / name;
     std::filesystem::create_directories(folder);
     return folder;
 }
-
 
 inline uint32_t blend(uint32_t a, uint32_t b, int alpha /* 0..255 of b */) {
     auto ch = [&](int s) {

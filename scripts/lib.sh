@@ -5,7 +5,9 @@ VELMORA_JOBS=${VELMORA_JOBS:-$(nproc)}
 
 BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev zlib1g-dev g++-mingw-w64-x86-64-posix \
 binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest"
-WINE_PACKAGES="wine wine64 xvfb xdotool x11-utils imagemagick"
+# DejaVu is what fontconfig pulls in on most desktops; the tests must hold
+# with it as well as with the bare system's fonts.
+WINE_PACKAGES="wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-dejavu-extra"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 RELEASE_PACKAGES="nsis zip"
 
@@ -50,10 +52,36 @@ start_xvfb() {
     exit 1
 }
 
-# A Wine prefix of the project's own in which every program runs on a
-# virtual desktop named "shell" (it has a taskbar with the system tray).
-prepare_wine_prefix() {  # dir [WIDTHxHEIGHT]
-    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Wine environment of every program the scripts and the tests run: the
+# one place that names the prefixes and Wine's settings. The prefixes live in
+# the build tree, so a prefix of the user's own (WINEPREFIX in their shell)
+# is never touched; VELMORA_WINEPREFIX picks another one. The start command
+# has a prefix apart from the tests', which reset the registry and the
+# recent-files list.
+VELMORA_TEST_PREFIX=$VELMORA_ROOT/build/windows/wineprefix
+VELMORA_RUN_PREFIX=$VELMORA_ROOT/build/windows/wineprefix-run
+use_wine_prefix() {  # [dir]
+    export WINEPREFIX=${1:-${VELMORA_WINEPREFIX:-$VELMORA_TEST_PREFIX}}
+    export WINEDEBUG=${WINEDEBUG:--all}
+    # No Mono or Gecko install prompts.
+    WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -z "${VELMORA_NO_MENU_BUILDER:-}" ] || WINEDLLOVERRIDES+=";winemenubuilder.exe=d"
+    export WINEDLLOVERRIDES
+}
+
+# For the programs started from now on: start-menu entries and file types
+# they register stay inside the prefix instead of turning into menu entries
+# and MIME types of the Linux desktop. Only once the desktop is up: its
+# taskbar does not come up without Wine's menu builder.
+without_menu_builder() {
+    export VELMORA_NO_MENU_BUILDER=1
+    use_wine_prefix
+}
+
+# Creates the prefix once: every program in it runs on a virtual desktop
+# named "shell" (it has a taskbar with the system tray).
+prepare_wine_prefix() {  # [dir] [WIDTHxHEIGHT]
+    use_wine_prefix "${1:-}"
     local size=${2:-1280x800}
     if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
         log "Creating the Wine prefix $WINEPREFIX (about half a minute)"

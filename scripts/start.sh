@@ -14,14 +14,14 @@ exe=build/windows/Velmora.exe
 driver=build/windows/tests/e2e/e2e_driver.exe
 
 if [ -n "${DISPLAY:-}" ]; then
-    prepare_wine_prefix "${VELMORA_WINEPREFIX:-$VELMORA_ROOT/build/windows/wineprefix-run}"
+    prepare_wine_prefix "${VELMORA_WINEPREFIX:-$VELMORA_RUN_PREFIX}"
     log "Starting Velmora: it waits in the tray of the Wine desktop"
     exec wine "$exe" "$@"
 fi
 
 start_xvfb
 echo "No display found: Velmora runs on the virtual display $DISPLAY (Xvfb)."
-prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix-run"
+prepare_wine_prefix "${VELMORA_WINEPREFIX:-$VELMORA_RUN_PREFIX}"
 trap 'wineserver -k 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true' EXIT
 sample=$(winepath -w "$VELMORA_ROOT/samples/sample.chart")
 log "Opening the sample chart"

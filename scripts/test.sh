@@ -17,7 +17,7 @@ configure_and_build windows
 
 start_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
-prepare_wine_prefix "$VELMORA_ROOT/build/windows/wineprefix"
+prepare_wine_prefix
 # ctest runs each unit test in a Wine process of its own. Whichever Wine
 # process comes first starts the wineserver and Wine's services, and ctest
 # waits for those to end too (seconds) before the test counts as done: they

@@ -332,13 +332,15 @@ void encodeBmpImage(const platform::Bitmap& bitmap, const BmpFormat& f, ByteSink
     const Channels channels(effectiveMasks(f));
     std::optional<PaletteIndex> palette;
     if (f.bitsPerPixel <= 8) palette.emplace(f.palette);
-    const bool rowsAsTheyAre = f.bitsPerPixel == 32 && f.compression == kBiRgb;
-    std::vector<uint8_t> row(rowsAsTheyAre ? 0 : static_cast<size_t>(stride));
+    if (f.bitsPerPixel == 32 && f.compression == kBiRgb) {
+        // The rows as they are, bottom-up, in one gathered write.
+        std::vector<platform::WritePart> rows(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) rows[static_cast<size_t>(h - 1 - y)] = {bitmap.row(y), 4 * static_cast<size_t>(w)};
+        sink.writeGathered(rows.data(), rows.size());
+        return;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(stride));
     for (int y = h - 1; y >= 0; --y) {
-        if (rowsAsTheyAre) {
-            sink.write(bitmap.row(y), 4 * static_cast<size_t>(w));
-            continue;
-        }
         std::fill(row.begin(), row.end(), 0);
         encodeRow(bitmap.row(y), w, f, channels, palette ? &*palette : nullptr, row.data());
         sink.write(row.data(), row.size());

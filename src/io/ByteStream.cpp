@@ -15,14 +15,40 @@ size_t MemorySource::read(void* buffer, size_t count) {
     return n;
 }
 
+size_t ByteSource::readScattered(const platform::ReadPart* parts, size_t count) {
+    size_t done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t got = read(parts[i].data, parts[i].size);
+        done += got;
+        if (got < parts[i].size) break;
+    }
+    return done;
+}
+
 size_t FileSource::read(void* buffer, size_t count) {
     const size_t n = file_.read(buffer, count);
     remaining_ -= std::min<uint64_t>(n, remaining_);
     return n;
 }
 
+size_t FileSource::readScattered(const platform::ReadPart* parts, size_t count) {
+    const size_t n = file_.readScattered(parts, count);
+    remaining_ -= std::min<uint64_t>(n, remaining_);
+    return n;
+}
+
+void ByteSink::writeGathered(const platform::WritePart* parts, size_t count) {
+    for (size_t i = 0; i < count; ++i) write(parts[i].data, parts[i].size);
+}
+
 void ByteReader::readExactly(void* buffer, size_t count) {
     if (count > remaining() || source_.read(buffer, count) != count) throwStreamReadError();
+}
+
+void ByteReader::readExactly(const platform::ReadPart* parts, size_t count) {
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += parts[i].size;
+    if (total > remaining() || source_.readScattered(parts, count) != total) throwStreamReadError();
 }
 
 void ByteReader::skip(size_t count) {

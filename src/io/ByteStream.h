@@ -27,6 +27,8 @@ public:
     virtual ~ByteSource() = default;
     virtual size_t read(void* buffer, size_t count) = 0;  // fewer only at the end
     virtual uint64_t remaining() const = 0;
+    // As one read of the parts laid end to end; by default part by part.
+    virtual size_t readScattered(const platform::ReadPart* parts, size_t count);
 };
 
 class MemorySource : public ByteSource {
@@ -47,6 +49,7 @@ public:
     explicit FileSource(platform::File& file) : file_(file), remaining_(file.size()) {}
     size_t read(void* buffer, size_t count) override;
     uint64_t remaining() const override { return remaining_; }
+    size_t readScattered(const platform::ReadPart* parts, size_t count) override;
 
 private:
     platform::File& file_;
@@ -62,6 +65,7 @@ public:
 
     // All of these throw "Stream read error" when the source ends first.
     void readExactly(void* buffer, size_t count);
+    void readExactly(const platform::ReadPart* parts, size_t count);  // into the parts in turn
     void skip(size_t count);
     uint8_t u8();
     uint16_t u16();
@@ -81,6 +85,8 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(const void* data, size_t count) = 0;
+    // As one write of the parts laid end to end; by default part by part.
+    virtual void writeGathered(const platform::WritePart* parts, size_t count);
 };
 
 class VectorSink : public ByteSink {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "io/FontBlock.h"
+#include "io/PointsBlock.h"
 #include "io/SafeSave.h"
 #include "platform/Strings.h"
 
@@ -243,6 +244,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     ByteWriter out(sink);
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
+    if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -271,6 +273,8 @@ LoadedChart readChart(ByteReader& in) {
     readBitmap(chart.picture, in);
     loaded.warning = repairChart(chart);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
+    if (readPointsBlock(in, chart.points) == PointsBlockStatus::damaged)
+        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
 }
 

@@ -7,6 +7,7 @@
 
 #include "io/ByteStream.h"
 #include "io/ChartPicture.h"
+#include "model/PointsTable.h"
 #include "model/chartAxis.h"
 #include "platform/Font.h"
 
@@ -27,6 +28,7 @@ struct ChartDocument {
     bool showHelp = true;
     platform::Font labelFont = startupLabelFont();
     ChartPicture picture;
+    model::PointsTable points;  // in a block after the picture, when not the default
 };
 
 struct LoadedChart {
@@ -72,7 +74,8 @@ std::vector<uint8_t> encodeChart(const ChartDocument& chart);
 void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
-// it was. Bytes after the picture are ignored. An axis that breaks the axis
+// it was. Bytes after the picture are ignored, except the points block (see
+// PointsBlock.h); a damaged one leaves the points out. An axis that breaks the axis
 // rules (ends unset or coinciding, direction, equal values, a value of 0 or
 // below on a logarithmic scale, numbers that are not finite, an end more
 // than 2^24 pixels outside the picture) is left undefined, with its values

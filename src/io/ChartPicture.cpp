@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace io {
 
@@ -39,6 +40,29 @@ std::vector<uint8_t> encodeBmp(const ChartPicture& picture) {
     return out;
 }
 
+namespace {
+
+// Reads the bitmap's rows, stored bottom-up, of which the first bytes are
+// already in buffered: those are copied, and the rest go in one scattered
+// read straight from the source into their rows, each byte moved once.
+void readBottomUpRows(ByteReader& in, const uint8_t* buffered, size_t bufferedBytes, platform::Bitmap& bitmap) {
+    const int rows = bitmap.height();
+    const size_t rowBytes = 4 * static_cast<size_t>(bitmap.width());
+    std::vector<platform::ReadPart> parts;
+    parts.reserve(static_cast<size_t>(rows));
+    for (int stored = 0; stored < rows; ++stored) {
+        auto* row = reinterpret_cast<uint8_t*>(bitmap.row(rows - 1 - stored));
+        const size_t fromBuffer = std::min(bufferedBytes, rowBytes);
+        if (fromBuffer) std::memcpy(row, buffered, fromBuffer);
+        buffered += fromBuffer;
+        bufferedBytes -= fromBuffer;
+        if (fromBuffer < rowBytes) parts.push_back({row + fromBuffer, rowBytes - fromBuffer});
+    }
+    in.readExactly(parts.data(), parts.size());
+}
+
+}  // namespace
+
 ChartPicture readBmp(ByteReader& in, uint64_t size) {
     ChartPicture picture;
     if (size == 0) return picture;
@@ -48,20 +72,12 @@ ChartPicture readBmp(ByteReader& in, uint64_t size) {
 
     if (isOwnEncoding(bytes.data(), layout, size)) {
         // Encoding the pixels gives these bytes again: no need to keep them,
-        // and the rows go straight from the source into the bitmap.
+        // and the rows go straight from the source into the bitmap, every
+        // pixel written once, so the bitmap need not be zeroed first.
         picture.format = layout.format;
-        picture.bitmap.setSize(layout.width, layout.rows);
-        const size_t rowBytes = 4 * static_cast<size_t>(layout.width);
-        const uint8_t* buffered = bytes.data() + layout.pixelOffset;
-        size_t bufferedLeft = bytes.size() - static_cast<size_t>(layout.pixelOffset);
-        for (int r = 0; r < layout.rows; ++r) {
-            auto* row = reinterpret_cast<uint8_t*>(picture.bitmap.row(layout.rows - 1 - r));
-            const size_t n = std::min(bufferedLeft, rowBytes);
-            if (n) std::memcpy(row, buffered, n);
-            buffered += n;
-            bufferedLeft -= n;
-            if (n < rowBytes) in.readExactly(row + n, rowBytes - n);
-        }
+        picture.bitmap.setSize(layout.width, layout.rows, platform::NewPixels::Undefined);
+        readBottomUpRows(in, bytes.data() + layout.pixelOffset, bytes.size() - static_cast<size_t>(layout.pixelOffset),
+                         picture.bitmap);
         return picture;
     }
 

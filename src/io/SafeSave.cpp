@@ -22,6 +22,17 @@ public:
             buffer_.insert(buffer_.end(), p, p + count);
         }
     }
+    // Large runs go straight from their memory to the file.
+    void writeGathered(const platform::WritePart* parts, size_t count) override {
+        size_t total = 0;
+        for (size_t i = 0; i < count; ++i) total += parts[i].size;
+        if (total < kBufferSize) {
+            ByteSink::writeGathered(parts, count);
+            return;
+        }
+        flush();
+        if (!handle_.writeGathered(parts, count)) throw platform::FileError("Stream write error");
+    }
     void flush() {
         put(buffer_.data(), buffer_.size());
         buffer_.clear();

@@ -40,29 +40,36 @@ Extended endValue(const CalibrationAxis& axis, int end) {
     return axis.logarithmic ? fpcheck::ln(v) : v;
 }
 
-// Value along one axis of the foot q of the point on that axis's line.
-Extended valueAlong(const CalibrationAxis& axis, RealPoint q) {
+// Value on the axis's linear scale (the logarithm on a log axis) of the foot
+// q of the point on that axis's line.
+Extended scaleValueAlong(const CalibrationAxis& axis, RealPoint q) {
     const RealPoint e0 = axis.point[0].coordinates;
     const RealPoint e1 = axis.point[1].coordinates;
     const Extended v0 = endValue(axis, 0);
     const Extended v1 = endValue(axis, 1);
     Extended k = fpcheck::divide(v1 - v0, distance(e1, e0));
     if (dotProduct(vectorBetween(e0, e1), vectorBetween(e0, q)) < 0) k = -k;
-    const Extended v = fpcheck::checked(v0 + distance(e0, q) * k);
-    return axis.logarithmic ? fpcheck::exp(v) : v;
+    return fpcheck::checked(v0 + distance(e0, q) * k);
 }
+
+Extended fromScale(const CalibrationAxis& axis, Extended v) { return axis.logarithmic ? fpcheck::exp(v) : v; }
 
 }  // namespace
 
-void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p, RealPoint& result) {
-    if (!bothAxesDefined(xAxis, yAxis)) return;
+RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p) {
     const Line lx = lineThrough(xAxis.point[0].coordinates, xAxis.point[1].coordinates);
     const Line ly = lineThrough(yAxis.point[0].coordinates, yAxis.point[1].coordinates);
     const Line px = parallelThrough(lx, p);
     const Line py = parallelThrough(ly, p);
     const RealPoint qx = intersectLines(lx, py);
     const RealPoint qy = intersectLines(ly, px);
-    const Extended vx = valueAlong(xAxis, qx);
-    const Extended vy = valueAlong(yAxis, qy);
+    return RealPoint{scaleValueAlong(xAxis, qx), scaleValueAlong(yAxis, qy)};
+}
+
+void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p, RealPoint& result) {
+    if (!bothAxesDefined(xAxis, yAxis)) return;
+    const RealPoint scale = pointToScaleValues(xAxis, yAxis, p);
+    const Extended vx = fromScale(xAxis, scale.x);
+    const Extended vy = fromScale(yAxis, scale.y);
     result = RealPoint{vx, vy};
 }

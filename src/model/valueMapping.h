@@ -16,6 +16,10 @@ bool bothAxesDefined(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
 // can produce those).
 void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p, RealPoint& result);
 
+// The same pair on the axes' linear scales: the logarithm of the value on a
+// logarithmic axis. Both axes must be defined.
+RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p);
+
 Line lineThrough(RealPoint p1, RealPoint p2);
 Line parallelThrough(const Line& line, RealPoint p);
 RealPoint intersectLines(const Line& line1, const Line& line2);

@@ -1,22 +1,41 @@
 #include "platform/Bitmap.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace platform {
 
-void Bitmap::setSize(int width, int height) {
+namespace {
+
+uint64_t nextIdentity() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    identity_ = std::exchange(other.identity_, 0);
+    store_ = std::move(other.store_);
+    return *this;
+}
+
+void Bitmap::setSize(int width, int height, NewPixels pixels) {
+    identity_ = nextIdentity();
     if (width <= 0 || height <= 0) {
         store_.reset();
         width_ = height_ = 0;
         return;
     }
     if (width == width_ && height == height_ && store_) {
-        std::memset(store_->bits(), 0, static_cast<size_t>(width) * height * 4);
+        if (pixels == NewPixels::Zeroed) std::memset(store_->bits(), 0, static_cast<size_t>(width) * height * 4);
         return;
     }
     store_.reset();
     width_ = height_ = 0;
-    store_ = createPixelStore(width, height);
+    store_ = createPixelStore(width, height, pixels);
     width_ = width;
     height_ = height;
 }
@@ -24,7 +43,7 @@ void Bitmap::setSize(int width, int height) {
 Bitmap Bitmap::clone() const {
     Bitmap copy;
     if (!empty()) {
-        copy.setSize(width_, height_);
+        copy.setSize(width_, height_, NewPixels::Undefined);
         std::memcpy(copy.pixels(), pixels(), static_cast<size_t>(width_) * height_ * 4);
     }
     return copy;

@@ -5,25 +5,30 @@
 // shows it.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
 class PixelStore {
 public:
     virtual ~PixelStore() = default;
-    virtual uint32_t* bits() = 0;  // width * height pixels, zero-filled when made
+    virtual uint32_t* bits() = 0;  // width * height pixels
 };
+
+// Whether new pixels start as zeros or as whatever the memory held: a
+// reader that writes every pixel next saves a pass over the memory.
+enum class NewPixels { Zeroed, Undefined };
 
 // Backend: a store for width × height pixels (both > 0). Throws
 // std::bad_alloc (or a std::runtime_error from the system) when it cannot.
-std::unique_ptr<PixelStore> createPixelStore(int width, int height);
+std::unique_ptr<PixelStore> createPixelStore(int width, int height, NewPixels pixels = NewPixels::Zeroed);
 
 class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height) { setSize(width, height); }
-    Bitmap(Bitmap&&) noexcept = default;
-    Bitmap& operator=(Bitmap&&) noexcept = default;
+    Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+    Bitmap& operator=(Bitmap&& other) noexcept;
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
@@ -31,9 +36,14 @@ public:
     int height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
 
-    // New pixels are all zero; the old ones are dropped. 0 in either
-    // dimension makes the bitmap empty.
-    void setSize(int width, int height);
+    // New pixels are all zero (or undefined, on request); the old ones are
+    // dropped. 0 in either dimension makes the bitmap empty.
+    void setSize(int width, int height, NewPixels pixels = NewPixels::Zeroed);
+
+    // Changes with every new set of pixels (setSize, clone) and moves with
+    // them, so that a cache of something drawn from a bitmap can tell that
+    // it is still the same picture. Writing into the pixels keeps it.
+    uint64_t identity() const { return identity_; }
 
     uint32_t* pixels() { return store_ ? store_->bits() : nullptr; }
     const uint32_t* pixels() const { return store_ ? store_->bits() : nullptr; }
@@ -48,6 +58,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    uint64_t identity_ = 0;
     std::unique_ptr<PixelStore> store_;
 };
 

@@ -6,6 +6,22 @@ FileError cannotCreateFile(const std::string& path, const std::string& reason) {
     return FileError("Cannot create file \"" + fullPath(path) + "\". " + reason);
 }
 
+size_t FileHandle::readScattered(const ReadPart* parts, size_t count) {
+    size_t done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t got = read(parts[i].data, parts[i].size);
+        done += got;
+        if (got < parts[i].size) break;
+    }
+    return done;
+}
+
+bool FileHandle::writeGathered(const WritePart* parts, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (parts[i].size && !write(parts[i].data, parts[i].size)) return false;
+    return true;
+}
+
 File File::openForReading(const std::string& path) {
     std::string systemError;
     auto h = openFileHandle(path, FileMode::Read, systemError);

@@ -14,12 +14,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Parts of memory that one read fills or one write takes, in their order.
+struct ReadPart {
+    void* data;
+    size_t size;
+};
+struct WritePart {
+    const void* data;
+    size_t size;
+};
+
 class FileHandle {  // backend
 public:
     virtual ~FileHandle() = default;
     virtual size_t read(void* buffer, size_t count) = 0;         // bytes read; fewer only at the end
     virtual bool write(const void* buffer, size_t count) = 0;  // false: failed
     virtual uint64_t size() = 0;
+    // As one read or write of the parts laid end to end, where the system
+    // can move bytes straight between the file and scattered memory (rows
+    // of a bitmap stored the other way up). These defaults take the parts
+    // one by one.
+    virtual size_t readScattered(const ReadPart* parts, size_t count);
+    virtual bool writeGathered(const WritePart* parts, size_t count);
 };
 
 enum class FileMode { Read, Create };
@@ -45,6 +61,7 @@ public:
     File& operator=(File&&) noexcept = default;
 
     size_t read(void* buffer, size_t count) { return handle_->read(buffer, count); }
+    size_t readScattered(const ReadPart* parts, size_t count) { return handle_->readScattered(parts, count); }
     void readExactly(void* buffer, size_t count);        // FileError "Stream read error"
     void write(const void* buffer, size_t count);        // FileError "Stream write error"
     uint64_t size() { return handle_->size(); }

@@ -15,5 +15,9 @@ Size textExtent(const Font& font, const std::string& text);
 // bitmap, in the font's colour. Opaque fills the extent with white behind the
 // glyphs; otherwise the background stays untouched.
 void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque);
+// The same, changing only the pixels inside clip (bitmap pixels): inside
+// it, exactly those that drawText gives.
+void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std::string& text, const Font& font,
+                     bool opaque);
 
 }  // namespace platform

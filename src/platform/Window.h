@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -23,6 +24,8 @@ public:
     // A double click arrives as press, release, double click, press, release.
     virtual void onMouseDown(MouseButton button, bool shift, int x, int y) = 0;
     virtual void onMouseMove(bool shift, int x, int y) = 0;
+    // The pointer has left the client area (a move brings it back).
+    virtual void onMouseLeave() = 0;
     virtual void onMouseUp(MouseButton button, bool shift, int x, int y) = 0;
     virtual void onDoubleClick() = 0;
     virtual void onMouseWheel(int delta) = 0;  // raw units, 120 per notch; positive away from the user
@@ -49,9 +52,15 @@ public:
     virtual void hide() = 0;
     virtual void setCursor(CursorShape shape) = 0;
     virtual void present(const Bitmap& frame) = 0;  // copied to the client area at (0, 0)
+    // Copies only these parts of the frame (client pixels, clipped to the
+    // frame) to the same places: what changed since the last present.
+    virtual void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) = 0;
     // Front of the window order, keyboard focus, SetForegroundWindow.
     virtual void bringToFront() = 0;
     virtual Point clientToScreen(Point client) const = 0;
+    // Moves the system pointer to a client point. The window then gets the
+    // mouse move a real move would bring, so that a drag in progress follows.
+    virtual void movePointer(Point client) = 0;
     virtual void close() = 0;  // a close request; see onCloseRequest
     virtual uintptr_t nativeHandle() const = 0;
 };

@@ -94,6 +94,7 @@ void MainWindow::loadChart(const std::string& fileName) {
     shrinkToWindowed();
     applyOptions();
     centerOnMonitor();
+    startNewHistory();
     window_->show();
     window_->bringToFront();
     if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);

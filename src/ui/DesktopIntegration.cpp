@@ -20,12 +20,6 @@ constexpr const char* kCaptureCaption = "&Capture";
 
 }  // namespace
 
-std::string settingsFilePath() {
-    std::string folder = platform::environmentVariable("APPDATA").value_or("");
-    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
-    return folder + "Velmora\\Settings.ini";
-}
-
 std::string runValueCommand(const std::string& executablePath) { return "\"" + executablePath + "\""; }
 
 platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
@@ -35,8 +29,7 @@ platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
 }
 
 void MainWindow::startDesktopIntegration() {
-    desktop_.settings = io::readSettingsFile(settingsFilePath());
-    desktop_.captureHotkey = captureHotkeyFrom(desktop_.settings);
+    desktop_.captureHotkey = captureHotkeyFrom(io::readSettingsFile(settingsFilePath()));
     registerCaptureHotkey();
     desktop_.dropTarget = platform::acceptDroppedFiles(
         *window_, [this](const std::vector<std::string>& paths) { userAction([&] { openDroppedFiles(paths); }); });
@@ -88,9 +81,12 @@ void MainWindow::editSettings() {
     const auto chosen = platform::runSettingsDialog(desktop_.captureHotkey);
     if (!chosen || chosen->key == 0) return;
     desktop_.captureHotkey = *chosen;
-    desktop_.settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
     registerCaptureHotkey();
-    io::writeSettingsFile(settingsFilePath(), desktop_.settings);
+    // Into what the file holds now, so that the other keys written since the
+    // start survive.
+    io::Settings settings = io::readSettingsFile(settingsFilePath());
+    settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
+    io::writeSettingsFile(settingsFilePath(), settings);
 }
 
 void MainWindow::refreshTrayMenu() {

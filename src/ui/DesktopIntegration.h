@@ -7,6 +7,7 @@
 #include "io/SettingsFile.h"
 #include "platform/DropTarget.h"
 #include "platform/Hotkey.h"
+#include "ui/ToolSettings.h"
 
 namespace ui {
 
@@ -18,9 +19,6 @@ inline constexpr const char* kHotkeySetting = "Hotkey";
 // free (Ctrl+Alt+V is Office's Paste Special, without Shift); V for Velmora.
 inline constexpr platform::Hotkey kDefaultCaptureHotkey{true, true, true, false, 'V'};
 
-// APPDATA, a path delimiter, "Velmora\Settings.ini".
-std::string settingsFilePath();
-
 // The Run value: the executable's full path in double quotes, so that a
 // path with blanks is one program name.
 std::string runValueCommand(const std::string& executablePath);
@@ -31,7 +29,6 @@ platform::Hotkey captureHotkeyFrom(const io::Settings& settings);
 
 // The main window's share of it.
 struct DesktopIntegration {
-    io::Settings settings;
     platform::Hotkey captureHotkey = kDefaultCaptureHotkey;
     std::unique_ptr<platform::GlobalHotkey> hotkeyRegistration;
     std::unique_ptr<platform::FileDropTarget> dropTarget;

@@ -10,6 +10,7 @@
 #include "platform/Timer.h"
 #include "ui/AxisPropertiesDialog.h"
 #include "ui/EventEdge.h"
+#include "view/Nudge.h"
 
 namespace ui {
 
@@ -23,6 +24,12 @@ constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
 constexpr int kVkOemPlus = 0xBB;
 constexpr int kVkOemMinus = 0xBD;
+constexpr int kVkM = 0x4D;
+constexpr int kVkReturn = 0x0D;
+constexpr int kVkLeft = 0x25;
+constexpr int kVkUp = 0x26;
+constexpr int kVkRight = 0x27;
+constexpr int kVkDown = 0x28;
 
 // A menu handler, an event edge of its own.
 template <typename Action>
@@ -43,6 +50,7 @@ platform::MenuItem* checkItem(platform::MenuItem& parent, const char* caption, b
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     buildMenus();
+    addToolsMenu(readToolSettings(settingsFilePath()));
     trayIcon_ = platform::createTrayIcon(*window_, platform::titleFromExecutablePath(platform::executablePath()),
                                          trayMenu_.root, asUserAction([this] { captureWithConfirm(); }));
     autoScrollTimer_ = platform::createTimer(50, showingFailures([this] { autoScroll(); }));
@@ -111,6 +119,9 @@ void MainWindow::buildMenus() {
     t.exit = &t.root.add("&Exit", asUserAction([this] { exitProgram(); }));
     t.separator = &t.root.add("-");
     t.pasteImage = &t.root.add("Paste image", asUserAction([this] { pasteImage(); }));
+
+    buildPointsMenu();
+    settleAfterEveryItem(c.root);
 }
 
 // The tray menu answers already while a chart named on the command line
@@ -168,11 +179,11 @@ void MainWindow::composeView() {
     const platform::Size client = window_->clientSize();
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
     if (frame.empty()) return;
-    view_.compositor.composeBase(frame, picture, view_.viewport);
-    drawOverlays();
-    view_.compositor.drawRedFrame(frame);
+    view_.overlays.clear(frame.width(), frame.height());
+    drawOverlays({view_.overlays, view_.viewport, true});
+    view_.overlays.redFrame();
     drawHelp();
-    window_->present(frame);
+    presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, view_.overlays));
 }
 
 void MainWindow::zoomStep(bool in) {
@@ -191,10 +202,12 @@ void MainWindow::panView(int x, int y) {
 
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
 void MainWindow::autoScroll() {
-    if (pointer_.state != PointerState::drawXAxis && pointer_.state != PointerState::drawYAxis) return;
+    const bool drawingAxis = pointer_.state == PointerState::drawXAxis || pointer_.state == PointerState::drawYAxis;
+    if (!drawingAxis && !movingPoint()) return;
     const platform::Bounds b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width, b.height, pointer_.cursor.x, pointer_.cursor.y)) {
         view::applyAutoScrollStep(view_.viewport, step, b.width, b.height, pictureSize().width, pictureSize().height);
+        if (movingPoint()) followPointDrag();
         redrawView();
     }
 }
@@ -202,7 +215,10 @@ void MainWindow::autoScroll() {
 // --- Window events ----------------------------------------------------------
 
 void MainWindow::onPaint() {
-    runShowingFailures([&] { redrawView(); });
+    runShowingFailures([&] {
+        view_.kept.presentWholeNextTime();  // whatever part of the window needs it
+        redrawView();
+    });
 }
 
 void MainWindow::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {
@@ -213,12 +229,25 @@ void MainWindow::onMouseMove(bool shift, int x, int y) {
     runShowingFailures([&] { handleMove(shift, x, y); });
 }
 
+void MainWindow::onMouseLeave() {
+    runShowingFailures([&] {
+        pointer_.inside = false;
+        if (contextMenu_.magnifier->checked) redrawView();
+    });
+}
+
 void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
-    runShowingFailures([&] { handleRelease(button, x, y); });
+    runShowingFailures([&] {
+        handleRelease(button, x, y);
+        settleHistory();
+    });
 }
 
 void MainWindow::onDoubleClick() {
-    userAction([&] { markPointUnderCursor(); });
+    userAction([&] {
+        if (!doubleClickOnPoints()) markPointUnderCursor();
+        settleHistory();
+    });
 }
 
 void MainWindow::onMouseWheel(int delta) {
@@ -232,8 +261,11 @@ void MainWindow::onMouseWheel(int delta) {
     });
 }
 
-void MainWindow::onKeyDown(int virtualKey, bool, bool ctrl) {
-    userAction([&] { handleKey(virtualKey, ctrl); });
+void MainWindow::onKeyDown(int virtualKey, bool shift, bool ctrl) {
+    userAction([&] {
+        if (!pointsKey(virtualKey, shift, ctrl)) handleKey(virtualKey, shift, ctrl);
+        settleHistory();
+    });
 }
 
 bool MainWindow::onCloseRequest() {
@@ -250,7 +282,7 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
 
 // --- Keys and commands ------------------------------------------------------
 
-void MainWindow::handleKey(int virtualKey, bool ctrl) {
+void MainWindow::handleKey(int virtualKey, bool shift, bool ctrl) {
     if (virtualKey == kVkEscape) hideChart();
     if (virtualKey == kVkS) {
         if (!chart_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
@@ -260,6 +292,13 @@ void MainWindow::handleKey(int virtualKey, bool ctrl) {
     if (virtualKey == kVkV && ctrl) pasteImage();
     if (virtualKey == kVkAdd || virtualKey == kVkOemPlus) zoomIn();
     if (virtualKey == kVkSubtract || virtualKey == kVkOemMinus) zoomOut();
+    if (virtualKey == kVkM) contextMenu_.magnifier->click();
+    if (virtualKey == kVkReturn) markPointUnderCursor();
+    const int step = shift ? view::kLargeNudgeStep : view::kNudgeStep;
+    if (virtualKey == kVkLeft) nudgePointer(-step, 0);
+    if (virtualKey == kVkRight) nudgePointer(step, 0);
+    if (virtualKey == kVkUp) nudgePointer(0, -step);
+    if (virtualKey == kVkDown) nudgePointer(0, step);
 }
 
 void MainWindow::resetChart() {
@@ -270,15 +309,19 @@ void MainWindow::resetChart() {
     xAxis().ResetAxis();
     yAxis().ResetAxis();
     refreshLogScaleChecks();
+    chart_.document.points = {};
+    startNewHistory();
 }
 
 void MainWindow::hideChart() {
     if (!chart_.modified) {
         window_->hide();
+        pointer_.inside = false;
         return;
     }
     if (!platform::confirm("Discard changes and hide chart?")) return;
     window_->hide();
+    pointer_.inside = false;
     resetChart();
 }
 
@@ -305,6 +348,7 @@ void MainWindow::captureWithConfirm() {
 void MainWindow::captureScreen() {
     if (window_->visible()) {
         window_->hide();
+        pointer_.inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
     centerOnMonitor();

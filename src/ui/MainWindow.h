@@ -3,6 +3,7 @@
 // state, and turns window, menu, key and timer events into the operations of
 // the model, the view and the files.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@
 #include "platform/Tray.h"
 #include "platform/Window.h"
 #include "ui/AboutSplash.h"
-#include "ui/EventEdge.h"
+#include "ui/ChartHistory.h"
 #include "ui/DesktopIntegration.h"
+#include "ui/EventEdge.h"
 #include "ui/PointerState.h"
+#include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
-#include "view/Compositor.h"
+#include "ui/ToolSettings.h"
+#include "view/KeptComposition.h"
+#include "view/OverlayList.h"
 #include "view/Viewport.h"
 
 namespace ui {
@@ -27,6 +32,8 @@ inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 
 // APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
 std::string recentFilesListPath();
+// The same folder's "PointsWindow.ini": the table window's place.
+std::string pointsWindowPlacementPath();
 
 enum class Axis : uint8_t { x, y };
 
@@ -36,6 +43,17 @@ struct AxisMenu {
     platform::MenuItem* mark = nullptr;           // "Mark"
     platform::MenuItem* logScale = nullptr;       // "Log axis", checked while the scale is logarithmic
     platform::MenuItem* symbolAndUnit = nullptr;  // "Edit symbol and unit"
+};
+
+// The "Points" submenu.
+struct PointsMenu {
+    platform::MenuItem* submenu = nullptr;
+    platform::MenuItem* showTable = nullptr;
+    platform::MenuItem* showPoints = nullptr;  // check item, checked at start-up
+    platform::MenuItem* newSeries = nullptr;
+    platform::MenuItem* copyValues = nullptr;
+    platform::MenuItem* exportCsv = nullptr;  // "Export CSV..."
+    platform::MenuItem* clearPoints = nullptr;
 };
 
 // The picture's menu, opened by a right click that did not pan.
@@ -54,6 +72,18 @@ struct ContextMenu {
     platform::MenuItem* fullScreen = nullptr;  // check item
     platform::MenuItem* exportView = nullptr;  // "Export..."
     platform::MenuItem* copyImage = nullptr;
+    PointsMenu points;
+    platform::MenuItem* tools = nullptr;           // "Tools", the last submenu
+    platform::MenuItem* magnifier = nullptr;       // check items, kept in the settings file
+    platform::MenuItem* showResolution = nullptr;
+};
+
+// Where one pass of the overlays is listed: the view's own frame, or the
+// loupe's square with its enlarged view state.
+struct OverlayTarget {
+    view::OverlayList& list;
+    const view::ViewState& viewState;
+    bool isView;  // only the view's labels are where a click edits their value
 };
 
 // The tray icon's menu.
@@ -86,6 +116,7 @@ public:
     void onPaint() override;
     void onMouseDown(platform::MouseButton button, bool shift, int x, int y) override;
     void onMouseMove(bool shift, int x, int y) override;
+    void onMouseLeave() override;
     void onMouseUp(platform::MouseButton button, bool shift, int x, int y) override;
     void onDoubleClick() override;
     void onMouseWheel(int delta) override;
@@ -107,17 +138,41 @@ private:
         view::ViewState viewport;            // zoom and offsets
         platform::Bitmap bitmap;             // the composed frame, at the client area's size
         std::vector<std::string> helpLines;  // as last drawn
+        view::KeptComposition kept;          // the frame's composition between redraws
+        view::OverlayList overlays;          // what the redraw in progress draws over the picture
+    };
+    // The magnifier beside the pointer. The view's frame holds it only while
+    // it is presented, so that export and copy get the view alone.
+    struct Loupe {
+        platform::Bitmap square;      // the loupe as composed, kLoupeSize square
+        platform::Bitmap underneath;  // the frame's pixels it covers while presented
+        platform::Point origin;       // its top-left corner in the frame
+        std::optional<platform::Bounds> shown;  // where the window shows it now
         view::ViewCompositor compositor;
+        view::OverlayList overlays;
     };
     // The pointer, and what its buttons do next.
     struct Pointer {
         PointerState state = PointerState::idle;
         platform::Point cursor;     // the last position, paint-box pixels; written only by moves
+        bool inside = false;        // over the paint box since the last move
+        // The last arrow key's move of the system pointer, paint-box pixels.
+        struct Nudge {
+            platform::Point from, to;
+        };
+        std::optional<Nudge> nudge;
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
         TRect cropRect;             // image pixels; Left/Top where the press was, never normalised
         view::WheelAccumulator wheel;
+    };
+    // A Ctrl + left press in the idle state, until its release.
+    struct PointGesture {
+        enum class Kind : uint8_t { none, add, move, swallow } kind = Kind::none;
+        size_t index = 0;          // move: the point
+        RealPoint from, at;        // move: where it was; add: where the press was
+        bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
     };
     // Where the window stands.
     struct Placement {
@@ -172,12 +227,19 @@ private:
 
     // Overlays (OverlayDrawing.cpp).
     bool cursorOnAxisValue() const;
-    void drawOverlays();
-    void drawAxes();
-    void drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide);
-    void drawPointValues(RealPoint p);
-    void drawCropFrame();
+    void drawOverlays(const OverlayTarget& target);
+    void drawAxes(const OverlayTarget& target);
+    void drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
+                       bool xAxisLabel, bool firstSide);
+    void drawPointValues(const OverlayTarget& target, RealPoint p);
+    void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
+
+    // Tools (Tools.cpp).
+    void addToolsMenu(const ToolSettings& settings);
+    void toolChanged();
+    void presentWithLoupe(view::FrameDamage damage);
+    void nudgePointer(int stepsX, int stepsY);
 
     // Pointer (PointerInteraction.cpp).
     void handlePress(platform::MouseButton button, bool shift, int x, int y);
@@ -191,8 +253,31 @@ private:
     void editValueAt(int x, int y);
     void cropChart();
 
+    // Points, their table and undo (PointsCommands.cpp). The hooks return
+    // true when they took the event.
+    void buildPointsMenu();
+    void settleAfterEveryItem(platform::MenuItem& menu);
+    bool pressOnPoints(int x, int y);
+    bool moveOnPoints(int x, int y);
+    bool releaseOnPoints();
+    bool doubleClickOnPoints();
+    bool pointsKey(int virtualKey, bool shift, bool ctrl);
+    bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
+    void followPointDrag();
+    void drawPointMarkers(const OverlayTarget& target);
+    void settleHistory();
+    void startNewHistory();
+    void undoChange(bool redo);
+    void recordPoints(model::PointsChange change);
+    void pointsChanged();
+    void deleteSelectedPoints();
+    void clearPoints();
+    void copyPointValues();
+    void exportPointsCsv();
+    void showPointsTable();
+
     // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
-    void handleKey(int virtualKey, bool ctrl);
+    void handleKey(int virtualKey, bool shift, bool ctrl);
     void hideChart();
     void resetChart();
     void exitProgram();
@@ -252,12 +337,16 @@ private:
 
     Chart chart_;
     View view_;
+    Loupe loupe_;
     Pointer pointer_;
     Placement placement_;
-    bool exitRequested_ = false;
+    ChartHistory history_;
+    PointGesture pointGesture_;
+    std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
+    bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
     // A redraw that fails fails again on every paint and pointer move: its
     // box shows once per user action (see redrawView).
-    bool redrawFailureShown_ = false;  // the tray's "&Exit": the next close ends the program
+    bool redrawFailureShown_ = false;
 };
 
 }  // namespace ui

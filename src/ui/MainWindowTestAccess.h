@@ -49,6 +49,8 @@ public:
     void captureNextMonitor() { w_.captureNextMonitor(); }
     // A redraw, as the window does after each change it makes itself.
     void redrawView() { w_.redrawView(); }
+    // The next redraw composes the whole view afresh, as the first one does.
+    void forgetKeptView() { w_.view_.kept.forget(); }
 
     // The chart as a chart file could hold it, for arranging what is long
     // to reach by the pointer (chosen values, a label font); a redraw shows

@@ -1,10 +1,14 @@
 // What is drawn over the picture: the axes with their value labels, the
 // marked and the live point with their values, the crop frame and the help
-// box. Everything is recomposed on each redraw; nothing is incremental.
+// box. Each redraw lists them all afresh as overlay steps; the kept view
+// composition then draws again only what changed.
+#include <optional>
+
+#include "model/ReadingResolution.h"
 #include "platform/Screen.h"
-#include "platform/Strings.h"
 #include "platform/Text.h"
 #include "ui/MainWindow.h"
+#include "ui/PointValueText.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
 #include "view/Viewport.h"
@@ -18,29 +22,33 @@ bool MainWindow::cursorOnAxisValue() const {
            yAxis().isPositionInBounds(c.x, c.y, 0) || yAxis().isPositionInBounds(c.x, c.y, 1);
 }
 
-void MainWindow::drawOverlays() {
+// The view and the loupe show the same overlays, each through its own view
+// state; what depends on the pointer is decided once, on the view.
+void MainWindow::drawOverlays(const OverlayTarget& target) {
     const io::ChartDocument& chart = chart_.document;
-    drawAxes();
+    drawAxes(target);
     const bool both = bothAxesDefined(xAxis(), yAxis());
-    if (both && chart.pointMarked) drawPointValues(chart.markedPoint);
+    if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
+    drawPointMarkers(target);
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
         const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
-        if (!onMark) drawPointValues(live);
+        if (!onMark) drawPointValues(target, live);
     }
-    if (pointer_.state == PointerState::cropDrag) drawCropFrame();
+    if (pointer_.state == PointerState::cropDrag) drawCropFrame(target);
 }
 
-void MainWindow::drawAxisLabel(CalibrationAxis& axis, int end, platform::Point at, bool xAxisLabel, bool firstSide) {
+void MainWindow::drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
+                               bool xAxisLabel, bool firstSide) {
     const io::ChartDocument& chart = chart_.document;
     const std::string text = formatValue(axis.point[end].value);
-    const platform::Size extent = platform::textExtent(chart.labelFont, text);
+    const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
-    axis.textBounds[end] = r;
-    platform::drawText(view_.bitmap, r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
+    if (target.isView) axis.textBounds[end] = r;
+    target.list.text(r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
 }
 
-void MainWindow::drawAxes() {
+void MainWindow::drawAxes(const OverlayTarget& target) {
     if (!chart_.document.showAxes && pointer_.state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
@@ -52,42 +60,44 @@ void MainWindow::drawAxes() {
     AxisDrawing axes[] = {{xAxis(), PointerState::drawXAxis, true, sides.xAbove},
                           {yAxis(), PointerState::drawYAxis, false, sides.yLeft}};
     for (AxisDrawing& d : axes) {
-        const platform::Point a = imageToScreen(d.axis.point[0].coordinates);
-        if (d.axis.axisDefined) drawAxisLabel(d.axis, 0, a, d.isX, d.firstSide);
+        const platform::Point a = view::imageToScreen(target.viewState, d.axis.point[0].coordinates);
+        if (d.axis.axisDefined) drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
         if (!d.axis.axisDefined && pointer_.state != d.drawState) continue;
-        const platform::Point b = imageToScreen(d.axis.point[1].coordinates);
-        view::invertLine(view_.bitmap, a, b);
-        if (d.axis.axisDefined) drawAxisLabel(d.axis, 1, b, d.isX, d.firstSide);
+        const platform::Point b = view::imageToScreen(target.viewState, d.axis.point[1].coordinates);
+        target.list.invertLine(a, b);
+        if (d.axis.axisDefined) drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
     }
 }
 
-void MainWindow::drawPointValues(RealPoint p) {
-    const platform::Point s = imageToScreen(p);
-    view::drawPointCross(view_.bitmap, s);
+void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
+    const platform::Point s = view::imageToScreen(target.viewState, p);
+    const view::Cross cross = view::pointCross(s);
+    target.list.invertLine(cross.horizontalFrom, cross.horizontalTo);
+    target.list.invertLine(cross.verticalFrom, cross.verticalTo);
     RealPoint values;
     pointToValues(xAxis(), yAxis(), p, values);
+    std::optional<RealPoint> resolution;
+    if (contextMenu_.showResolution->checked) resolution = readingResolution(xAxis(), yAxis(), p);
     const platform::Font& font = chart_.document.labelFont;
     const bool opaque = !chart_.document.transparentValues;
-    const std::string t1 = platform::ansiToUtf8(xAxis().axisSymbol + ": ") + formatValue(values.x) + " " +
-                           platform::ansiToUtf8(xAxis().axisUnit);
-    const std::string t2 = platform::ansiToUtf8(yAxis().axisSymbol + ": ") + formatValue(values.y) + " " +
-                           platform::ansiToUtf8(yAxis().axisUnit);
-    const view::PointValuePositions at =
-        view::pointValuePositions(s, platform::textExtent(font, t1).height);
-    platform::drawText(view_.bitmap, at.first.x, at.first.y, t1, font, opaque);
-    platform::drawText(view_.bitmap, at.second.x, at.second.y, t2, font, opaque);
+    const std::string t1 =
+        pointValueText(xAxis(), values.x, resolution ? std::optional<Extended>(resolution->x) : std::nullopt);
+    const std::string t2 =
+        pointValueText(yAxis(), values.y, resolution ? std::optional<Extended>(resolution->y) : std::nullopt);
+    const view::PointValuePositions at = view::pointValuePositions(s, target.list.textExtent(font, t1).height);
+    target.list.text(at.first.x, at.first.y, t1, font, opaque);
+    target.list.text(at.second.x, at.second.y, t2, font, opaque);
 }
 
-void MainWindow::drawCropFrame() {
+void MainWindow::drawCropFrame(const OverlayTarget& target) {
     // On the picture's corner grid, like the picture's own edges, so the
     // frame shows exactly the pixels the crop keeps.
     const TRect& crop = pointer_.cropRect;
-    const view::ViewState& viewport = view_.viewport;
-    const platform::Point a =
-        view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
-    const platform::Point b =
-        view::imageToScreenCorner(viewport, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
-    view::invertDashedRect(view_.bitmap, a, b);
+    const platform::Point a = view::imageToScreenCorner(
+        target.viewState, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
+    const platform::Point b = view::imageToScreenCorner(
+        target.viewState, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
+    target.list.invertDashedRect(a, b);
 }
 
 void MainWindow::drawHelp() {
@@ -131,11 +141,11 @@ void MainWindow::drawHelp() {
             break;
     }
     std::vector<platform::Size> extents;
-    for (const std::string& line : helpLines) extents.push_back(platform::textExtent(chart.labelFont, line));
+    for (const std::string& line : helpLines) extents.push_back(view_.overlays.textExtent(chart.labelFont, line));
     const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view::drawHelpBoxBackground(view_.bitmap, layout.box);
+    view_.overlays.helpBox(layout.box);
     for (size_t i = 0; i < helpLines.size(); ++i)
-        platform::drawText(view_.bitmap, layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+        view_.overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
 }
 
 }  // namespace ui

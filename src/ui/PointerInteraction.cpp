@@ -32,6 +32,8 @@ void MainWindow::startMarking(Axis which) {
 void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
 
 void MainWindow::handleMove(bool shift, int X, int Y) {
+    const platform::Size client = window_->clientSize();
+    pointer_.inside = X >= 0 && Y >= 0 && X < client.width && Y < client.height;
     if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
         pointer_.cursor = {X, Y};
         pointer_.moved = true;
@@ -40,22 +42,25 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
     window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
+    if (moveOnPoints(X, Y)) return;
+    // The loupe follows the pointer in every state, and goes when it leaves.
+    bool redraw = contextMenu_.magnifier->checked;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
             xAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::drawYAxis:
             if (shift) p.x = yAxis().point[0].coordinates.x;  // keeps the axis vertical
             yAxis().setPoint(1, p);
-            redrawView();
+            redraw = true;
             break;
         case PointerState::cropDrag: {
             const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
             pointer_.cropRect.Right = corner.x;
             pointer_.cropRect.Bottom = corner.y;
-            redrawView();
+            redraw = true;
             break;
         }
         case PointerState::markXAxis:
@@ -64,9 +69,10 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         case PointerState::idle:
         case PointerState::cropStart:
         case PointerState::skipClick:
-            if (chart_.document.liveView) redrawView();
+            if (chart_.document.liveView) redraw = true;
             break;
     }
+    if (redraw) redrawView();
 }
 
 void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState) {
@@ -93,6 +99,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
+    if (pressOnPoints(X, Y)) return;
     switch (pointer_.state) {
         case PointerState::markXAxis:
             startAxis(xAxis(), yAxis(), shift, PointerState::drawXAxis);
@@ -154,6 +161,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
         platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
     }
     if (button != MouseButton::Left) return;
+    if (releaseOnPoints()) return;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             finishAxis(xAxis(), PointerState::markXAxis);
@@ -201,6 +209,7 @@ void MainWindow::cropChart() {
     const int R = std::min(std::max(crop.Left, crop.Right), old.width());
     const int B = std::min(std::max(crop.Top, crop.Bottom), old.height());
     if (R <= L || B <= T) return;
+    ChartHistory::CropStart undoable = ChartHistory::beginCrop(chart);
     platform::Bitmap cropped(R - L, B - T);
     for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
     chart.picture.replacePixels(std::move(cropped));
@@ -209,6 +218,8 @@ void MainWindow::cropChart() {
     chart.xAxis.moveAxis(-L, -T);
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
+    chart.points.shift(-L, -T);
+    history_.finishCrop(std::move(undoable), chart, L, T);
 }
 
 }  // namespace ui

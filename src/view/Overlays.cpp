@@ -77,9 +77,4 @@ HelpBoxLayout layoutHelpBox(const std::vector<platform::Size>& lineExtents) {
     return layout;
 }
 
-void drawHelpBoxBackground(platform::Bitmap& target, const TRect& box) {
-    fillRect(target, box, platform::kWhite);
-    outlineRect(target, box, platform::kRed);
-}
-
 }  // namespace view

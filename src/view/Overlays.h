@@ -53,7 +53,4 @@ struct HelpBoxLayout {
 };
 HelpBoxLayout layoutHelpBox(const std::vector<platform::Size>& lineExtents);
 
-// The box behind the help text: filled white, outlined by a 1-pixel red pen.
-void drawHelpBoxBackground(platform::Bitmap& target, const TRect& box);
-
 }  // namespace view

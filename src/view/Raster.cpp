@@ -1,6 +1,7 @@
 #include "view/Raster.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -14,13 +15,24 @@ namespace {
 __extension__ typedef __int128 Int128;
 using i64 = long long;
 
-// Fills [x0, x1) × [y0, y1), clipped; 64-bit so that wide pens and far-off
-// rectangles cannot overflow.
-void fillClipped(platform::Bitmap& target, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour) {
-    x0 = std::max<i64>(x0, 0);
-    y0 = std::max<i64>(y0, 0);
-    x1 = std::min<i64>(x1, target.width());
-    y1 = std::min<i64>(y1, target.height());
+// The pixels an operation may change: its clip rectangle within the bitmap.
+struct Clip {
+    i64 x0, y0, x1, y1;
+    Clip(const platform::Bitmap& target, const TRect& clip)
+        : x0(std::max<i64>(clip.Left, 0)),
+          y0(std::max<i64>(clip.Top, 0)),
+          x1(std::min<i64>(clip.Right, target.width())),
+          y1(std::min<i64>(clip.Bottom, target.height())) {}
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Fills [x0, x1) × [y0, y1) within clip; 64-bit so that wide pens and
+// far-off rectangles cannot overflow.
+void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour) {
+    x0 = std::max<i64>(x0, clip.x0);
+    y0 = std::max<i64>(y0, clip.y0);
+    x1 = std::min<i64>(x1, clip.x1);
+    y1 = std::min<i64>(y1, clip.y1);
     if (x0 >= x1 || y0 >= y1) return;
     // A narrow band down a large bitmap touches one or two cache lines per
     // row, each a miss of its own; asking for the lines some rows ahead lets
@@ -40,25 +52,26 @@ void fillClipped(platform::Bitmap& target, i64 x0, i64 y0, i64 x1, i64 y1, uint3
 // Inverts pixel j of the axis-aligned run from (x0, y0) in direction
 // (dx, dy) for 0 <= j < count when its position on the dash pattern,
 // patternStart + j, falls on a dash.
-void invertDashedRun(platform::Bitmap& target, i64 x0, i64 y0, int dx, int dy, i64 count, i64 patternStart) {
+void invertDashedRun(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, int dx, int dy, i64 count,
+                     i64 patternStart) {
     if (count <= 0) return;
-    // The j range inside the bitmap along the moving coordinate; the fixed
+    // The j range inside [low, high) along the moving coordinate; the fixed
     // coordinate is either inside or the run is invisible.
-    auto range = [count](i64 origin, int dir, i64 limit, i64& lo, i64& hi) {
+    auto range = [count](i64 origin, int dir, i64 low, i64 high, i64& lo, i64& hi) {
         if (dir == 0) {
             lo = 0;
-            hi = (origin >= 0 && origin < limit) ? count : 0;
+            hi = (origin >= low && origin < high) ? count : 0;
         } else if (dir > 0) {
-            lo = std::max<i64>(0, -origin);
-            hi = std::min<i64>(count, limit - origin);
+            lo = std::max<i64>(0, low - origin);
+            hi = std::min<i64>(count, high - origin);
         } else {
-            lo = std::max<i64>(0, origin - limit + 1);
-            hi = std::min<i64>(count, origin + 1);
+            lo = std::max<i64>(0, origin - high + 1);
+            hi = std::min<i64>(count, origin - low + 1);
         }
     };
     i64 loX, hiX, loY, hiY;
-    range(x0, dx, target.width(), loX, hiX);
-    range(y0, dy, target.height(), loY, hiY);
+    range(x0, dx, clip.x0, clip.x1, loX, hiX);
+    range(y0, dy, clip.y0, clip.y1, loY, hiY);
     const i64 lo = std::max(loX, loY), hi = std::min(hiX, hiY);
     constexpr int period = kDashOn + kDashOff;
     for (i64 j = lo; j < hi; ++j)
@@ -142,21 +155,25 @@ void fillBitmap(platform::Bitmap& target, uint32_t colour) {
     std::fill_n(target.pixels(), static_cast<size_t>(target.width()) * target.height(), colour);
 }
 
-void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
-    fillClipped(target, rect.Left, rect.Top, rect.Right, rect.Bottom, colour);
+TRect wholeOf(const platform::Bitmap& target) { return {0, 0, target.width(), target.height()}; }
+
+void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip) {
+    fillClipped(target, Clip(target, clip), rect.Left, rect.Top, rect.Right, rect.Bottom, colour);
 }
 
-void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
+void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip) {
     const i64 l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (r <= l || b <= t) return;
-    fillClipped(target, l, t, r, t + 1, colour);
-    fillClipped(target, l, b - 1, r, b, colour);
-    fillClipped(target, l, t, l + 1, b, colour);
-    fillClipped(target, r - 1, t, r, b, colour);
+    const Clip c(target, clip);
+    fillClipped(target, c, l, t, r, t + 1, colour);
+    fillClipped(target, c, l, b - 1, r, b, colour);
+    fillClipped(target, c, l, t, l + 1, b, colour);
+    fillClipped(target, c, r - 1, t, r, b, colour);
 }
 
-void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) {
-    if (target.empty()) return;
+void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip) {
+    const Clip c(target, clip);
+    if (c.empty()) return;
     const i64 dx = static_cast<i64>(b.x) - a.x, dy = static_cast<i64>(b.y) - a.y;
     const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
@@ -166,17 +183,17 @@ void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) 
     const i64 major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const i64 majorLimit = xMajor ? target.width() : target.height();
-    const i64 minorLimit = xMajor ? target.height() : target.width();
+    const i64 majorLow = xMajor ? c.x0 : c.y0, majorHigh = xMajor ? c.x1 : c.y1;
+    const i64 minorLow = xMajor ? c.y0 : c.x0, minorHigh = xMajor ? c.y1 : c.x1;
 
-    // Steps whose major coordinate lies inside the bitmap.
+    // Steps whose major coordinate lies inside the clip.
     i64 lo, hi;
     if (majorStep > 0) {
-        lo = std::max<i64>(0, -major0);
-        hi = std::min<i64>(n, majorLimit - major0);
+        lo = std::max<i64>(0, majorLow - major0);
+        hi = std::min<i64>(n, majorHigh - major0);
     } else {
-        lo = std::max<i64>(0, major0 - majorLimit + 1);
-        hi = std::min<i64>(n, major0 + 1);
+        lo = std::max<i64>(0, major0 - majorHigh + 1);
+        hi = std::min<i64>(n, major0 - majorLow + 1);
     }
     if (lo >= hi) return;
 
@@ -187,12 +204,12 @@ void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) 
     i64 r = static_cast<i64>(numerator % twoN);
     for (i64 i = lo; i < hi; ++i) {
         const i64 minor = minor0 + minorStep * q;
-        if (minor >= 0 && minor < minorLimit) {
+        if (minor >= minorLow && minor < minorHigh) {
             const i64 major = major0 + majorStep * i;
             const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
             target.at(x, y) ^= kInvertMask;
-        } else if ((minorStep > 0) == (minor >= minorLimit)) {
-            break;  // gone past the bitmap for good
+        } else if ((minorStep > 0) == (minor >= minorHigh)) {
+            break;  // gone past the clip for good
         }
         r += 2 * minorDelta;
         if (r >= twoN) {
@@ -202,35 +219,42 @@ void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) 
     }
 }
 
-void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b) {
+void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip) {
+    const Clip c(target, clip);
     const i64 l = std::min(a.x, b.x), r = std::max(a.x, b.x);
     const i64 t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     const i64 w = r - l, h = bottom - t;
     if (w <= 0 || h <= 0) return;
     // Clockwise from the top-left corner, each outline pixel exactly once.
     i64 k = 0;
-    invertDashedRun(target, l, t, 1, 0, w, k);  // top, left to right
+    invertDashedRun(target, c, l, t, 1, 0, w, k);  // top, left to right
     k += w;
-    invertDashedRun(target, r - 1, t + 1, 0, 1, h - 1, k);  // right, downwards
+    invertDashedRun(target, c, r - 1, t + 1, 0, 1, h - 1, k);  // right, downwards
     k += h - 1;
     if (h > 1) {
-        invertDashedRun(target, r - 2, bottom - 1, -1, 0, w - 1, k);  // bottom, right to left
+        invertDashedRun(target, c, r - 2, bottom - 1, -1, 0, w - 1, k);  // bottom, right to left
         k += w - 1;
-        if (w > 1) invertDashedRun(target, l, bottom - 2, 0, -1, h - 2, k);  // left, upwards
+        if (w > 1) invertDashedRun(target, c, l, bottom - 2, 0, -1, h - 2, k);  // left, upwards
     }
 }
 
-void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour) {
-    if (penWidth <= 0) return;
+std::array<TRect, 4> strokeBands(const TRect& rect, int penWidth) {
+    if (penWidth <= 0) return {};
     const i64 before = penWidth / 2, after = (penWidth - 1) / 2;
     const i64 left = rect.Left, right = static_cast<i64>(rect.Right) - 1;
     const i64 top = rect.Top, bottom = static_cast<i64>(rect.Bottom) - 1;
     const i64 x0 = left - before, x1 = right + after + 1;  // horizontal reach of the bands
     const i64 y0 = top - before, y1 = bottom + after + 1;
-    fillClipped(target, x0, top - before, x1, top + after + 1, colour);
-    fillClipped(target, x0, bottom - before, x1, bottom + after + 1, colour);
-    fillClipped(target, left - before, y0, left + after + 1, y1, colour);
-    fillClipped(target, right - before, y0, right + after + 1, y1, colour);
+    auto band = [](i64 l, i64 t, i64 r, i64 b) {
+        auto narrow = [](i64 v) { return static_cast<int32_t>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
+        return TRect{narrow(l), narrow(t), narrow(r), narrow(b)};
+    };
+    return {band(x0, top - before, x1, top + after + 1), band(x0, bottom - before, x1, bottom + after + 1),
+            band(left - before, y0, left + after + 1, y1), band(right - before, y0, right + after + 1, y1)};
+}
+
+void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour, const TRect& clip) {
+    for (const TRect& band : strokeBands(rect, penWidth)) fillRect(target, band, colour, clip);
 }
 
 namespace {

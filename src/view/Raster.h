@@ -10,6 +10,7 @@
 // - A line from A to B covers A and stops one pixel short of B.
 // - Inverting operations XOR each covered pixel with 0xFFFFFF and cover each
 //   pixel at most once, so drawing one twice restores the pixels.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,14 +23,29 @@ namespace view {
 
 constexpr uint32_t kInvertMask = 0xFFFFFF;
 
+// The whole bitmap as a clip rectangle.
+TRect wholeOf(const platform::Bitmap& target);
+
+// The operations below change only the pixels inside clip (the whole bitmap
+// when none is given), and inside it exactly those that the unclipped
+// operation changes, so that a part of a frame can be drawn again alone.
 void fillBitmap(platform::Bitmap& target, uint32_t colour);
-void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour);
-void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour);
+void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip);
+inline void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
+    fillRect(target, rect, colour, wholeOf(target));
+}
+void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip);
+inline void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour) {
+    outlineRect(target, rect, colour, wholeOf(target));
+}
 
 // A 1-pixel inverting line from a to b (a covered, b not), in any direction.
 // The minor coordinate at step i of the major one is the nearest integer to
 // the exact line, halves rounded forward along the line.
-void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b);
+void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip);
+inline void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b) {
+    invertLine(target, a, b, wholeOf(target));
+}
 
 // The dash pattern of invertDashedRect: along the outline, starting at the
 // top-left corner and going clockwise, kDashOn pixels are inverted, then
@@ -40,14 +56,22 @@ constexpr int kDashOff = 2;
 
 // The dashed inverting outline of the rectangle that spans the corners a and
 // b, in whichever order they come: x from min to max - 1, y likewise.
-void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b);
+void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip);
+inline void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b) {
+    invertDashedRect(target, a, b, wholeOf(target));
+}
 
 // The outline of rect drawn with a solid pen penWidth pixels wide centred on
 // it: each of the outline's four lines (x = Left, x = Right - 1, y = Top,
 // y = Bottom - 1) is widened to cover from line - penWidth / 2 to
 // line + (penWidth - 1) / 2 (for 10: line - 5 to line + 4), and the top and
 // bottom bands reach sideways as far as the left and right ones.
-void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour);
+void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour, const TRect& clip);
+inline void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour) {
+    strokeRect(target, rect, penWidth, colour, wholeOf(target));
+}
+// The four bands that strokeRect fills (top, bottom, left, right).
+std::array<TRect, 4> strokeBands(const TRect& rect, int penWidth);
 
 // How enlarged rows are built: the widest the processor offers is used.
 enum class RowKernel { Scalar, Ssse3 };

@@ -1,7 +1,9 @@
 #include "view/formatValue.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Locale.h"
 
@@ -21,10 +23,45 @@ void eighteenDigits(Extended v, std::string& digits, int& exponent) {
     exponent = *c == 'e' ? std::atoi(c + 1) : 0;
 }
 
+// The last few values formatted: a redraw formats the same axis values and
+// marked point again and again, and the exact conversion is the dearest part
+// of a redraw after a pointer move.
+class RecentTexts {
+    // The 80 bits of the value; the padding after them holds anything.
+    static constexpr size_t kValueBytes = 10;
+
+
+public:
+    const std::string* find(const Extended& v, char separator) const {
+        for (const Entry& e : entries_)
+            if (e.used && e.separator == separator && std::memcmp(e.bits, &v, kValueBytes) == 0) return &e.text;
+        return nullptr;
+    }
+    void remember(const Extended& v, char separator, const std::string& text) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        std::memcpy(e.bits, &v, kValueBytes);
+        e.separator = separator;
+        e.text = text;
+        e.used = true;
+    }
+
+private:
+    struct Entry {
+        unsigned char bits[kValueBytes];
+        char separator = 0;
+        bool used = false;
+        std::string text;
+    };
+    std::array<Entry, 8> entries_{};
+    size_t next_ = 0;
+};
+
 }  // namespace
 
-std::string formatValueWith(Extended v, char decimalSeparator) {
+std::string formatSignificantWith(Extended v, int significantDigits, char decimalSeparator) {
     fpcheck::checked(v);
+    const size_t kept = static_cast<size_t>(significantDigits);
     std::string text;
     if (v < 0) {
         text = "-";
@@ -36,11 +73,11 @@ std::string formatValueWith(Extended v, char decimalSeparator) {
     int exponent = 0;
     eighteenDigits(v, digits, exponent);
 
-    // Round to four digits, half up on the fifth.
-    const bool roundUp = digits.size() > 4 && digits[4] >= '5';
-    digits.resize(4);
+    // Round to the kept digits, half up on the next one.
+    const bool roundUp = digits.size() > kept && digits[kept] >= '5';
+    digits.resize(kept);
     if (roundUp) {
-        int i = 3;
+        int i = significantDigits - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';
         if (i < 0) {
             digits.insert(digits.begin(), '1');
@@ -80,4 +117,15 @@ std::string formatValueWith(Extended v, char decimalSeparator) {
     return text;
 }
 
+std::string formatValueWith(Extended v, char decimalSeparator) {
+    fpcheck::checked(v);
+    thread_local RecentTexts recent;
+    if (const std::string* known = recent.find(v, decimalSeparator)) return *known;
+    std::string text = formatSignificantWith(v, 4, decimalSeparator);
+    recent.remember(v, decimalSeparator, text);
+    return text;
+}
+
 std::string formatValue(Extended v) { return formatValueWith(v, platform::decimalSeparator()); }
+
+std::string formatResolution(Extended v) { return formatSignificantWith(v, 2, platform::decimalSeparator()); }

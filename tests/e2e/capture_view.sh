@@ -3,6 +3,7 @@
 # and the plus and minus keys zoom about the pointer; a new capture does not
 # contain the window; Ctrl+C copies the view; Escape hides the window.
 source "$(dirname "$0")/common.sh"
+start_suite
 W=$SCREEN_W H=$SCREEN_H
 
 start_resident

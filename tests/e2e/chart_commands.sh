@@ -4,6 +4,7 @@
 # closing into the tray with and without discarding, the About box, "Copy
 # image", "Set font" and "Crop chart".
 source "$(dirname "$0")/common.sh"
+start_suite
 
 start_resident
 capture_chart
@@ -33,23 +34,25 @@ expect_chart pan-back.bmp $BLUE "the blue block did not come back"
 expect_cross pan-back.bmp 600 400
 
 step "\"Show help\" off and on"
-context_menu "$M_SHOW_HELP"
+context_menu "Show help"
 driver screenshot no-help.bmp
 expect_chart no-help.bmp 5 5 400 160 "the help box is still shown with \"Show help\" off"
-context_menu "$M_SHOW_HELP"
+context_menu "Show help"
 driver screenshot help.bmp
-expect_text help.bmp 10 10 "Left mouse button double click - mark point"
+expect_help_lines help.bmp "Left mouse button double click - mark point"
 
 step "\"Show axes\" off and on"
-context_menu "$M_SHOW_AXES"
+context_menu "Show axes"
 mouse_move 640 700
 driver screenshot no-axes.bmp
 expect_chart no-axes.bmp 150 590 1050 630 "axes or labels are drawn with \"Show axes\" off"
-expect_text no-axes.bmp 10 32 "To change axis value you have to show axes (right button click and select - Show axes)"
+expect_help_lines no-axes.bmp "Left mouse button double click - mark point" \
+    "To change axis value you have to show axes (right button click and select - Show axes)"
 # A click on a hidden value label only redraws.
-mouse_click $X1_LABEL
+label_at x1 110
+mouse_click "$LABEL_X" "$LABEL_Y"
 ! driver wait-foreground '#32770' 1 || fail "the value editor opened with \"Show axes\" off"
-context_menu "$M_SHOW_AXES"
+context_menu "Show axes"
 mouse_move 640 700
 driver screenshot axes.bmp
 expect_eq "$(driver bmp-count axes.bmp FFFFFF 210 600 990 601)" 780 "inverted pixels of the X axis with \"Show axes\" on"
@@ -62,25 +65,25 @@ white_in_blue() {  # -> white pixels in the blue block with the pointer at (1070
     driver bmp-count values.bmp FFFFFF $BLUE
 }
 [ "$(white_in_blue)" -gt 20 ] || fail "opaque values have no white background"
-context_menu "$M_TRANSPARENT"
+context_menu "Transparent background of values"
 expect_eq "$(white_in_blue)" 0 "white pixels under transparent values"
-context_menu "$M_TRANSPARENT"
+context_menu "Transparent background of values"
 [ "$(white_in_blue)" -gt 20 ] || fail "the values stayed transparent"
 
 step "\"Live view\" off and on"
-context_menu "$M_LIVE_VIEW"
+context_menu "Live view"
 mouse_move 840 328
 driver screenshot no-live.bmp
 expect_no_cross no-live.bmp 840 328
 expect_chart no-live.bmp 850 330 1000 380 "live values are drawn with \"Live view\" off"
 expect_cross no-live.bmp 600 400
-context_menu "$M_LIVE_VIEW"
+context_menu "Live view"
 mouse_move 840 328
 driver screenshot live.bmp
 expect_cross live.bmp 840 328
 
 step "\"Full screen\" off: windowed, centred; closing asks before discarding"
-context_menu "$M_FULL_SCREEN"
+context_menu "Full screen"
 driver wait-rect "$CLASS" $((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2)) 5 ||
     fail "the window is not at the centred placement: $(driver window-rect "$CLASS")"
 driver wait-foreground "$CLASS" 5 || fail "the windowed chart is not the foreground window"
@@ -89,7 +92,7 @@ expect_message "Discard changes and hide chart?"
 answer_message N
 driver wait-visible "$CLASS" 0 || fail "the window hid although the question was answered No"
 CONTEXT_X=$((SCREEN_W / 2)) CONTEXT_Y=$((SCREEN_H / 2))
-context_menu "$M_FULL_SCREEN"
+context_menu "Full screen"
 driver wait-rect "$CLASS" 0 0 "$SCREEN_W" "$SCREEN_H" 5 || fail "the window did not go full screen again"
 CONTEXT_X=700 CONTEXT_Y=150
 
@@ -106,20 +109,20 @@ driver screenshot kept.bmp
 expect_cross kept.bmp 600 400
 
 step "\"&About\" from the context menu"
-context_menu "$M_ABOUT"
+context_menu "&About"
 driver wait-dialog About 5 || fail "no About box"
 driver key RETURN
 driver gone-title About 5 || fail "the About box did not close"
 
 step "\"Copy image\" puts the view on the clipboard"
 driver clear-clipboard
-context_menu "$M_COPY_IMAGE"
+context_menu "Copy image"
 driver clipboard-bmp clip.bmp || fail "no bitmap on the clipboard after \"Copy image\""
 driver screenshot copied.bmp
 driver bmp-compare clip.bmp copied.bmp 0 0 "$SCREEN_W" "$SCREEN_H" >/dev/null || fail "the clipboard bitmap is not the view"
 
 step "\"Crop chart\": the dashed frame follows the drag, the rest goes"
-context_menu "$M_CROP"
+context_menu "Crop chart"
 pointer_to 150 150
 pointer_sync 150 150
 xdo mousedown 1
@@ -139,7 +142,7 @@ expect_point_values cropped.bmp 600 400 "X: 60 " "Y: 30 "
 expect_eq "$(driver bmp-count cropped.bmp FFFFFF 210 600 990 601)" 780 "inverted pixels of the X axis after the crop"
 
 step "\"Set font\": the values in the chosen font"
-context_menu "$M_SET_FONT"
+context_menu "Set font"
 driver wait-dialog Font 5 || fail "no font dialog"
 driver type "Liberation Sans"
 driver keys TAB TAB
@@ -148,7 +151,8 @@ driver key RETURN
 driver gone-dialog Font 5 || fail "the font dialog did not close"
 mouse_move 640 720
 driver screenshot font.bmp
-expect_point_values font.bmp 600 400 "X: 60 " "Y: 30 " "Liberation Sans" -24
+LABEL_FACE="Liberation Sans" LABEL_HEIGHT=-24
+expect_point_values font.bmp 600 400 "X: 60 " "Y: 30 "
 
 step "Escape asks before discarding; No keeps the chart, Yes hides it"
 driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the font dialog"
@@ -165,10 +169,10 @@ driver wait-hidden "$CLASS" 5 || fail "the window did not hide after Yes"
 # help starts with the menu line), and the label font stays as chosen.
 capture
 driver screenshot fresh.bmp
-expect_text fresh.bmp 10 10 "Right mouse button click - show menu" "Liberation Sans" -24
+expect_help_lines fresh.bmp "Right mouse button click - show menu"
 
 step "while an axis end is dragged near the edge the view scrolls"
-context_menu "$M_XAXIS_MARK"
+context_menu "X Axis" Mark
 pointer_to 600 400
 pointer_sync 600 400
 xdo mousedown 1

@@ -1,19 +1,14 @@
-# Helpers for the end-to-end scripts. Each script gets VELMORA_EXE,
-# E2E_DRIVER, E2E_WORK and E2E_WINE from CTest, and the display and Wine
-# prefix from the test command (scripts/test.sh). Sourced, never run.
+# The end-to-end suites' library. A suite sources it and then calls
+# start_suite; sourcing alone only defines. Each suite gets VELMORA_EXE,
+# E2E_DRIVER, E2E_WORK and E2E_WINE from CTest; the Wine environment comes
+# from scripts/lib.sh, the display from the test command (a suite run on its
+# own starts a virtual display of its own).
 #
 # The desktop is the Wine virtual desktop "shell" (1280 x 800 or larger, a
 # taskbar at the bottom). The driver is a Windows program that runs beside
 # Velmora.exe and acts as the user: see tests/e2e/driver/driver.cpp.
-set -euo pipefail
 
-export WINEPREFIX=${WINEPREFIX:-${VELMORA_WINEPREFIX:-$HOME/.wine-velmora}}
-export WINEDEBUG=${WINEDEBUG:--all}
-
-SUITE=$(basename "$0" .sh)
-rm -rf "$E2E_WORK"
-mkdir -p "$E2E_WORK"
-cd "$E2E_WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
 CLASS=VelmoraMainWindow_Created
 TRAY_CLASS=VelmoraTrayWindow
@@ -26,6 +21,49 @@ BACKGROUND_PIDS=()
 VELMORA_PIDS=()  # more processes to end with the suite
 VELMORA_PID=
 PICTURE_PID=
+AT_EXIT=()
+
+# Prepares a suite: strict shell options, the Wine environment, an empty
+# work folder as the current one, a fresh desktop that answers, and the
+# pointer calibrated. Everything it starts ends with the suite.
+start_suite() {
+    set -euo pipefail
+    : "${VELMORA_EXE:?}" "${E2E_DRIVER:?}" "${E2E_WORK:?}" "${E2E_WINE:?the suites run through ctest}"
+    SUITE=$(basename "$0" .sh)
+    trap end_suite EXIT
+    # Interrupted or stopped, the suite still ends what it started.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    # A step that fails outside a check still says where. Subshells (command
+    # substitutions) leave their failures to the command that reads them.
+    set -E
+    trap '[ "$BASH_SUBSHELL" -gt 0 ] || fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
+    if [ -z "${DISPLAY:-}" ]; then
+        start_xvfb
+        at_exit stop_own_display
+    fi
+    prepare_wine_prefix
+    rm -rf "$E2E_WORK"
+    mkdir -p "$E2E_WORK"
+    cd "$E2E_WORK"
+    # A suite starts on an empty desktop, whatever a failed one left behind.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    desktop_ready
+    [ "$SCREEN_W" -ge 1280 ] && [ "$SCREEN_H" -ge 800 ] || fail "the desktop is ${SCREEN_W}x$SCREEN_H, too small"
+    calibrate_pointer
+}
+
+# Runs a function of the suite's when the suite ends, after its programs.
+at_exit() { AT_EXIT+=("$1"); }
+
+end_suite() {
+    local f
+    stop_all
+    for f in "${AT_EXIT[@]}"; do "$f" || true; done
+}
+
+stop_own_display() { kill "$XVFB_PID" 2>/dev/null || true; }
 
 step() { printf '[%s %3ds] %s\n' "$SUITE" "$SECONDS" "$*"; }
 fail() {
@@ -52,7 +90,22 @@ driver() {
 # Windows path of a Linux path, through the drive Z: that Wine maps to /.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 
+# SETTINGS_FILE: the user's settings file of the prefix, found once.
+find_settings_file() {
+    [ -z "${SETTINGS_FILE:-}" ] || return 0
+    local appdata
+    appdata=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+    SETTINGS_FILE="$(w winepath -u "$appdata" 2>/dev/null | tr -d '\r')/Velmora/Settings.ini"
+}
+# The loupe beside the pointer would cover what the suites check there (the
+# point texts, the crosses): every start has it off, unless the suite keeps
+# the settings as the program left them (E2E_OWN_SETTINGS=1).
 start_velmora() {  # args...
+    if [ -z "${E2E_OWN_SETTINGS:-}" ]; then
+        find_settings_file
+        mkdir -p "$(dirname "$SETTINGS_FILE")"
+        printf '[Velmora]\r\nMagnifier=0\r\n' >"$SETTINGS_FILE"
+    fi
     "$E2E_WINE" "$VELMORA_EXE" "$@" >>"$E2E_WORK/velmora.log" 2>&1 &
     VELMORA_PID=$!
     BACKGROUND_PIDS+=("$VELMORA_PID")
@@ -83,14 +136,6 @@ stop_all() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true  # the kill is asynchronous: wait for it
 }
-trap stop_all EXIT
-# A step that fails outside a check still says where. Subshells (command
-# substitutions) leave their failures to the command that reads them.
-set -E
-trap '[ "$BASH_SUBSHELL" -gt 0 ] || fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): \"$BASH_COMMAND\" failed"' ERR
-# A suite starts on an empty desktop, whatever a failed one left behind.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
 
 # The program resident in the tray, its start-up splash gone.
 start_resident() {  # args...
@@ -114,8 +159,6 @@ desktop_ready() {
         sleep 0.5
     done
 }
-desktop_ready
-[ "$SCREEN_W" -ge 1280 ] && [ "$SCREEN_H" -ge 800 ] || fail "the desktop is ${SCREEN_W}x$SCREEN_H, too small"
 
 # The pointer moves and clicks through the X server with xdotool, as a
 # user's mouse would (see the driver's header for why not SendInput).
@@ -140,7 +183,6 @@ calibrate_pointer() {
     pointer_to 211 223
     pointer_sync 211 223
 }
-calibrate_pointer
 button_code() { case ${1:-left} in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) fail "no button $1" ;; esac; }
 mouse_move() {  # X Y
     pointer_to "$1" "$2"
@@ -222,45 +264,35 @@ recapture() {  # trigger command...
     driver wait-foreground "$CLASS" 5 || fail "the captured view is not the foreground window"
 }
 
-# Opens the picture's context menu with a right click at (X, Y) and picks an
-# item by keys. Items are counted from 1 in the menu's order; "2.1" is the
-# first item of the second item's submenu.
+# Opens the picture's context menu with a right click at (CONTEXT_X,
+# CONTEXT_Y) and chooses the item with that caption, as the program shows
+# it; more captions walk into submenus: context_menu "X Axis" "Mark".
 CONTEXT_X=700
 CONTEXT_Y=150
-context_menu() {  # item
+context_menu() {  # caption...
     mouse_click "$CONTEXT_X" "$CONTEXT_Y" right
     driver wait-visible "$MENU_CLASS" 5 || fail "the context menu did not open"
-    menu_keys "$1"
+    choose_menu_item "$@"
 }
-menu_keys() {  # item
-    local top=${1%%.*} sub= keys=()
-    [[ $1 == *.* ]] && sub=${1#*.}
-    for ((i = 0; i < top; i++)); do keys+=(DOWN); done
-    if [ -n "$sub" ]; then
-        keys+=(RIGHT)
-        for ((i = 1; i < sub; i++)); do keys+=(DOWN); done
-    fi
-    keys+=(RETURN)
-    driver keys "${keys[@]}"
-    driver gone-visible "$MENU_CLASS" 5 || fail "the menu did not close after item $1"
-}
-tray_menu() {  # item [click]: a real right click on the icon instead of the message
-    if [ "${2:-}" = click ]; then
+# The tray icon's menu, opened by the message the shell sends on a right
+# click, or with --click by a real right click on the icon.
+tray_menu() {  # [--click] caption...
+    if [ "$1" = --click ]; then
+        shift
         tray_click menu
     else
         driver tray "$TRAY_CLASS" menu || fail "no tray icon window"
     fi
     driver wait-visible "$MENU_CLASS" 5 || fail "the tray menu did not open"
-    menu_keys "$1"
+    choose_menu_item "$@"
 }
-
-# Items of the picture's context menu and of the tray menu.
-M_XAXIS_MARK=1.1 M_XAXIS_LOG=1.2 M_XAXIS_SYMBOL=1.3
-M_YAXIS_MARK=2.1 M_YAXIS_LOG=2.2 M_YAXIS_SYMBOL=2.3
-M_SET_FONT=3 M_SHOW_HELP=4 M_SHOW_AXES=5 M_TRANSPARENT=6 M_LIVE_VIEW=7 M_ABOUT=8 M_CROP=9
-M_SAVE=10 M_SAVE_AS=11 M_FULL_SCREEN=12 M_EXPORT=13 M_COPY_IMAGE=14
-T_CAPTURE=1 T_LOAD=2 T_OPEN_IMAGE=3 T_RECENT=4 T_START_WITH_WINDOWS=5 T_SETTINGS=6 T_ABOUT=7 T_EXIT=8
-T_PASTE_IMAGE=9  # after the separator
+choose_menu_item() {  # caption...
+    local path
+    path=$(printf ' > "%s"' "$@")
+    path=${path# > }
+    driver menu-pick "$@" || fail "cannot choose $path in the open menu"
+    driver gone-visible "$MENU_CLASS" 5 || fail "the menu did not close after $path"
+}
 
 # The standard error box and the questions: a dialog with the program's title.
 expect_message() {  # text-fragment
@@ -276,22 +308,42 @@ answer_message() {  # key (RETURN for OK or the default button)
 }
 
 # Texts are checked pixel for pixel against the same text drawn by GDI in
-# the same font. The label font at start-up: the default face at 12 points,
-# 16 pixels at the 96 pixels per inch of Wine's screen.
+# the same font, and their positions come from the same text measured in
+# that font: which face stands in for the name depends on the fonts
+# installed. The label font at start-up: the default face at 12 points, 16
+# pixels at the 96 pixels per inch of Wine's screen. A suite that changes
+# the font sets these to the new one.
 LABEL_FACE=Tahoma LABEL_HEIGHT=-16
-expect_text() {  # bmp x y text [face height]
-    driver bmp-text "$1" "$2" "$3" "${5:-$LABEL_FACE}" "${6:-$LABEL_HEIGHT}" "$4" >/dev/null ||
+# TEXT_W, TEXT_H: the extent of the text in the label font.
+measure_text() {  # text
+    local size
+    size=$(driver text-size "$LABEL_FACE" "$LABEL_HEIGHT" "$1") && [ -n "$size" ] ||
+        fail "cannot measure \"$1\" in $LABEL_FACE $LABEL_HEIGHT"
+    read -r TEXT_W TEXT_H <<<"$size"
+}
+expect_text() {  # bmp x y text
+    driver bmp-text "$1" "$2" "$3" "$LABEL_FACE" "$LABEL_HEIGHT" "$4" >/dev/null ||
         fail "no text \"$4\" at ($2,$3) in $1"
+}
+# The lines of the help box from its first: the first at (10, 10), each
+# next one its predecessor's height and 5 pixels lower.
+expect_help_lines() {  # bmp line...
+    local bmp=$1 y=10 line
+    shift
+    for line in "$@"; do
+        expect_text "$bmp" 10 "$y" "$line"
+        measure_text "$line"
+        y=$((y + TEXT_H + 5))
+    done
 }
 # The two values of a point: "X: vx unit" with its top-left corner 15
 # pixels right of and 5 below the point (sx, sy), "Y: vy unit" 1.2 text
 # heights lower.
-expect_point_values() {  # bmp sx sy text1 text2 [face height]
-    local w h
-    read -r w h < <(driver text-size "${6:-$LABEL_FACE}" "${7:-$LABEL_HEIGHT}" "$4")
-    expect_text "$1" $(($2 + 15)) $(($3 + 5)) "$4" "${6:-}" "${7:-}"
+expect_point_values() {  # bmp sx sy text1 text2
+    measure_text "$4"
+    expect_text "$1" $(($2 + 15)) $(($3 + 5)) "$4"
     # round(1.2 h) is never a half for a whole h.
-    expect_text "$1" $(($2 + 15)) $(($3 + 5 + (12 * h + 5) / 10)) "$5" "${6:-}" "${7:-}"
+    expect_text "$1" $(($2 + 15)) $(($3 + 5 + (12 * TEXT_H + 5) / 10)) "$5"
 }
 
 # The known chart of the driver (see renderChart there): X axis along y 600
@@ -303,19 +355,34 @@ capture_chart() {
     driver render chart chart.bmp
     capture
 }
-draw_axis() {  # mark-item x1 y1 x2 y2
-    context_menu "$1"
+draw_axis() {  # "X Axis"|"Y Axis" x1 y1 x2 y2
+    context_menu "$1" Mark
     mouse_drag "$2" "$3" "$4" "$5" left 25
+}
+# LABEL_X, LABEL_Y: the middle of the value label at an axis end, where a
+# click opens its editor: x0 and x1 below the X axis's ends, centred on
+# them; y0 and y1 left of the Y axis's, 5 pixels off. The label's size is
+# that of its text.
+label_at() {  # x0|x1|y0|y1 shown-text
+    measure_text "$2"
+    case $1 in
+        x0) LABEL_X=200 LABEL_Y=$((600 + 5 + TEXT_H / 2)) ;;
+        x1) LABEL_X=1000 LABEL_Y=$((600 + 5 + TEXT_H / 2)) ;;
+        y0) LABEL_X=$((200 - 5 - TEXT_W / 2)) LABEL_Y=600 ;;
+        y1) LABEL_X=$((200 - 5 - TEXT_W / 2)) LABEL_Y=200 ;;
+        *) fail "no value label $1" ;;
+    esac
 }
 # A click on a value label opens the value editor there, holding the
 # label's value; the typed value goes to the axis with Enter.
-open_value_editor() {  # x y shown-value
-    mouse_click "$1" "$2"
-    driver wait-foreground '#32770' 5 || fail "no value editor opened at ($1,$2)"
-    local l t r b
+open_value_editor() {  # x0|x1|y0|y1 shown-value
+    label_at "$1" "$2"
+    local x=$LABEL_X y=$LABEL_Y l t r b
+    mouse_click "$x" "$y"
+    driver wait-foreground '#32770' 5 || fail "no value editor opened at ($x,$y)"
     read -r l t r b < <(driver window-rect '#32770')
-    expect_eq "$l $t" "$1 $2" "top-left corner of the value editor"
-    expect_focus_text "$3" "text of the value editor opened at ($1,$2)"
+    expect_eq "$l $t" "$x $y" "top-left corner of the value editor"
+    expect_focus_text "$2" "text of the value editor opened at ($x,$y)"
 }
 # The focused control's text, once the focus has arrived there.
 expect_focus_text() {  # text what
@@ -325,21 +392,19 @@ expect_focus_text() {  # text what
         sleep 0.1
     done
 }
-edit_value() {  # x y shown-value new-value
-    open_value_editor "$1" "$2" "$3"
-    driver type "$4"
+edit_value() {  # x0|x1|y0|y1 shown-value new-value
+    open_value_editor "$1" "$2"
+    driver type "$3"
     driver key RETURN
     driver wait-foreground "$CLASS" 5 || fail "the value editor did not close on Enter"
 }
-# Label points: below the X ends, left of the Y ends.
-X0_LABEL="200 611" X1_LABEL="1000 611" Y0_LABEL="191 598" Y1_LABEL="193 200"
 calibrate_chart() {
-    draw_axis "$M_XAXIS_MARK" 200 600 1000 600
-    draw_axis "$M_YAXIS_MARK" 200 600 200 200
-    edit_value $X0_LABEL 0 10
-    edit_value $X1_LABEL 1 110
-    edit_value $Y0_LABEL 0 5
-    edit_value $Y1_LABEL 1 55
+    draw_axis "X Axis" 200 600 1000 600
+    draw_axis "Y Axis" 200 600 200 200
+    edit_value x0 0 10
+    edit_value x1 1 110
+    edit_value y0 0 5
+    edit_value y1 1 55
 }
 # A point's cross: two inverting lines of 19 pixels centred on the point;
 # the centre, inverted twice, keeps its colour.

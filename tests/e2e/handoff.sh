@@ -5,6 +5,7 @@
 # shows windowed and centred, also over a chart with unsaved changes,
 # without a question; of two paths only the first travels.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 SAMPLE_DIR="$E2E_WORK/with space"
 mkdir -p "$SAMPLE_DIR"
@@ -38,7 +39,7 @@ driver wait-pixel $((CL + 2)) $(((CT + CB) / 2)) FF0000 5 || fail "no red frame 
 
 step "over a chart with unsaved changes: no question"
 CONTEXT_X=$(((CL + CR) / 2)) CONTEXT_Y=$(((CT + CB) / 2))
-context_menu "$M_SHOW_HELP"  # a change
+context_menu "Show help"  # a change
 second_start "$SAMPLE"
 wait_exit "$SECOND" 10 || fail "the second start did not end (is a question up?)"
 driver gone-dialog Velmora 0 || fail "the load over a changed chart asked: $(driver dialog-text Velmora)"

@@ -5,6 +5,7 @@
 # chart file in the running program; the silent uninstaller refuses while
 # Velmora runs and afterwards takes files, entries and association away.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=$(dirname "$VELMORA_EXE")
@@ -13,10 +14,7 @@ PORTABLE=$BUILD_DIR/Velmora-$VELMORA_RELEASE-portable.zip
 SHELL_CHECK=$BUILD_DIR/installer/shell_check.exe
 [ -f "$SETUP" ] && [ -f "$PORTABLE" ] ||
     fail "the setup and the portable zip were not built (they need the Debian packages nsis and zip)"
-
-# What the setup registers must not turn into menu entries and MIME types of
-# the Linux desktop.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
+without_menu_builder
 
 INSTALL_WIN='C:\Program Files\Velmora'
 CLASSES='HKLM\Software\Classes'
@@ -65,7 +63,8 @@ remove_installation() {
     rm -rf "$INSTALL_DIR" "$START_MENU/Velmora.lnk"
 }
 finished=false
-trap 'stop_all; $finished || remove_installation' EXIT
+remove_unfinished_installation() { $finished || remove_installation; }
+at_exit remove_unfinished_installation
 remove_installation
 
 echo "--- portable zip"

@@ -3,16 +3,18 @@
 # from the context menu, type the four end values into the value editor,
 # mark a point of the plotted line and read its values; the live values
 # follow the pointer; symbol and unit come from the axis properties dialog;
-# "&Exit" ends the program without asking about the unsaved chart.
+# a pointer path leaves the view as a full redraw shows it; "&Exit" ends
+# the program without asking about the unsaved chart.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 start_resident
 capture_chart
 
 step "X Axis > Mark: the help box lists the drawing instructions"
-context_menu "$M_XAXIS_MARK"
+context_menu "X Axis" Mark
 driver screenshot mark.bmp
-expect_text mark.bmp 10 10 "Press and hold left mouse button - start drawing axis"
+expect_help_lines mark.bmp "Press and hold left mouse button - start drawing axis"
 
 step "drag the X axis along the chart's x axis"
 mouse_drag 200 600 1000 600 left 25
@@ -23,29 +25,29 @@ expect_eq "$(driver bmp-count x-axis.bmp FFFFFF 200 600 1000 601)" 800 "inverted
 expect_eq "$(driver bmp-pixel x-axis.bmp 1000 600)" 000000 "the X axis's last pixel"
 
 step "the same for the Y axis"
-draw_axis "$M_YAXIS_MARK" 200 600 200 200
+draw_axis "Y Axis" 200 600 200 200
 mouse_move 640 700  # the live point's cross, away from the axes
 driver screenshot axes.bmp
 expect_eq "$(driver bmp-count axes.bmp FFFFFF 200 201 201 600)" 399 "inverted pixels along the Y axis"
 expect_eq "$(driver bmp-pixel axes.bmp 200 600)" 000000 "the pixel where both axes start (inverted twice)"
 
 step "type the end values into the value editor"
-edit_value $X0_LABEL 0 10
+edit_value x0 0 10
 # Equal values on one axis are refused with a message; the value stays.
-open_value_editor $X1_LABEL 1
+open_value_editor x1 1
 driver type 10
 driver key RETURN
 expect_message "Axis should have two different values."
 answer_message RETURN
 driver wait-foreground "$CLASS" 5 || fail "the main window did not come back after the message"
 # Escape closes the editor and keeps the old value, whatever was typed.
-open_value_editor $X1_LABEL 1
+open_value_editor x1 1
 driver type 999
 driver key ESC
 driver wait-foreground "$CLASS" 5 || fail "the value editor did not close on Escape"
-edit_value $X1_LABEL 1 110
-edit_value $Y0_LABEL 0 5
-edit_value $Y1_LABEL 1 55
+edit_value x1 1 110
+edit_value y0 0 5
+edit_value y1 1 55
 
 step "double-click a point of the plotted line"
 mouse_dblclick 600 400
@@ -62,18 +64,18 @@ expect_cross live.bmp 600 400
 expect_point_values live.bmp 600 400 "X: 60 " "Y: 30 "
 
 step "Y Axis > Log axis: the values follow a logarithmic Y axis"
-context_menu "$M_YAXIS_LOG"
+context_menu "Y Axis" "Log axis"
 mouse_move 600 400
 driver screenshot log.bmp
 # Half way between 5 and 55 on a logarithmic scale: sqrt(5 * 55).
 expect_point_values log.bmp 600 400 "X: 60 " "Y: 16.58 "
-context_menu "$M_YAXIS_LOG"
+context_menu "Y Axis" "Log axis"
 mouse_move 600 400
 driver screenshot linear.bmp
 expect_point_values linear.bmp 600 400 "X: 60 " "Y: 30 "
 
 step "X Axis > Edit symbol and unit"
-context_menu "$M_XAXIS_SYMBOL"
+context_menu "X Axis" "Edit symbol and unit"
 driver wait-dialog "Axis properties" 5 || fail "no axis properties dialog"
 expect_focus_text X "symbol shown in the dialog"
 driver type t
@@ -85,7 +87,24 @@ mouse_move 600 400
 driver screenshot symbol.bmp
 expect_point_values symbol.bmp 600 400 "t: 60 s" "Y: 30 "
 
+step "a pointer path across labels and the marked point shows what a full redraw shows"
+for p in "560 380" "600 400" "640 420" "$X1_LABEL" "1000 640" "$Y1_LABEL" "230 220" "700 450"; do
+    mouse_move $p
+done
+driver screenshot path.bmp
+# A zoom step in and out about the pointer composes the whole view afresh.
+mouse_wheel up 700 450
+mouse_wheel down 700 450
+read -r W H < <(driver bmp-size path.bmp)
+for attempt in 1 2 3 4 5 6 7 8 9 10; do  # until both notches are handled
+    driver screenshot full-redraw.bmp
+    differ=$(driver bmp-compare path.bmp full-redraw.bmp 0 0 "$W" "$H" 2>/dev/null)
+    [ "$differ" = 0 ] && break
+    sleep 0.3
+done
+expect_eq "$differ" 0 "pixels that differ from a full redraw"
+
 step "\"&Exit\" ends the program without a question about the changes"
-tray_menu "$T_EXIT"
+tray_menu "&Exit"
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
 finish

@@ -3,13 +3,14 @@
 # HKEY_LOCAL_MACHINE and ends, shows no window, and leaves a running
 # instance alone; the switch in other letter case is a file path.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 CLASSES='HKLM\Software\Classes'
 remove_association() {
     w reg delete "$CLASSES\\.chart" /f >/dev/null 2>&1 || true
     w reg delete "$CLASSES\\Velmora.chart" /f >/dev/null 2>&1 || true
 }
-trap 'stop_all; remove_association' EXIT
+at_exit remove_association
 remove_association
 
 # Every value under KEY and its subkeys, one "key|name|type|data" a line.

@@ -4,6 +4,7 @@
 # line; the recent-files list written at "&Exit" and offered again after a
 # restart; "Export..." to PNG and BMP, and Ctrl+C, equal to the view.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 APPDATA_WIN=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 APPDATA_DIR=$(w winepath -u "$APPDATA_WIN" 2>/dev/null | tr -d '\r')
@@ -36,7 +37,7 @@ calibrate_chart
 mouse_dblclick 600 400
 
 step "\"Save as...\" through the save dialog"
-context_menu "$M_SAVE_AS"
+context_menu "Save as..."
 file_dialog "Save As" "$ONE"
 [ -f one.chart ] || fail "no file $ONE"
 # Symbols X and Y, no units, the start-up label font (a 120-byte font
@@ -50,14 +51,14 @@ driver bmp-compare saved-picture.bmp chart.bmp 0 0 "$SCREEN_W" "$SCREEN_H" >/dev
 step "\"Save chart\" writes the same file again, without a dialog"
 touch -d '2000-01-01' one.chart
 cp one.chart one-first.chart
-context_menu "$M_SAVE"
+context_menu "Save chart"
 ! driver wait-dialog "Save As" 1 || fail "\"Save chart\" opened the save dialog for a named chart"
 [ "$(stat -c %Y one.chart)" -gt 946684800 ] || fail "\"Save chart\" did not write one.chart"
 cmp -s one.chart one-first.chart || fail "saving the same chart twice gave different files"
 
 step "a second file, with \"Show help\" off"
-context_menu "$M_SHOW_HELP"
-context_menu "$M_SAVE_AS"
+context_menu "Show help"
+context_menu "Save as..."
 file_dialog "Save As" "$TWO"
 [ -f two.chart ] || fail "no file $TWO"
 driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the save dialog"
@@ -65,7 +66,7 @@ driver key ESC
 driver wait-hidden "$CLASS" 5 || fail "Escape after saving did not hide the window without a question"
 
 step "\"&Load chart\" through the open dialog"
-tray_menu "$T_LOAD"
+tray_menu "&Load chart"
 file_dialog Open "$ONE"
 shown_windowed "one.chart from the open dialog"
 driver screenshot loaded.bmp
@@ -75,7 +76,7 @@ expect_eq "$(driver bmp-count loaded.bmp FFFFFF $((CL + 200)) $((CT + 210)) $((C
     $((CB - 10 - CT - 210)) "inverted pixels of the loaded Y axis"
 
 step "the view exported as PNG and BMP, and copied, is the window's client area"
-context_menu "$M_EXPORT"
+context_menu "Export..."
 file_dialog "Save As" "$(winpath "$E2E_WORK/view.PnG")"
 driver wait-file "$(winpath "$E2E_WORK/view.PnG")" 5 || fail "no exported view.PnG"
 # The pointer has not moved since the menu: the screen shows what was exported.
@@ -86,7 +87,7 @@ driver bmp-crop screen.bmp client.bmp "$CL" "$CT" "$CR" "$CB"
 expect_eq "$(driver bmp-size view-png.bmp)" "$((CR - CL)) $((CB - CT))" "size of the exported PNG"
 driver bmp-compare view-png.bmp client.bmp 0 0 $((CR - CL)) $((CB - CT)) >/dev/null ||
     fail "the exported PNG is not the view"
-context_menu "$M_EXPORT"
+context_menu "Export..."
 file_dialog "Save As" "$(winpath "$E2E_WORK/view.bmp")"
 driver wait-file "$(winpath "$E2E_WORK/view.bmp")" 5 || fail "no exported view.bmp"
 driver bmp-compare view.bmp client.bmp 0 0 $((CR - CL)) $((CB - CT)) >/dev/null ||
@@ -111,7 +112,7 @@ expect_cross handed.bmp $((600 + DX)) $((400 + DY)) "$DX" "$DY"
 expect_point_values handed.bmp $((600 + DX)) $((400 + DY)) "X: 60 " "Y: 30 "
 
 step "\"&Exit\" writes the recent-files list"
-tray_menu "$T_EXIT"
+tray_menu "&Exit"
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end"
 [ -f "$LIST" ] || fail "no recent-files list $APPDATA_WIN\\Velmora\\RecentFiles.txt"
 expect_eq "$(od -An -c "$LIST" | tr -s ' \n' ' ')" "$(printf '%s\r\n%s\r\n' "$ONE" "$TWO" | od -An -c | tr -s ' \n' ' ')" \
@@ -119,13 +120,13 @@ expect_eq "$(od -An -c "$LIST" | tr -s ' \n' ' ')" "$(printf '%s\r\n%s\r\n' "$ON
 
 step "after a restart \"Load recent chart\" offers them: the second entry loads two.chart"
 start_resident
-tray_menu "$T_RECENT.2"
+tray_menu "Load recent chart" "$TWO"
 shown_windowed "two.chart from the recent-files menu"
 driver screenshot recent.bmp
 # two.chart was saved with "Show help" off: no help box in the corner.
 expect_eq "$(driver bmp-count recent.bmp FFFFFF $((CL + 5)) $((CT + 5)) $((CL + 300)) $((CT + 100)))" $((295 * 95)) \
     "white pixels where the help box would be"
-tray_menu "$T_EXIT"
+tray_menu "&Exit"
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end"
 expect_eq "$(tr -d '\r' <"$LIST" | head -1)" "$TWO" "the first entry after loading two.chart"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up into the tray, the single instance, and the end through "&Exit".
 source "$(dirname "$0")/common.sh"
+start_suite
 
 read -r BAR_L BAR_T BAR_R BAR_B < <(driver window-rect Shell_TrayWnd) || fail "no taskbar on the desktop"
 # Pixels that differ from the taskbar's own colour at its right end, where
@@ -37,7 +38,7 @@ driver gone-title About 0.2 || fail "the second start showed a splash"
 step "second start ended after $LAST_MS ms; the first is still resident"
 
 step "a right click on the tray icon, then \"&Exit\", ends the program"
-tray_menu "$T_EXIT" click
+tray_menu --click "&Exit"
 wait_exit "$FIRST" 10 || fail "the process did not end after \"&Exit\""
 driver gone-class "$CLASS" 1 || fail "the main window is still there"
 [ "$(tray_icon_pixels)" -eq 0 ] || fail "the tray icon stayed after the end"

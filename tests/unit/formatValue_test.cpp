@@ -59,3 +59,16 @@ TEST(FormatValue, NonFiniteIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatValue, TwoSignificantDigitsForResolutions) {
+    const std::pair<Extended, const char*> cases[] = {
+        {0.0051234L, "0.0051"}, {0.00995L, "0.01"}, {0.00994L, "0.0099"}, {12.5L, "13"},
+        {99.5L, "100"},         {1234, "1200"}, {12345, "1.2E04"},   {0.000012L, "1.2E-05"}, {0, "0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(formatSignificantWith(value, 2, '.'), text) << double(value);
+    EXPECT_EQ(formatSignificantWith(0.0051234L, 2, ','), "0,0051");
+}
+
+}  // namespace

@@ -514,3 +514,55 @@ TEST_F(ChartFileTest, PositionsWithin2To24PixelsOfThePictureAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures with more rows than one vectored call takes (1024 on Linux),
+// rows shorter than a stored prefix and rows of one pixel: the rows move in
+// one scattered read and one gathered write and must land the right way up.
+TEST_F(ChartFileTest, TallPicturesComeBackRowForRow) {
+    for (const auto& [w, h] : {std::pair{3, 2500}, {1, 1500}, {700, 1030}}) {
+        io::ChartDocument chart = defaultChart(w, h);
+        const std::string path = folder.file("tall.chart");
+        io::writeChartFile(path, chart);
+        const io::LoadedChart loaded = io::readChartFile(path);
+        EXPECT_TRUE(samePixels(loaded.document.picture.bitmap, chart.picture.bitmap)) << w << " x " << h;
+        // Saving the loaded chart gives the same bytes.
+        const std::string again = folder.file("tall-again.chart");
+        io::writeChartFile(again, loaded.document);
+        EXPECT_EQ(iotest::readBytes(again), iotest::readBytes(path)) << w << " x " << h;
+    }
+}
+
+// Scattered reads through a file: parts of every size (none included) in
+// more than one call's worth, then a read past the end.
+TEST_F(ChartFileTest, ScatteredReadsFillThePartsInTurn) {
+    std::vector<uint8_t> bytes(5000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + i / 256);
+    const std::string path = folder.file("parts.bin");
+    iotest::writeBytes(path, bytes);
+
+    std::vector<uint8_t> back(bytes.size());
+    std::vector<platform::ReadPart> parts;
+    size_t at = 1;  // the first byte comes alone, through the stream's buffer
+    for (size_t n = 0; at < back.size(); n = (n + 1) % 4) {
+        const size_t size = std::min(n, back.size() - at);
+        parts.push_back({back.data() + at, size});
+        at += size;
+    }
+    ASSERT_GT(parts.size(), 2048u);
+    platform::File file = platform::File::openForReading(path);
+    io::FileSource source(file);
+    io::ByteReader in(source);
+    uint8_t first = 0;
+    in.readExactly(&first, 1);
+    back[0] = first;
+    in.readExactly(parts.data(), parts.size());
+    EXPECT_EQ(back, bytes);
+    EXPECT_TRUE(in.atEnd());
+    uint8_t more = 0;
+    platform::ReadPart past{&more, 1};
+    EXPECT_THROW(in.readExactly(&past, 1), platform::FileError);
+}
+
+}  // namespace

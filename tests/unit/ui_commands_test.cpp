@@ -20,12 +20,18 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     EXPECT_EQ(captions, (std::vector<std::string>{"X Axis", "Y Axis", "Set font", "Show help", "Show axes",
                                                   "Transparent background of values", "Live view", "&About",
                                                   "Crop chart", "Save chart", "Save as...", "Full screen",
-                                                  "Export...", "Copy image"}));
+                                                  "Export...", "Copy image", "Points", "Tools"}));
     std::vector<std::string> sub;
     for (const auto& item : menu.xAxis.submenu->items) sub.push_back(item->caption);
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));
+    std::vector<std::string> tools;
+    for (const auto& item : menu.tools->items) tools.push_back(item->caption);
+    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution"}));
     EXPECT_TRUE(menu.showHelp->checked && menu.showAxes->checked && menu.liveView->checked);
     EXPECT_FALSE(menu.transparentValues->checked || menu.fullScreen->checked);
+    EXPECT_TRUE(menu.magnifier->checked && menu.magnifier->autoCheck);
+    EXPECT_FALSE(menu.showResolution->checked);
+    EXPECT_TRUE(menu.showResolution->autoCheck);
 }
 
 TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
@@ -45,6 +51,7 @@ TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
         {"Full screen", m.fullScreen, false},      {"Copy image", m.copyImage, false},
         {"Show help", m.showHelp, true},           {"Show axes", m.showAxes, true},
         {"Transparent", m.transparentValues, true}, {"Live view", m.liveView, true},
+        {"Magnifier", m.magnifier, false},         {"Show resolution", m.showResolution, false},
     };
     saveAs("which.chart");  // from here on "Save chart" makes the chart unchanged again
     for (const Case& c : cases) {

@@ -230,14 +230,15 @@ TEST_F(PointerTest, APixelMarkedAtZoomOneAndAtTheMiddleOfItsBlockReadsTheSame) {
     for (int step = 1; step <= 15; ++step) {
         wheel(120);
         const RealPoint read = w.screenToImage(507, 396);
-        ASSERT_EQ(frame().at(507, 396), colour(int(std::floor(read.x)), int(std::floor(read.y)))) << "step " << step;
+        ASSERT_EQ(w.viewBitmap().at(507, 396), colour(int(std::floor(read.x)), int(std::floor(read.y))))
+            << "step " << step;
     }
     ASSERT_EQ(w.viewport().zoom, view::zoomUpperBound());
 
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    for (int y = 0; y < frame().height(); ++y)
-        for (int x = 0; x < frame().width(); ++x)
-            if (frame().at(x, y) == colour(500, 400)) {
+    for (int y = 0; y < w.viewBitmap().height(); ++y)
+        for (int x = 0; x < w.viewBitmap().width(); ++x)
+            if (w.viewBitmap().at(x, y) == colour(500, 400)) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/Text.h"
 #include "view/Overlays.h"
+#include "view/TextExtents.h"
 #include "view_test_pixels.h"
 
 namespace {
@@ -93,3 +95,15 @@ TEST_F(OverlayPixelTest, CrossCentreKeepsItsColourAndEachArmSpansNineteenPixels)
 }
 
 }  // namespace
+
+// Measured once, and measured again when the font changes: the same text in
+// another font has another extent.
+TEST(TextExtents, FollowTheFont) {
+    view::TextExtents extents;
+    platform::Font small = platform::defaultFont(), large = small;
+    large.Height = small.Height * 3;
+    for (int round = 0; round < 2; ++round)
+        for (const platform::Font& f : {small, large, small})
+            for (const std::string text : {"", "0.5", "Esc - exit", "0.5"})
+                EXPECT_EQ(extents.of(f, text), platform::textExtent(f, text)) << text << " " << f.Height;
+}

@@ -32,12 +32,14 @@ struct RecordingEvents : platform::WindowEvents {
     bool allowClose = false;
     int closeRequests = 0;
     std::vector<std::vector<uint8_t>> copies;
+    std::vector<platform::Point> moves;  // client coordinates
 
     void onPaint() override {
         if (window && frame) window->present(*frame);
     }
     void onMouseDown(platform::MouseButton, bool, int, int) override {}
-    void onMouseMove(bool, int, int) override {}
+    void onMouseMove(bool, int x, int y) override { moves.push_back({x, y}); }
+    void onMouseLeave() override {}
     void onMouseUp(platform::MouseButton, bool, int, int) override {}
     void onDoubleClick() override {}
     void onMouseWheel(int) override {}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the project's test prefix. The test
-# command prepares the prefix and the display; this only fills in defaults.
+# Runs a Windows program under Wine in the project's test prefix (CTest's
+# emulator for the Windows build). The test command prepares the prefix and
+# the display.
 set -u
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPREFIX=${WINEPREFIX:-${VELMORA_WINEPREFIX:-$HOME/.wine-velmora}}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+source "$(dirname "$0")/../../scripts/lib.sh"
+use_wine_prefix
 exec wine "$@"

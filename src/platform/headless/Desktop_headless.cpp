@@ -105,6 +105,23 @@ public:
         if (shown.width() != frame.width() || shown.height() != frame.height()) shown.setSize(frame.width(), frame.height());
         if (!frame.empty()) std::memcpy(shown.pixels(), frame.pixels(), static_cast<size_t>(frame.width()) * frame.height() * 4);
         ++state().presentCount;
+        state().presentedPixels += static_cast<long long>(frame.width()) * frame.height();
+    }
+    void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) override {
+        Bitmap& shown = state().lastFrame;
+        if (shown.width() != frame.width() || shown.height() != frame.height()) {
+            present(frame);  // a surface of another size shows nothing of the old frame
+            return;
+        }
+        for (const Bounds& part : parts) {
+            const int x0 = std::max(part.left, 0), x1 = std::min(part.left + part.width, frame.width());
+            const int y0 = std::max(part.top, 0), y1 = std::min(part.top + part.height, frame.height());
+            if (x0 >= x1 || y0 >= y1) continue;
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(shown.row(y) + x0, frame.row(y) + x0, static_cast<size_t>(x1 - x0) * 4);
+            state().presentedPixels += static_cast<long long>(x1 - x0) * (y1 - y0);
+        }
+        ++state().presentCount;
     }
     void bringToFront() override { ++state().bringToFrontCount; }
     Point clientToScreen(Point client) const override {
@@ -112,6 +129,13 @@ public:
         const int frame = w.border == BorderStyle::None ? 0 : 8;
         const int caption = w.border == BorderStyle::None ? 0 : 31;
         return {w.bounds.left + frame + client.x, w.bounds.top + caption + client.y};
+    }
+    // As on the desktop, the move arrives as the window's next mouse move,
+    // with the Shift key as the keyboard holds it.
+    void movePointer(Point client) override {
+        desktop().cursor = clientToScreen(client);
+        desktop().pointerMoves.push_back(client);
+        if (state().events) state().events->onMouseMove(desktop().shiftHeld, client.x, client.y);
     }
     void close() override {
         auto& w = state();

@@ -18,6 +18,7 @@
 #include "platform/Font.h"
 #include "platform/Forms.h"
 #include "platform/Geometry.h"
+#include "platform/ListWindow.h"
 #include "platform/Menu.h"
 #include "platform/ModalRun.h"
 #include "platform/WaitingHandoff.h"
@@ -36,12 +37,25 @@ struct WindowState {
     platform::CursorShape cursor = platform::CursorShape::Cross;
     platform::Bitmap lastFrame;  // copy of the last present()
     int presentCount = 0;
+    long long presentedPixels = 0;  // copied to the window by all presents so far
     int bringToFrontCount = 0;
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;
     platform::WaitingHandoff handoff;  // see receiveCopyData
     // A sizeable window's client area is its outer size less these.
     static constexpr int kFrameWidth = 16, kFrameHeight = 39;
+};
+
+// The points table's tool window, while it exists.
+struct ListWindowState {
+    bool exists = false;
+    std::string caption, emptyText, hints;
+    std::vector<std::string> columns;
+    size_t rowCount = 0;
+    std::vector<size_t> selection;
+    bool visible = false;
+    platform::Bounds bounds{0, 0, 400, 300};
+    platform::ListWindowEvents* events = nullptr;  // to drive it as the user
 };
 
 struct MenuPopup {
@@ -77,6 +91,8 @@ struct Desktop {
     std::vector<platform::Bounds> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls
     platform::Point cursor;                      // the mouse cursor, screen coordinates
+    std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates
+    bool shiftHeld = false;                      // the Shift key, as mouse moves report it
 
     // Menus. Each popupMenu call is recorded; onPopup, when set, plays the
     // user (for example by calling click() on an item).
@@ -97,6 +113,8 @@ struct Desktop {
     // Clipboard, registry, shell.
     platform::Bitmap clipboard;
     int clipboardWrites = 0;
+    std::string clipboardText;  // the last copyTextToClipboard, UTF-8
+    bool controlHeld = false;   // the Ctrl key, as the next mouse events find it
     bool registryWritable = true;
     std::vector<std::tuple<std::string, std::string, std::string>> registryWrites;  // key, name, value
     std::vector<std::pair<std::string, std::string>> shellOpens;                    // file, parameters
@@ -120,6 +138,7 @@ struct Desktop {
 
     WindowState window;
     ImageDesktop images;
+    ListWindowState listWindow;
 };
 
 Desktop& desktop();

@@ -5,6 +5,7 @@
 // draws nothing, every other glyph is its cell in the font's colour less a
 // 1-pixel margin on its right and bottom. So a test can compute every label
 // position from the text's length.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -15,13 +16,15 @@ namespace platform {
 
 namespace {
 
-class VectorPixelStore : public PixelStore {
+class HeapPixelStore : public PixelStore {
 public:
-    VectorPixelStore(int w, int h) : pixels_(static_cast<size_t>(w) * h, 0) {}
-    uint32_t* bits() override { return pixels_.data(); }
+    HeapPixelStore(int w, int h, NewPixels pixels)
+        : pixels_(pixels == NewPixels::Zeroed ? new uint32_t[static_cast<size_t>(w) * h]()
+                                              : new uint32_t[static_cast<size_t>(w) * h]) {}
+    uint32_t* bits() override { return pixels_.get(); }
 
 private:
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[]> pixels_;
 };
 
 int lineHeight(const Font& f) { return f.Height == 0 ? 16 : std::abs(f.Height); }
@@ -34,37 +37,43 @@ size_t glyphCount(const std::string& text) {
     return n;
 }
 
-void fill(Bitmap& b, int x0, int y0, int x1, int y1, uint32_t colour) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, b.width());
-    y1 = std::min(y1, b.height());
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) b.at(x, y) = colour;
+// Fills [x0, x1) × [y0, y1) within clip and the bitmap.
+void fill(Bitmap& b, const Bounds& clip, int x0, int y0, int x1, int y1, uint32_t colour) {
+    x0 = std::max({x0, 0, clip.left});
+    y0 = std::max({y0, 0, clip.top});
+    x1 = std::min({x1, b.width(), clip.left + clip.width});
+    y1 = std::min({y1, b.height(), clip.top + clip.height});
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) std::fill(b.row(y) + x0, b.row(y) + x1, colour);
 }
 
 }  // namespace
 
-std::unique_ptr<PixelStore> createPixelStore(int width, int height) {
-    return std::make_unique<VectorPixelStore>(width, height);
+std::unique_ptr<PixelStore> createPixelStore(int width, int height, NewPixels pixels) {
+    return std::make_unique<HeapPixelStore>(width, height, pixels);
 }
 
 Size textExtent(const Font& font, const std::string& text) {
     return Size{static_cast<int>(glyphCount(text)) * cellWidth(font), lineHeight(font)};
 }
 
-void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque) {
+void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std::string& text, const Font& font,
+                     bool opaque) {
     const Size extent = textExtent(font, text);
-    if (opaque) fill(target, x, y, x + extent.width, y + extent.height, 0xFFFFFF);
+    if (opaque) fill(target, clip, x, y, x + extent.width, y + extent.height, 0xFFFFFF);
     const uint32_t colour = colorToRgb(font.Color);
     const int w = cellWidth(font), h = lineHeight(font);
     int gx = x;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if ((c & 0xC0) == 0x80) continue;
-        if (c != ' ') fill(target, gx, y, gx + w - 1, y + h - 1, colour);
+        if (c != ' ') fill(target, clip, gx, y, gx + w - 1, y + h - 1, colour);
         gx += w;
     }
+}
+
+void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque) {
+    drawTextClipped(target, {0, 0, target.width(), target.height()}, x, y, text, font, opaque);
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace {
 
 class DibPixelStore : public platform::PixelStore {
 public:
-    DibPixelStore(int width, int height) {
+    DibPixelStore(int width, int height, platform::NewPixels pixels) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
@@ -32,8 +32,10 @@ public:
         previous_ = SelectObject(dc_.get(), bitmap_.get());
         bits_ = static_cast<uint32_t*>(bits);
         // The section's memory comes zeroed from the system; the contract
-        // promises it, so do not rely on the allocator for it.
-        std::memset(bits_, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        // promises it, so do not rely on the allocator for it, unless the
+        // caller writes every pixel next anyway.
+        if (pixels == platform::NewPixels::Zeroed)
+            std::memset(bits_, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     }
     ~DibPixelStore() override {
         // The bitmap must leave the DC before either is deleted.
@@ -67,8 +69,8 @@ HDC pixelDC(const platform::Bitmap& bitmap) {
 
 namespace platform {
 
-std::unique_ptr<PixelStore> createPixelStore(int width, int height) {
-    return std::make_unique<win32::DibPixelStore>(width, height);
+std::unique_ptr<PixelStore> createPixelStore(int width, int height, NewPixels pixels) {
+    return std::make_unique<win32::DibPixelStore>(width, height, pixels);
 }
 
 }  // namespace platform

@@ -120,6 +120,15 @@ public:
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
     }
 
+    void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) override {
+        if (frame.empty()) return;
+        win32::WindowDC dc(hwnd_);
+        if (!dc) return;
+        const HDC source = win32::pixelDC(frame);
+        for (const Bounds& part : parts)
+            BitBlt(dc.get(), part.left, part.top, part.width, part.height, source, part.left, part.top, SRCCOPY);
+    }
+
     void bringToFront() override {
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(hwnd_);
@@ -130,6 +139,11 @@ public:
         POINT p{client.x, client.y};
         ClientToScreen(hwnd_, &p);
         return Point{p.x, p.y};
+    }
+
+    void movePointer(Point client) override {
+        const Point screen = clientToScreen(client);
+        SetCursorPos(screen.x, screen.y);
     }
 
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
@@ -158,6 +172,17 @@ private:
     void forget() {
         if (win32::mainWindowHandle() == hwnd_) win32::setMainWindowHandle(nullptr);
         hwnd_ = nullptr;
+    }
+
+    // Windows reports the pointer leaving only once asked, and asks anew
+    // after each report.
+    void trackLeave() {
+        if (trackingLeave_) return;
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE;
+        t.hwndTrack = hwnd_;
+        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
     }
 
     static bool shiftOf(WPARAM wParam) { return (wParam & MK_SHIFT) != 0; }
@@ -203,9 +228,14 @@ private:
             case WM_MBUTTONUP: release(MouseButton::Middle, wParam, lParam); return 0;
             case WM_MOUSEMOVE: {
                 const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+                trackLeave();
                 win32::runKeepingExceptionsInside([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
                 return 0;
             }
+            case WM_MOUSELEAVE:
+                trackingLeave_ = false;
+                win32::runKeepingExceptionsInside([&] { events_.onMouseLeave(); });
+                return 0;
             case WM_MOUSEWHEEL: {
                 const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
                 win32::runKeepingExceptionsInside([&] { events_.onMouseWheel(delta); });
@@ -257,6 +287,7 @@ private:
     HWND hwnd_ = nullptr;
     WindowEvents& events_;
     CursorShape cursor_ = CursorShape::Cross;
+    bool trackingLeave_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
     WaitingHandoff handoff_;
 };

@@ -44,7 +44,11 @@ protected:
     void press(int x, int y, bool shift = false, platform::MouseButton b = platform::MouseButton::Left) {
         mainWindow->onMouseDown(b, shift, x, y);
     }
-    void move(int x, int y, bool shift = false) { mainWindow->onMouseMove(shift, x, y); }
+    // The mouse takes the system pointer along, and the window then hears of it.
+    void move(int x, int y, bool shift = false) {
+        if (window) desk().cursor = window->nativeWindow().clientToScreen({x, y});
+        mainWindow->onMouseMove(shift, x, y);
+    }
     void release(int x, int y, bool shift = false, platform::MouseButton b = platform::MouseButton::Left) {
         mainWindow->onMouseUp(b, shift, x, y);
     }

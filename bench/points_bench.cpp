@@ -1,0 +1,119 @@
+// The points' hot paths against their baselines: a redraw at 1920 × 1080
+// with 10,000 markers in three series against the same redraw without them;
+// copying and exporting 100,000 points against one fwrite of the same
+// bytes; loading a 3840 × 2160 chart with 100,000 points against one
+// without. Compare the reported times as ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "io/ChartFile.h"
+#include "io/PointsExport.h"
+#include "platform/ClipboardText.h"
+#include "screen_like_picture.h"
+#include "view/Compositor.h"
+#include "view/PointMarkers.h"
+
+namespace {
+
+std::filesystem::path benchFolder() {
+    static const std::filesystem::path folder = benchpicture::scratchFolder("velmora-points-bench");
+    return folder;
+}
+
+model::PointsTable table(size_t count, int width, int height) {
+    model::PointsTable t;
+    for (size_t i = 0; i < count; ++i) {
+        if (i == count / 3 || i == 2 * count / 3) t.newSeries();
+        t.add({Extended(i * 7919 % width) + 0.25L, Extended(i * 104729 % height) + 0.75L});
+    }
+    t.select({});
+    return t;
+}
+
+struct Calibrated {
+    CalibrationAxis x{true}, y{false};
+    Calibrated() {
+        x.point[0] = {{100, 1000}, 0, true};
+        x.point[1] = {{1800, 1000}, 12.5L, true};
+        x.axisDefined = true;
+        y.point[0] = {{100, 1000}, 1, true};
+        y.point[1] = {{100, 50}, 1e4L, true};
+        y.logarithmic = true;
+        y.axisDefined = true;
+    }
+};
+
+void redraw(benchmark::State& state, size_t points) {
+    const platform::Bitmap picture = benchpicture::screenLikePicture(1920, 1080);
+    const model::PointsTable t = table(points, 1920, 1080);
+    platform::Bitmap frame(1920, 1080);
+    view::ViewCompositor compositor;
+    const view::ViewState viewport;
+    for (auto _ : state) {
+        compositor.composeBase(frame, picture, viewport);
+        view::drawPointMarkers(frame, t, viewport);
+        compositor.drawRedFrame(frame);
+        benchmark::DoNotOptimize(frame.pixels());
+    }
+}
+void BM_RedrawWithoutPoints(benchmark::State& state) { redraw(state, 0); }
+void BM_RedrawWith10000Points(benchmark::State& state) { redraw(state, 10000); }
+
+const model::PointsTable& manyPoints() {
+    static const model::PointsTable t = table(100000, 1920, 1080);
+    return t;
+}
+
+void BM_CopyValues100000(benchmark::State& state) {
+    const Calibrated c;
+    for (auto _ : state) platform::copyTextToClipboard(io::pointsTabText(manyPoints(), c.x, c.y, ','));
+}
+
+void BM_ExportCsv100000(benchmark::State& state) {
+    const Calibrated c;
+    const std::string target = (benchFolder() / "points.csv").string();
+    for (auto _ : state) io::writePointsCsvFile(target, manyPoints(), c.x, c.y);
+}
+
+void BM_FwriteCsvBytes(benchmark::State& state) {
+    const Calibrated c;
+    const std::string text = io::pointsCsvText(manyPoints(), c.x, c.y);
+    const std::string target = (benchFolder() / "plain.csv").string();
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+}
+
+std::string savedChart(size_t points) {
+    io::ChartDocument c;
+    c.picture = io::ChartPicture::fromCapture(benchpicture::screenLikePicture(3840, 2160));
+    c.points = table(points, 3840, 2160);
+    const std::string path = (benchFolder() / ("uhd-" + std::to_string(points) + ".chart")).string();
+    io::writeChartFile(path, c);
+    return path;
+}
+
+void load(benchmark::State& state, size_t points) {
+    const std::string path = savedChart(points);
+    for (auto _ : state) {
+        io::LoadedChart loaded = io::readChartFile(path);
+        benchmark::DoNotOptimize(loaded.document.points.points().data());
+    }
+}
+void BM_LoadUhdChartWithoutPoints(benchmark::State& state) { load(state, 0); }
+void BM_LoadUhdChartWith100000Points(benchmark::State& state) { load(state, 100000); }
+
+}  // namespace
+
+BENCHMARK(BM_RedrawWithoutPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWith10000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyValues100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteCsvBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUhdChartWithoutPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUhdChartWith100000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

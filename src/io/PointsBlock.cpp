@@ -1,0 +1,154 @@
+#include "io/PointsBlock.h"
+
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace io {
+
+namespace {
+
+constexpr char kSignature[8] = {'V', 'L', 'M', 'P', 'O', 'I', 'N', 'T'};
+constexpr uint16_t kVersion = 1;
+constexpr size_t kHeaderSize = sizeof kSignature + 2 + 4;
+constexpr size_t kSeriesMinSize = 4 + 1;
+constexpr size_t kPointSize = 2 * kExtendedSize + 4;
+
+// The body is gathered in memory: one write for the whole block.
+class BodyWriter {
+public:
+    void u32(uint32_t v) { append(&v, 4); }
+    void u8(uint8_t v) { append(&v, 1); }
+    void extended(Extended v) { append(&v, kExtendedSize); }
+    void bytes(const std::string& s) { append(s.data(), s.size()); }
+    std::vector<uint8_t> bytes_;
+
+private:
+    void append(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes_.insert(bytes_.end(), b, b + n);
+    }
+};
+
+// Reads the body from memory; nullopt once anything does not fit.
+class BodyReader {
+public:
+    BodyReader(const uint8_t* data, size_t size) : data_(data), left_(size) {}
+    size_t left() const { return left_; }
+    bool take(void* out, size_t n) {
+        if (n > left_) return false;
+        std::memcpy(out, data_, n);
+        data_ += n;
+        left_ -= n;
+        return true;
+    }
+    bool u32(uint32_t& v) { return take(&v, 4); }
+    bool u8(uint8_t& v) { return take(&v, 1); }
+    bool extended(Extended& v) {
+        v = 0;
+        return take(&v, kExtendedSize);
+    }
+    bool text(size_t n, std::string& s) {
+        if (n > left_) return false;
+        s.assign(reinterpret_cast<const char*>(data_), n);
+        data_ += n;
+        left_ -= n;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t left_;
+};
+
+std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
+    BodyWriter w;
+    w.bytes_.reserve(64 + table.points().size() * kPointSize);
+    w.u32(static_cast<uint32_t>(table.series().size()));
+    for (const model::PointSeries& s : table.series()) {
+        if (s.name.size() > UINT32_MAX) throw std::length_error("Text too long");
+        w.u32(static_cast<uint32_t>(s.name.size()));
+        w.bytes(s.name);
+        w.u8(s.colour);
+    }
+    w.u32(table.currentSeries());
+    w.u32(static_cast<uint32_t>(table.points().size()));
+    for (const model::TablePoint& p : table.points()) {
+        w.extended(p.at.x);
+        w.extended(p.at.y);
+        w.u32(p.series);
+    }
+    return std::move(w.bytes_);
+}
+
+bool decodeBody(const uint8_t* data, size_t size, model::PointsTable& table) {
+    BodyReader in(data, size);
+    uint32_t seriesCount = 0;
+    if (!in.u32(seriesCount) || seriesCount == 0 || seriesCount > in.left() / kSeriesMinSize) return false;
+    std::vector<model::PointSeries> series(seriesCount);
+    for (model::PointSeries& s : series) {
+        uint32_t length = 0;
+        if (!in.u32(length) || !in.text(length, s.name) || !in.u8(s.colour)) return false;
+        if (s.colour >= model::kSeriesColourCount) return false;
+    }
+    uint32_t current = 0, pointCount = 0;
+    if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
+    if (in.left() != uint64_t(pointCount) * kPointSize) return false;
+    std::vector<model::TablePoint> points(pointCount);
+    for (model::TablePoint& p : points) {
+        in.extended(p.at.x);
+        in.extended(p.at.y);
+        in.u32(p.series);
+        if (p.series >= seriesCount || !isUsableExtended(p.at.x) || !isUsableExtended(p.at.y)) return false;
+    }
+    table.assign(std::move(series), current, std::move(points));
+    return true;
+}
+
+}  // namespace
+
+void writePointsBlock(ByteWriter& out, const model::PointsTable& table) {
+    const std::vector<uint8_t> body = encodeBody(table);
+    if (body.size() > UINT32_MAX) throw std::length_error("Too many points to be stored");
+    std::vector<uint8_t> block(kHeaderSize);
+    std::memcpy(block.data(), kSignature, sizeof kSignature);
+    const uint32_t length = static_cast<uint32_t>(body.size());
+    std::memcpy(block.data() + sizeof kSignature, &kVersion, 2);
+    std::memcpy(block.data() + sizeof kSignature + 2, &length, 4);
+    out.write(block.data(), block.size());
+    out.write(body.data(), body.size());
+}
+
+std::vector<uint8_t> encodePointsBlock(const model::PointsTable& table) {
+    std::vector<uint8_t> bytes;
+    VectorSink sink(bytes);
+    ByteWriter out(sink);
+    writePointsBlock(out, table);
+    return bytes;
+}
+
+PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
+    // Bytes that begin as the signature are taken for this block, even when
+    // the file ends within it: that is a cut block, not some other data.
+    const uint64_t available = in.remaining();
+    if (available == 0) return PointsBlockStatus::absent;
+    char signature[sizeof kSignature];
+    const size_t seen = static_cast<size_t>(std::min<uint64_t>(available, sizeof kSignature));
+    in.readExactly(signature, seen);
+    if (std::memcmp(signature, kSignature, seen) != 0) return PointsBlockStatus::absent;
+    if (seen < sizeof kSignature || in.remaining() < kHeaderSize - sizeof kSignature) return PointsBlockStatus::damaged;
+    const uint16_t version = in.u16();
+    const uint32_t length = in.u32();
+    if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
+    const std::vector<uint8_t> body = in.block(length);
+    return decodeBody(body.data(), body.size(), table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
+}
+
+PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {
+    MemorySource source(data, size);
+    ByteReader in(source);
+    return readPointsBlock(in, table);
+}
+
+}  // namespace io

@@ -1,0 +1,29 @@
+#pragma once
+// The points table as text for others: tab-separated for the clipboard (a
+// spreadsheet of the user's locale reads the numbers) and RFC 4180 CSV for
+// files. Values come from the axes as they are now; while either axis is
+// undefined the value cells stay empty.
+#include <string>
+
+#include "model/PointsTable.h"
+#include "model/chartAxis.h"
+
+namespace io {
+
+// "symbol [unit]", or the symbol alone without a unit; UTF-8.
+std::string axisHeader(const CalibrationAxis& axis);
+
+// A header row (Series, the X header, the Y header), then one row per point
+// in table order, each value with 10 significant digits and decimalSeparator;
+// rows end in CR LF.
+std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+                          char decimalSeparator);
+
+// "series,x,y", then one row per point; each value the shortest decimal text
+// that reads back to the same double, with '.'; names quoted where they
+// hold a comma, a quote or a line break; rows end in CR LF; UTF-8.
+std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis);
+void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
+                        const CalibrationAxis& yAxis);
+
+}  // namespace io

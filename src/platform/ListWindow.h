@@ -1,0 +1,49 @@
+#pragma once
+// A resizable tool window owned by the main window, holding one report-style
+// list whose cells are asked for as they are shown (a virtual list: a long
+// table costs nothing until it scrolls into view), a line of hints below
+// it, and a text shown while the list has no rows.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+
+class NativeWindow;
+
+class ListWindowEvents {
+public:
+    virtual ~ListWindowEvents() = default;
+    virtual std::string cellText(size_t row, size_t column) = 0;  // UTF-8
+    virtual void onSelectionChanged(const std::vector<size_t>& rows) = 0;  // ascending
+    virtual void onDeleteKey() = 0;
+    virtual void onSelectAll() = 0;  // Ctrl+A
+    virtual void onCellDoubleClick(size_t row, size_t column) = 0;
+    virtual void onPlacementChanged(const Bounds& outer) = 0;  // moved or resized by the user
+};
+
+class ListWindow {
+public:
+    virtual ~ListWindow() = default;
+    virtual void setColumns(const std::vector<std::string>& headers) = 0;
+    // The rows are asked for again: call after any change of the table.
+    virtual void setRowCount(size_t rows) = 0;
+    virtual void setSelection(const std::vector<size_t>& rows) = 0;
+    virtual void setEmptyText(const std::string& text) = 0;
+    virtual void setHints(const std::string& text) = 0;
+    virtual void show() = 0;  // without taking the focus from the owner
+    virtual void hide() = 0;
+    virtual bool visible() const = 0;
+    virtual Bounds bounds() const = 0;  // outer, screen coordinates
+    virtual void setBounds(const Bounds& outer) = 0;
+    // The screen position of a cell's top-left corner.
+    virtual Point cellScreenPosition(size_t row, size_t column) const = 0;
+};
+
+// Hidden until show(); events arrive until it is destroyed.
+std::unique_ptr<ListWindow> createListWindow(NativeWindow& owner, const std::string& caption, ListWindowEvents& events);
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "ui/ChartHistory.h"
+
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+bool samePoint(const RealPoint& a, const RealPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool sameAxis(const CalibrationAxis& a, const CalibrationAxis& b) {
+    for (int i = 0; i < 2; ++i) {
+        const AxisEnd &p = a.point[i], &q = b.point[i];
+        if (!samePoint(p.coordinates, q.coordinates) || !(p.value == q.value) || p.isSet != q.isSet) return false;
+    }
+    return a.logarithmic == b.logarithmic && a.axisDefined == b.axisDefined && a.axisSymbol == b.axisSymbol &&
+           a.axisUnit == b.axisUnit;
+}
+
+size_t axisBytes(const CalibrationAxis& a) { return a.axisSymbol.capacity() + a.axisUnit.capacity(); }
+size_t stateBytes(const CalibrationState& s) { return axisBytes(s.xAxis) + axisBytes(s.yAxis); }
+
+}  // namespace
+
+CalibrationState CalibrationState::of(const io::ChartDocument& c) {
+    return {c.xAxis, c.yAxis, c.markedPoint, c.pointMarked, c.showAxes, c.transparentValues, c.liveView, c.showHelp};
+}
+
+void CalibrationState::restoreInto(io::ChartDocument& c) const {
+    c.xAxis = xAxis;
+    c.yAxis = yAxis;
+    c.markedPoint = markedPoint;
+    c.pointMarked = pointMarked;
+    c.showAxes = showAxes;
+    c.transparentValues = transparentValues;
+    c.liveView = liveView;
+    c.showHelp = showHelp;
+}
+
+bool CalibrationState::sameAs(const CalibrationState& o) const {
+    return sameAxis(xAxis, o.xAxis) && sameAxis(yAxis, o.yAxis) && pointMarked == o.pointMarked &&
+           samePoint(markedPoint, o.markedPoint) && showAxes == o.showAxes &&
+           transparentValues == o.transparentValues && liveView == o.liveView && showHelp == o.showHelp;
+}
+
+size_t bytesOf(const ChartStep& step) {
+    if (const auto* points = std::get_if<model::PointsChange>(&step)) return model::bytesOf(*points);
+    if (const auto* c = std::get_if<CalibrationStep>(&step)) return sizeof(ChartStep) + stateBytes(c->before) + stateBytes(c->after);
+    // A crop's picture is counted apart from the history's own bytes.
+    const auto& crop = std::get<CropStep>(step);
+    return sizeof(ChartStep) + stateBytes(crop.before) + stateBytes(crop.after);
+}
+
+void ChartHistory::reset(const io::ChartDocument& chart) {
+    steps_.clear();
+    settled_ = CalibrationState::of(chart);
+}
+
+void ChartHistory::settle(const io::ChartDocument& chart) {
+    CalibrationState now = CalibrationState::of(chart);
+    if (now.sameAs(settled_)) return;
+    steps_.push(CalibrationStep{settled_, now});
+    settled_ = std::move(now);
+}
+
+void ChartHistory::recordPoints(const io::ChartDocument& chart, model::PointsChange change) {
+    settle(chart);
+    steps_.push(std::move(change));
+}
+
+ChartHistory::CropStart ChartHistory::beginCrop(const io::ChartDocument& chart) {
+    const io::ChartPicture& p = chart.picture;
+    return {CalibrationState::of(chart), io::ChartPicture{p.bitmap.clone(), p.format, p.sourceBmp}};
+}
+
+void ChartHistory::finishCrop(CropStart&& before, const io::ChartDocument& chart, int left, int top) {
+    // What changed before the crop began is a step of its own.
+    if (!before.calibration.sameAs(settled_)) steps_.push(CalibrationStep{settled_, before.calibration});
+    settled_ = CalibrationState::of(chart);
+    steps_.push(CropStep{std::move(before.calibration), settled_, std::move(before.picture), left, top});
+}
+
+ChartHistory::Outcome ChartHistory::apply(ChartStep& step, io::ChartDocument& chart, bool forward) {
+    Outcome outcome;
+    if (auto* points = std::get_if<model::PointsChange>(&step)) {
+        if (forward)
+            chart.points.apply(*points);
+        else
+            chart.points.revert(*points);
+        outcome.pointsChanged = true;
+    } else if (auto* c = std::get_if<CalibrationStep>(&step)) {
+        (forward ? c->after : c->before).restoreInto(chart);
+        outcome.optionsChanged = true;
+    } else {
+        auto& crop = std::get<CropStep>(step);
+        (forward ? crop.after : crop.before).restoreInto(chart);
+        std::swap(chart.picture, crop.otherPicture);
+        const int sign = forward ? 1 : -1;
+        chart.points.shift(-sign * crop.left, -sign * crop.top);
+        outcome = {true, true, sign * crop.left, sign * crop.top};
+    }
+    settled_ = CalibrationState::of(chart);
+    return outcome;
+}
+
+std::optional<ChartHistory::Outcome> ChartHistory::undo(io::ChartDocument& chart) {
+    settle(chart);
+    ChartStep* step = steps_.undo();
+    if (!step) return std::nullopt;
+    return apply(*step, chart, false);
+}
+
+std::optional<ChartHistory::Outcome> ChartHistory::redo(io::ChartDocument& chart) {
+    ChartStep* step = steps_.redo();
+    if (!step) return std::nullopt;
+    return apply(*step, chart, true);
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+// The chart's undo history: point changes as the points table records them,
+// calibration and display-option changes as the small state before and
+// after, and crops with the picture they replaced.
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "io/ChartFile.h"
+#include "model/PointsTable.h"
+#include "model/UndoHistory.h"
+
+namespace ui {
+
+// Everything of a chart that a calibration or option change touches: a few
+// hundred bytes.
+struct CalibrationState {
+    CalibrationAxis xAxis{true}, yAxis{false};
+    RealPoint markedPoint;
+    bool pointMarked = false;
+    bool showAxes = true, transparentValues = false, liveView = true, showHelp = true;
+
+    static CalibrationState of(const io::ChartDocument& chart);
+    void restoreInto(io::ChartDocument& chart) const;
+    // The label rectangles are where the last redraw put the labels, not a
+    // part of the chart: they are left out.
+    bool sameAs(const CalibrationState& other) const;
+};
+
+struct CalibrationStep {
+    CalibrationState before, after;
+};
+struct CropStep {
+    CalibrationState before, after;
+    io::ChartPicture otherPicture;  // the one the chart does not show now
+    int left = 0, top = 0;          // the crop's origin in the picture it cut
+};
+using ChartStep = std::variant<model::PointsChange, CalibrationStep, CropStep>;
+size_t bytesOf(const ChartStep& step);
+
+class ChartHistory {
+public:
+    static constexpr size_t kCapacity = 200;
+
+    // A new chart (capture or load): nothing to undo.
+    void reset(const io::ChartDocument& chart);
+    // Once an event has ended: a calibration or options that differ from the
+    // last recorded ones become one step.
+    void settle(const io::ChartDocument& chart);
+    void recordPoints(const io::ChartDocument& chart, model::PointsChange change);
+    // A crop: what it is about to change is kept first, and the step is
+    // made once the crop moved everything by (-left, -top).
+    struct CropStart {
+        CalibrationState calibration;
+        io::ChartPicture picture;
+    };
+    static CropStart beginCrop(const io::ChartDocument& chart);
+    void finishCrop(CropStart&& before, const io::ChartDocument& chart, int left, int top);
+
+    // What an undo or redo did, for the window to follow.
+    struct Outcome {
+        bool pointsChanged = false;
+        bool optionsChanged = false;
+        int shiftX = 0, shiftY = 0;  // a crop moved the picture's origin by this (image pixels)
+    };
+    std::optional<Outcome> undo(io::ChartDocument& chart);
+    std::optional<Outcome> redo(io::ChartDocument& chart);
+
+    size_t byteCount() const { return steps_.byteCount(); }
+    size_t size() const { return steps_.size(); }
+
+private:
+    Outcome apply(ChartStep& step, io::ChartDocument& chart, bool forward);
+
+    model::UndoHistory<ChartStep> steps_{kCapacity};
+    CalibrationState settled_;
+};
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "ui/PointsWindow.h"
+
+#include "io/PointsExport.h"
+#include "model/valueMapping.h"
+#include "platform/Forms.h"
+#include "ui/EventEdge.h"
+#include "view/formatValue.h"
+
+namespace ui {
+
+namespace {
+
+enum Column : size_t { kNumber, kSeries, kX, kY };
+
+}  // namespace
+
+PointsWindow::PointsWindow(platform::NativeWindow& owner, io::ChartDocument& chart, PlacementStore store,
+                           Actions actions)
+    : chart_(chart), store_(std::move(store)), actions_(std::move(actions)) {
+    list_ = platform::createListWindow(owner, kPointsWindowCaption, *this);
+    list_->setEmptyText(kEmptyPointsText);
+    list_->setHints(kPointsHints);
+    if (store_.load)
+        if (const auto placed = store_.load()) list_->setBounds(*placed);
+    refresh();
+}
+
+void PointsWindow::show() {
+    refresh();
+    list_->show();
+}
+
+void PointsWindow::refresh() {
+    list_->setColumns({"#", "Series", io::axisHeader(chart_.xAxis), io::axisHeader(chart_.yAxis)});
+    list_->setRowCount(chart_.points.points().size());
+    list_->setSelection(chart_.points.selectedIndices());
+}
+
+std::string PointsWindow::cellText(size_t row, size_t column) {
+    const auto& points = chart_.points.points();
+    if (row >= points.size()) return {};
+    const model::TablePoint& p = points[row];
+    switch (column) {
+        case kNumber: return std::to_string(row + 1);
+        case kSeries: return chart_.points.series().at(p.series).name;
+        default: break;
+    }
+    if (!bothAxesDefined(chart_.xAxis, chart_.yAxis)) return {};
+    RealPoint values;
+    try {
+        pointToValues(chart_.xAxis, chart_.yAxis, p.at, values);
+        return formatValue(column == kX ? values.x : values.y);
+    } catch (const std::exception&) {
+        return {};  // a cell is asked for inside a native callback: nothing may escape
+    }
+}
+
+void PointsWindow::onSelectionChanged(const std::vector<size_t>& rows) {
+    chart_.points.select(rows);
+    runShowingFailures([&] { actions_.selectionChanged(); });
+}
+
+void PointsWindow::onDeleteKey() {
+    runShowingFailures([&] { actions_.deleteSelected(); });
+}
+
+void PointsWindow::onSelectAll() {
+    chart_.points.selectAll();
+    list_->setSelection(chart_.points.selectedIndices());
+    runShowingFailures([&] { actions_.selectionChanged(); });
+}
+
+void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
+    if (column != kSeries || row >= chart_.points.points().size()) return;
+    runShowingFailures([&] {
+        const uint32_t series = chart_.points.points()[row].series;
+        const auto name = platform::runValueEditor(list_->cellScreenPosition(row, column),
+                                                   chart_.points.series()[series].name);
+        if (name && *name != chart_.points.series()[series].name) actions_.renameSeries(series, *name);
+    });
+}
+
+void PointsWindow::onPlacementChanged(const platform::Bounds& outer) {
+    if (store_.save) runShowingFailures([&] { store_.save(outer); });
+}
+
+}  // namespace ui

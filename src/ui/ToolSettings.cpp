@@ -1,0 +1,42 @@
+#include "ui/ToolSettings.h"
+
+#include "io/SettingsFile.h"
+#include "platform/Process.h"
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kMagnifierKey = "Magnifier";
+constexpr const char* kShowResolutionKey = "ShowResolution";
+
+bool flag(const io::Settings& settings, const char* key, bool fallback) {
+    const auto value = settings.get(key);
+    if (value == "1") return true;
+    if (value == "0") return false;
+    return fallback;
+}
+
+}  // namespace
+
+std::string settingsFilePath() {
+    std::string folder = platform::environmentVariable("APPDATA").value_or("");
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+    return folder + "Velmora\\Settings.ini";
+}
+
+ToolSettings readToolSettings(const std::string& path) {
+    const io::Settings file = io::readSettingsFile(path);
+    const ToolSettings defaults;
+    return ToolSettings{flag(file, kMagnifierKey, defaults.magnifier),
+                        flag(file, kShowResolutionKey, defaults.showResolution)};
+}
+
+void writeToolSettings(const std::string& path, const ToolSettings& settings) {
+    io::Settings file = io::readSettingsFile(path);
+    file.set(kMagnifierKey, settings.magnifier ? "1" : "0");
+    file.set(kShowResolutionKey, settings.showResolution ? "1" : "0");
+    io::writeSettingsFile(path, file);
+}
+
+}  // namespace ui

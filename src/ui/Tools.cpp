@@ -1,0 +1,104 @@
+// The Tools menu: the magnifier at the pointer, the resolution of the point
+// texts, and placing the pointer from the keyboard.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Menu.h"
+#include "ui/EventEdge.h"
+#include "ui/MainWindow.h"
+#include "view/Magnifier.h"
+#include "view/Nudge.h"
+
+namespace ui {
+
+namespace {
+
+// The part of frame that a copyLoupe at origin covers, into under (of the
+// loupe's size); copyLoupe of under puts it back.
+void saveUnderneath(const platform::Bitmap& frame, platform::Point origin, platform::Bitmap& under) {
+    const int x0 = std::max(0, origin.x), x1 = std::min(frame.width(), origin.x + under.width());
+    const int y0 = std::max(0, origin.y), y1 = std::min(frame.height(), origin.y + under.height());
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(under.row(y - origin.y) + (x0 - origin.x), frame.row(y) + x0, sizeof(uint32_t) * (x1 - x0));
+}
+
+}  // namespace
+
+void MainWindow::addToolsMenu(const ToolSettings& settings) {
+    ContextMenu& c = contextMenu_;
+    c.tools = &c.root.add("Tools");
+    auto changed = [this] { runShowingFailures([this] { toolChanged(); }); };
+    c.magnifier = &c.tools->add("Magnifier", changed);
+    c.showResolution = &c.tools->add("Show resolution", changed);
+    for (platform::MenuItem* item : {c.magnifier, c.showResolution}) item->autoCheck = true;
+    c.magnifier->checked = settings.magnifier;
+    c.showResolution->checked = settings.showResolution;
+}
+
+// The choice is shown first and kept next: a settings file that cannot be
+// written is reported, and the choice holds for this run.
+void MainWindow::toolChanged() {
+    redrawView();
+    writeToolSettings(settingsFilePath(), {contextMenu_.magnifier->checked, contextMenu_.showResolution->checked});
+}
+
+// The loupe is composed as the view is, over the frame that is complete but
+// for it, and taken out again once presented, so that the kept frame, the
+// export and the copied image never hold it. Where it was shown before is
+// presented too, to take it off the window.
+void MainWindow::presentWithLoupe(view::FrameDamage damage) {
+    platform::Bitmap& frame = view_.bitmap;
+    const std::optional<platform::Bounds> before = loupe_.shown;
+    loupe_.shown.reset();
+    const bool showLoupe = contextMenu_.magnifier->checked && pointer_.inside;
+    if (showLoupe) {
+        platform::Bitmap& square = loupe_.square;
+        if (square.empty()) {
+            square.setSize(view::kLoupeSize, view::kLoupeSize);
+            loupe_.underneath.setSize(view::kLoupeSize, view::kLoupeSize);
+        }
+        const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
+        const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
+        loupe_.compositor.composeBase(square, chart_.document.picture.bitmap, state);
+        loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
+        drawOverlays({loupe_.overlays, state, false});
+        loupe_.overlays.draw(square, {0, 0, view::kLoupeSize, view::kLoupeSize});
+        view::drawLoupeMarks(square, state, at);
+
+        loupe_.origin = view::loupeOrigin(pointer_.cursor, frame.width(), frame.height());
+        saveUnderneath(frame, loupe_.origin, loupe_.underneath);
+        view::copyLoupe(frame, square, loupe_.origin);
+        loupe_.shown = platform::Bounds{loupe_.origin.x, loupe_.origin.y, view::kLoupeSize, view::kLoupeSize};
+    }
+    if (damage.whole) {
+        window_->present(frame);
+    } else {
+        for (const auto& part : {before, loupe_.shown})
+            if (part) damage.parts.push_back(*part);
+        if (!damage.parts.empty()) window_->presentParts(frame, damage.parts);
+    }
+    if (showLoupe) view::copyLoupe(frame, loupe_.underneath, loupe_.origin);
+}
+
+// The keys move the system pointer, and its move does the rest, as a move
+// of the mouse would. They start from where the system has the pointer, but
+// a system that still shows it where the last key found it or already where
+// that key put it has not caught up yet (keys pressed in quick succession,
+// under Wine): they go on from the last key's target. The pointer stays over
+// the paint box, and keys pressed while it is elsewhere leave it there.
+void MainWindow::nudgePointer(int stepsX, int stepsY) {
+    const platform::Size client = window_->clientSize();
+    const platform::Point screen = platform::cursorScreenPosition();
+    const platform::Point origin = window_->clientToScreen({0, 0});
+    platform::Point at{screen.x - origin.x, screen.y - origin.y};
+    const auto& last = pointer_.nudge;
+    if (last && (at == last->from || at == last->to)) at = last->to;
+    if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) return;
+    const platform::Point aim = view::nudgedPointer(view_.viewport, at, stepsX, stepsY);
+    const platform::Point to{std::clamp(aim.x, 0, client.width - 1), std::clamp(aim.y, 0, client.height - 1)};
+    pointer_.nudge = Pointer::Nudge{at, to};
+    window_->movePointer(to);
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+#pragma once
+// The view's frame kept from one redraw to the next. The picture part (the
+// scaled picture and the white margins) is composed only when the picture,
+// the zoom, the offsets or the frame's size change; otherwise a redraw
+// starts from the kept composition: it puts the composition back only where
+// overlay steps changed (from the pixels kept from under the shown steps),
+// draws the new steps there, and tells which rectangles to present. Either
+// way the frame ends up exactly as composing it afresh and drawing every
+// step over it would leave it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+#include "view/Compositor.h"
+#include "view/OverlayList.h"
+#include "view/Viewport.h"
+
+namespace view {
+
+// What a redraw changed in the frame.
+struct FrameDamage {
+    bool whole = false;                  // present the whole frame
+    std::vector<platform::Bounds> parts;  // otherwise only these (disjoint) parts
+};
+
+// Adds r to a list of disjoint rectangles, as the pieces of it that the list
+// does not already hold.
+void addDisjoint(std::vector<TRect>& rects, const TRect& r);
+
+class KeptComposition {
+public:
+    // Brings frame (already at its size) up to picture by view with the
+    // steps of overlays drawn over it. overlays is taken over; what it holds
+    // afterwards is scratch for the next frame's list.
+    FrameDamage update(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
+                       OverlayList& overlays);
+
+    // The next update presents the whole frame (the window lost what it
+    // showed), without composing it again.
+    void presentWholeNextTime() { presentWhole_ = true; }
+
+    // The next update composes afresh, for pixels of the picture changed in
+    // place (a new picture is noticed by itself).
+    void forget() { valid_ = false; }
+
+private:
+    struct Key {
+        uint64_t picture = 0, frame = 0;
+        ViewState view;
+        bool operator==(const Key& o) const {
+            return picture == o.picture && frame == o.frame && view.zoom == o.view.zoom &&
+                   view.offsetX == o.view.offsetX && view.offsetY == o.view.offsetY;
+        }
+    };
+    void composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
+                       const OverlayList& overlays);
+    // Pixels kept from under one step, row by row; its memory is reused
+    // from step to step, never zeroed, since the copy fills it.
+    struct Patch {
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
+        uint32_t* reserve(size_t count);
+        const uint32_t* data() const { return pixels.get(); }
+    };
+    Patch keepUnder(const platform::Bitmap& frame, const OverlayList& list, size_t step);
+    Patch sparePatch();
+
+    bool valid_ = false;
+    bool presentWhole_ = false;
+    Key key_;
+    ViewCompositor compositor_;
+    OverlayList shown_;
+    // Per shown step: the composition's pixels under its footprint, the
+    // footprint's rectangles one after the other, row by row.
+    std::vector<Patch> under_;
+    // Scratch, kept for its memory.
+    std::vector<Patch> nextUnder_, spare_;
+    std::vector<int> match_;
+    std::vector<bool> oldKept_;
+    std::vector<size_t> reaching_;
+    std::vector<TRect> dirty_;
+};
+
+}  // namespace view

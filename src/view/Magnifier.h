@@ -1,0 +1,40 @@
+#pragma once
+// The loupe beside the pointer: where it goes, how much it enlarges, and the
+// marks drawn over its enlarged picture. The caller composes the loupe's
+// picture and overlays through loupeViewState, as it composes the view, and
+// then adds the marks and copies the loupe into the frame it presents.
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+#include "view/Viewport.h"
+
+namespace view {
+
+constexpr int kLoupeSize = 160;  // screen pixels, square
+constexpr int kLoupeGap = 24;    // from the pointer to the loupe, right and down
+constexpr Extended kLoupeMinMagnification = 8;
+
+// Screen pixels per image pixel: 8, or twice the view's zoom when that is
+// more, so that the loupe always enlarges what the view shows.
+Extended loupeMagnification(Extended viewZoom);
+
+// The loupe's top-left corner in the view: kLoupeGap right of and below the
+// pointer, each direction flipped to the pointer's other side where the loupe
+// would leave the view, so that it never covers the pointer. A view too small
+// for either side keeps the loupe inside as far as it can.
+platform::Point loupeOrigin(platform::Point pointer, int viewWidth, int viewHeight);
+
+// The view state of the loupe's own kLoupeSize square: imagePoint lands in the
+// middle of the loupe's centre pixel (kLoupeSize / 2, kLoupeSize / 2).
+ViewState loupeViewState(RealPoint imagePoint, Extended magnification);
+
+// The marks over a composed loupe: the faint pixel grid along the picture
+// pixels' edges, the crosshair through mark (an image point, usually the
+// pointer's), and the frame. The crosshair and the frame are black and white
+// together, so that they show on any picture.
+void drawLoupeMarks(platform::Bitmap& loupe, const ViewState& loupeState, RealPoint mark);
+
+// Copies the loupe into the frame with its top-left corner at origin,
+// clipped to the frame.
+void copyLoupe(platform::Bitmap& frame, const platform::Bitmap& loupe, platform::Point origin);
+
+}  // namespace view

@@ -1,0 +1,91 @@
+#pragma once
+// What is drawn over the picture in one frame, kept as a list of drawing
+// steps in their order (lines, texts, the help box, the red frame) instead
+// of being drawn at once. Two frames' lists tell which steps changed, and
+// each step knows the rectangles that hold every pixel it may change (its
+// footprint), so a frame can be brought up to date by drawing again only
+// where steps changed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/chartAxis.h"
+#include "platform/Bitmap.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+#include "view/TextExtents.h"
+
+namespace view {
+
+struct OverlayStep {
+    enum class Kind : uint8_t { InvertLine, InvertDashedRect, Text, HelpBox, RedFrame, PointMarker };
+    Kind kind = Kind::InvertLine;
+    platform::Point a, b;  // line ends, dashed rectangle corners; a: a text's top-left corner
+    TRect rect;            // help box, red frame outline
+    std::string text;
+    platform::Font font;
+    bool opaque = false;   // a text's background; a point marker: selected
+    uint32_t colour = 0;   // a point marker's ring
+    bool operator==(const OverlayStep&) const = default;
+};
+
+class OverlayList {
+public:
+    // Empties the list for a frame of this size; footprints are clipped to it.
+    void clear(int frameWidth, int frameHeight);
+
+    void invertLine(platform::Point a, platform::Point b);
+    void invertDashedRect(platform::Point a, platform::Point b);
+    void text(int x, int y, const std::string& text, const platform::Font& font, bool opaque);
+    void helpBox(const TRect& box);
+    void redFrame();  // around the whole frame
+    // A point's marker centred on a paint-box pixel (see PointMarkers.h).
+    void pointMarker(platform::Point centre, uint32_t colour, bool selected);
+
+    // The extent of text in font, as the frame's texts are measured.
+    platform::Size textExtent(const platform::Font& font, const std::string& text) {
+        return extents_.of(font, text);
+    }
+
+    size_t size() const { return count_; }
+    platform::Size frameSize() const { return {width_, height_}; }
+    const OverlayStep& operator[](size_t i) const { return steps_[i]; }
+
+    // Rectangles within the frame, together holding every pixel that step i
+    // may change; none when it changes nothing in the frame.
+    struct Footprint {
+        const TRect* first;
+        const TRect* last;
+        const TRect* begin() const { return first; }
+        const TRect* end() const { return last; }
+    };
+    Footprint footprint(size_t i) const;
+
+    // Draws step i, or every step in order, changing only pixels in clip.
+    void drawStep(platform::Bitmap& target, size_t i, const TRect& clip) const;
+    void draw(platform::Bitmap& target, const TRect& clip) const;
+
+    void swap(OverlayList& other) noexcept;
+
+private:
+    // The next step's slot, filled in place: a frame lists much the same
+    // steps as the last, so their strings keep their memory.
+    OverlayStep& next(OverlayStep::Kind kind);
+    void addFootprintRect(const TRect& r);
+    void addLineFootprint(platform::Point a, platform::Point b);
+
+    int width_ = 0, height_ = 0;
+    std::vector<OverlayStep> steps_;     // the first count_ are the list
+    size_t count_ = 0;
+    std::vector<TRect> rects_;           // the footprints of all steps, one after the other
+    std::vector<size_t> firstRect_;      // per step: where its footprint starts in rects_; one more at the end
+    TextExtents extents_;
+};
+
+// Rectangle helpers on TRect (Right and Bottom exclusive).
+bool isEmpty(const TRect& r);
+TRect intersection(const TRect& a, const TRect& b);
+bool intersects(const TRect& a, const TRect& b);
+long long area(const TRect& r);
+
+}  // namespace view

@@ -1,0 +1,77 @@
+#include "view/PointMarkers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace view {
+
+namespace {
+
+constexpr std::array<uint32_t, model::kSeriesColourCount> kPalette = {
+    platform::rgb(228, 26, 28),  platform::rgb(30, 110, 230), platform::rgb(0, 160, 60),  platform::rgb(160, 40, 200),
+    platform::rgb(255, 120, 0),  platform::rgb(0, 170, 190),  platform::rgb(140, 80, 20), platform::rgb(240, 0, 150),
+};
+
+constexpr int kReach = kMarkerReach;
+
+struct StampPixel {
+    int8_t dx, dy;
+    bool ring;  // else halo
+};
+
+// Pixels whose middle lies within half a width of the circle belong to the
+// ring; the next pixel outwards and inwards, to the halo.
+std::vector<StampPixel> makeStamp(double halfWidth) {
+    std::vector<StampPixel> halo, ring;
+    for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const double off = std::abs(std::sqrt(double(dx * dx + dy * dy)) - kMarkerRadius);
+            if (off <= halfWidth)
+                ring.push_back({int8_t(dx), int8_t(dy), true});
+            else if (off <= halfWidth + 1)
+                halo.push_back({int8_t(dx), int8_t(dy), false});
+        }
+    halo.insert(halo.end(), ring.begin(), ring.end());  // the halo first, the ring over it
+    return halo;
+}
+
+const std::vector<StampPixel>& stamp(bool selected) {
+    static const std::vector<StampPixel> plain = makeStamp(0.5), thick = makeStamp(1.0);
+    return selected ? thick : plain;
+}
+
+}  // namespace
+
+uint32_t seriesColour(uint8_t index) { return kPalette[index % kPalette.size()]; }
+
+void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t colour, bool selected,
+                     const TRect& clip) {
+    const int x0 = std::max(clip.Left, 0), y0 = std::max(clip.Top, 0);
+    const int x1 = std::min(clip.Right, frame.width()), y1 = std::min(clip.Bottom, frame.height());
+    const bool inside = centre.x - kReach >= x0 && centre.y - kReach >= y0 && centre.x + kReach < x1 &&
+                        centre.y + kReach < y1;
+    for (const StampPixel& s : stamp(selected)) {
+        const int x = centre.x + s.dx, y = centre.y + s.dy;
+        if (!inside && (x < x0 || y < y0 || x >= x1 || y >= y1)) continue;
+        frame.at(x, y) = s.ring ? colour : platform::kWhite;
+    }
+}
+
+std::optional<size_t> markerAt(const model::PointsTable& table, const ViewState& view, platform::Point screen) {
+    std::optional<size_t> best;
+    long bestDistance = 0;
+    const long reach = (kMarkerRadius + 2) * (kMarkerRadius + 2);
+    for (size_t i = 0; i < table.points().size(); ++i) {
+        const platform::Point c = imageToScreen(view, table.points()[i].at);
+        const long dx = c.x - screen.x, dy = c.y - screen.y, d = dx * dx + dy * dy;
+        if (d <= reach && (!best || d < bestDistance)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace view

@@ -1,0 +1,123 @@
+// The points block after the picture: round trip, damage at every length,
+// and charts without points exactly as before.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "io/ChartFile.h"
+#include "io/PointsBlock.h"
+#include "unit/io_testing.h"
+
+namespace {
+
+io::ChartDocument smallChart() {
+    io::ChartDocument chart;
+    chart.labelFont = iotest::tahoma12();
+    platform::Bitmap b(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) b.at(x, y) = uint32_t(x * 40 + y * 9000);
+    chart.picture = io::ChartPicture::fromCapture(std::move(b));
+    return chart;
+}
+
+model::PointsTable busyTable() {
+    model::PointsTable t;
+    t.add({1.5L, -2.25L});
+    t.newSeries();
+    t.rename(1, "Mess\xC3\xBCng, \"A\"\n2");
+    t.add({1e-300L, 123456.789012345678L});
+    t.add({0.1L, 3});
+    t.newSeries();
+    t.rename(0, "");
+    return t;
+}
+
+void expectSameTable(const model::PointsTable& a, const model::PointsTable& b) {
+    EXPECT_EQ(a.series(), b.series());
+    EXPECT_EQ(a.currentSeries(), b.currentSeries());
+    ASSERT_EQ(a.points().size(), b.points().size());
+    for (size_t i = 0; i < a.points().size(); ++i) {
+        EXPECT_EQ(a.points()[i].at.x, b.points()[i].at.x) << i;
+        EXPECT_EQ(a.points()[i].at.y, b.points()[i].at.y) << i;
+        EXPECT_EQ(a.points()[i].series, b.points()[i].series) << i;
+    }
+}
+
+TEST(PointsBlock, ChartRoundTripKeepsSeriesCurrentAndExactPositions) {
+    io::ChartDocument chart = smallChart();
+    chart.points = busyTable();
+    const std::vector<uint8_t> file = io::encodeChart(chart);
+    const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+    EXPECT_EQ(loaded.warning, "");
+    expectSameTable(loaded.document.points, chart.points);
+    EXPECT_EQ(io::encodeChart(loaded.document), file);
+}
+
+TEST(PointsBlock, AChartWithoutPointsIsWrittenExactlyAsBefore) {
+    io::ChartDocument chart = smallChart();
+    const std::vector<uint8_t> plain = io::encodeChart(chart);
+    // The fields before the picture, the picture's size field and the BMP:
+    // nothing follows.
+    EXPECT_EQ(plain.size(), 317u + 120 + 4 + io::encodedBmpSize(chart.picture));
+    chart.points.add({1, 1});
+    chart.points.clear();  // points gone, the default series left: still no block
+    EXPECT_EQ(io::encodeChart(chart), plain);
+    chart.points.newSeries();
+    EXPECT_GT(io::encodeChart(chart).size(), plain.size());
+}
+
+TEST(PointsBlock, ACutAtEveryOffsetLoadsTheChartWithoutPointsAndSaysSoOnce) {
+    io::ChartDocument chart = smallChart();
+    chart.points = busyTable();
+    const std::vector<uint8_t> file = io::encodeChart(chart);
+    const size_t blockStart = io::encodeChart(smallChart()).size();
+    for (size_t n = blockStart; n < file.size(); ++n) {
+        const io::LoadedChart loaded = io::readChartBytes(file.data(), n);
+        EXPECT_TRUE(loaded.document.points.isDefault()) << n;
+        EXPECT_EQ(loaded.document.picture.width(), 3) << n;
+        EXPECT_EQ(loaded.warning, n == blockStart ? "" : io::kDamagedPointsWarning) << n;
+    }
+}
+
+TEST(PointsBlock, CountsAndIndicesThatDoNotFitAreDamage) {
+    const std::vector<uint8_t> good = io::encodePointsBlock(busyTable());
+    const size_t body = 14;
+    auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> b = good;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<ptrdiff_t>(at));
+        return b;
+    };
+    const size_t lastSeriesIndex = good.size() - 4;
+    const size_t currentAt = good.size() - 3 * 24 - 4 - 4;  // before the point count and three points
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        io::PointsBlockStatus expected;
+    };
+    const Case cases[] = {
+        {"whole", good, io::PointsBlockStatus::read},
+        {"followed by more bytes", [&] { auto b = good; b.push_back(7); return b; }(), io::PointsBlockStatus::read},
+        {"other data after the picture", {'B', 'M', 0, 0}, io::PointsBlockStatus::absent},
+        {"version 2", patched(8, {2, 0}), io::PointsBlockStatus::damaged},
+        {"length beyond the end", patched(10, {0xFF, 0xFF, 0, 0}), io::PointsBlockStatus::damaged},
+        {"length short of the body", patched(10, {uint8_t(good.size() - body - 1), 0, 0, 0}),
+         io::PointsBlockStatus::damaged},
+        {"no series", patched(body, {0, 0, 0, 0}), io::PointsBlockStatus::damaged},
+        {"huge series count", patched(body, {0xFF, 0xFF, 0xFF, 0x7F}), io::PointsBlockStatus::damaged},
+        {"huge name length", patched(body + 4, {0xFF, 0xFF, 0xFF, 0xFF}), io::PointsBlockStatus::damaged},
+        {"colour 8", patched(body + 4 + 4, {8}), io::PointsBlockStatus::damaged},
+        {"current series beyond", patched(currentAt, {3, 0, 0, 0}), io::PointsBlockStatus::damaged},
+        {"point series beyond", patched(lastSeriesIndex, {3, 0, 0, 0}), io::PointsBlockStatus::damaged},
+        {"NaN position", patched(lastSeriesIndex - 10, {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F}),
+         io::PointsBlockStatus::damaged},
+    };
+    for (const Case& c : cases) {
+        model::PointsTable table;
+        EXPECT_EQ(io::decodePointsBlock(c.bytes.data(), c.bytes.size(), table), c.expected) << c.name;
+        if (c.expected != io::PointsBlockStatus::read) {
+            EXPECT_TRUE(table.isDefault()) << c.name;
+        }
+    }
+}
+
+}  // namespace

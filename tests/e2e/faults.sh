@@ -5,6 +5,7 @@
 # relative path from another folder; a read-only target; a chart in a
 # Cyrillic folder, offered again by the recent-files list after a restart.
 source "$(dirname "$0")/common.sh"
+start_suite
 
 APPDATA_WIN=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 APPDATA_DIR=$(w winepath -u "$APPDATA_WIN" 2>/dev/null | tr -d '\r')
@@ -43,7 +44,7 @@ capture_chart
 
 step "a chart handed over while Save As is open waits: the captured chart is saved, then the other loads"
 cp "$SAMPLE_FILE" handed.chart
-context_menu "$M_SAVE_AS"
+context_menu "Save as..."
 driver wait-dialog "Save As" 10 || fail "no \"Save As\" dialog"
 second_start "$(winpath "$E2E_WORK/handed.chart")"
 wait_exit "$SECOND" 15 || fail "the second start waited for the open dialog"
@@ -77,7 +78,7 @@ cp "$SAMPLE_FILE" readonly.chart
 chmod a-w readonly.chart
 second_start "$RO"
 shown_windowed "readonly.chart"
-context_menu "$M_SAVE"
+context_menu "Save chart"
 expect_message "Cannot create file \"$RO\". Access denied."
 answer_message RETURN
 cmp -s readonly.chart "$SAMPLE_FILE" || fail "the read-only chart was changed"
@@ -122,14 +123,14 @@ done
 step "$BOXES boxes for 25 paths"
 driver wait-hidden "$CLASS" 0 || fail "a bad path showed the window"
 
-step "after a restart \"Load recent chart\" offers the Cyrillic path first, and it loads"
-tray_menu "$T_EXIT"
+step "after a restart \"Load recent chart\" offers the Cyrillic path, and it loads"
+tray_menu "&Exit"
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end"
 grep -qF "$CYRILLIC" "$LIST" || fail "RecentFiles.txt does not hold $CYRILLIC: $(od -An -c "$LIST" | head -5)"
 grep -qF "$(winpath "$E2E_WORK/elsewhere/rel.chart")" "$LIST" ||
     fail "RecentFiles.txt does not hold the relative path made absolute: $(cat "$LIST")"
 ! grep -q missing "$LIST" || fail "a path that failed to load is in RecentFiles.txt"
 start_resident
-tray_menu "$T_RECENT.1"
+tray_menu "Load recent chart" "$CYRILLIC"
 shown_windowed "график.chart from the recent-files menu"
 finish

@@ -2,6 +2,9 @@
 // a dialog or box, and of a burst only the latest is.
 #include "support/AppHarness.h"
 
+#include <algorithm>
+#include <string>
+
 #include "io/ChartFile.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "platform/Dialogs.h"
-
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/FormWindow_win32.h"
 #include "platform/win32/Modal_win32.h"

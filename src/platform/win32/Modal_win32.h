@@ -15,7 +15,8 @@ namespace win32 {
 
 // A modal run of the system's (a message box, a common dialog, a menu) or
 // ours. When it ends the main loop is woken: a hand-off that arrived
-// meanwhile waits for it, and the run may have taken the wake-up meant for it.
+// meanwhile waits for the main loop, and the run's own loop may have taken
+// the wake-up posted for it.
 class ModalScope {
 public:
     ModalScope() = default;

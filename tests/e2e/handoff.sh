@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A second start with a path hands it to the running instance and ends
 # without waiting for the load: a missing file brings up the running
-# instance's error box; a chart
-# shows windowed and centred, also over a chart with unsaved changes,
-# without a question; of two paths only the first travels.
+# instance's error box; a chart shows windowed and centred, also over a
+# chart with unsaved changes, without a question; of two paths only the
+# first travels.
 source "$(dirname "$0")/common.sh"
 start_suite
 

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class MenuItem;
 class NativeWindow;
 
 class ListWindowEvents {
@@ -34,6 +35,8 @@ public:
     virtual void setSelection(const std::vector<size_t>& rows) = 0;
     virtual void setEmptyText(const std::string& text) = 0;
     virtual void setHints(const std::string& text) = 0;
+    // Opened by a right click on the list; the menu outlives the window.
+    virtual void setContextMenu(MenuItem* menu) = 0;
     virtual void show() = 0;  // without taking the focus from the owner
     virtual void hide() = 0;
     virtual bool visible() const = 0;

@@ -14,7 +14,7 @@
 namespace platform {
 
 enum class MouseButton { Left, Right, Middle };
-enum class CursorShape { Cross, Arrow, IBeam };
+enum class CursorShape { Cross, Arrow, IBeam, Wait };
 enum class BorderStyle { None, Sizeable };
 
 class WindowEvents {

@@ -45,6 +45,11 @@ bool CalibrationState::sameAs(const CalibrationState& o) const {
 
 size_t bytesOf(const ChartStep& step) {
     if (const auto* points = std::get_if<model::PointsChange>(&step)) return model::bytesOf(*points);
+    if (const auto* group = std::get_if<PointsChanges>(&step)) {
+        size_t bytes = sizeof(ChartStep);
+        for (const model::PointsChange& change : group->changes) bytes += model::bytesOf(change);
+        return bytes;
+    }
     if (const auto* c = std::get_if<CalibrationStep>(&step)) return sizeof(ChartStep) + stateBytes(c->before) + stateBytes(c->after);
     // A crop's picture is counted apart from the history's own bytes.
     const auto& crop = std::get<CropStep>(step);
@@ -68,6 +73,11 @@ void ChartHistory::recordPoints(const io::ChartDocument& chart, model::PointsCha
     steps_.push(std::move(change));
 }
 
+void ChartHistory::recordPoints(const io::ChartDocument& chart, PointsChanges changes) {
+    settle(chart);
+    steps_.push(std::move(changes));
+}
+
 ChartHistory::CropStart ChartHistory::beginCrop(const io::ChartDocument& chart) {
     const io::ChartPicture& p = chart.picture;
     return {CalibrationState::of(chart), io::ChartPicture{p.bitmap.clone(), p.format, p.sourceBmp}};
@@ -87,6 +97,12 @@ ChartHistory::Outcome ChartHistory::apply(ChartStep& step, io::ChartDocument& ch
             chart.points.apply(*points);
         else
             chart.points.revert(*points);
+        outcome.pointsChanged = true;
+    } else if (auto* group = std::get_if<PointsChanges>(&step)) {
+        if (forward)
+            for (const model::PointsChange& change : group->changes) chart.points.apply(change);
+        else
+            for (auto it = group->changes.rbegin(); it != group->changes.rend(); ++it) chart.points.revert(*it);
         outcome.pointsChanged = true;
     } else if (auto* c = std::get_if<CalibrationStep>(&step)) {
         (forward ? c->after : c->before).restoreInto(chart);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "io/ChartFile.h"
 #include "model/PointsTable.h"
@@ -35,7 +36,12 @@ struct CropStep {
     io::ChartPicture otherPicture;  // the one the chart does not show now
     int left = 0, top = 0;          // the crop's origin in the picture it cut
 };
-using ChartStep = std::variant<model::PointsChange, CalibrationStep, CropStep>;
+// Several point changes that the user made as one (a traced curve: its
+// series and all its points), applied in order and reverted backwards.
+struct PointsChanges {
+    std::vector<model::PointsChange> changes;
+};
+using ChartStep = std::variant<model::PointsChange, PointsChanges, CalibrationStep, CropStep>;
 size_t bytesOf(const ChartStep& step);
 
 class ChartHistory {
@@ -48,6 +54,7 @@ public:
     // last recorded ones become one step.
     void settle(const io::ChartDocument& chart);
     void recordPoints(const io::ChartDocument& chart, model::PointsChange change);
+    void recordPoints(const io::ChartDocument& chart, PointsChanges changes);
     // A crop: what it is about to change is kept first, and the step is
     // made once the crop moved everything by (-left, -top).
     struct CropStart {

@@ -14,6 +14,7 @@
 #include "platform/Timer.h"
 #include "platform/Tray.h"
 #include "platform/Window.h"
+#include "trace/CurveTracer.h"
 #include "ui/AboutSplash.h"
 #include "ui/ChartHistory.h"
 #include "ui/DesktopIntegration.h"
@@ -54,6 +55,8 @@ struct PointsMenu {
     platform::MenuItem* copyValues = nullptr;
     platform::MenuItem* exportCsv = nullptr;  // "Export CSV..."
     platform::MenuItem* clearPoints = nullptr;
+    platform::MenuItem* traceCurve = nullptr;    // the next click traces the curve there; also the key R
+    platform::MenuItem* traceMarkers = nullptr;  // the next click finds every marker like the one there
 };
 
 // The picture's menu, opened by a right click that did not pan.
@@ -76,6 +79,7 @@ struct ContextMenu {
     platform::MenuItem* tools = nullptr;           // "Tools", the last submenu
     platform::MenuItem* magnifier = nullptr;       // check items, kept in the settings file
     platform::MenuItem* showResolution = nullptr;
+    platform::MenuItem* snapToStrokes = nullptr;  // off at start-up unless the settings file keeps it on
 };
 
 // Where one pass of the overlays is listed: the view's own frame, or the
@@ -174,6 +178,21 @@ private:
         RealPoint from, at;        // move: where it was; add: where the press was
         bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
     };
+    // Tracing a curve or the markers of a series from a click.
+    struct Tracing {
+        enum class Request : uint8_t { none, curve, markers } pending = Request::none;  // what the next click traces
+        // The last traced curve, until the next trace: another step
+        // re-samples it into its series, while that series is still there.
+        struct Kept {
+            trace::TracedCurve curve;
+            uint32_t series = 0;
+            std::string seriesName;
+        };
+        std::optional<Kept> last;
+        double stepScreenPixels = kDefaultTraceStep;
+        // While a trace has run for a while: what the help box says of it.
+        std::optional<std::string> progressText;
+    };
     // Where the window stands.
     struct Placement {
         int monitorIndex = 0;
@@ -234,6 +253,7 @@ private:
     void drawPointValues(const OverlayTarget& target, RealPoint p);
     void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
+    void addPointerHelp(std::vector<std::string>& helpLines) const;
 
     // Tools (Tools.cpp).
     void addToolsMenu(const ToolSettings& settings);
@@ -275,6 +295,18 @@ private:
     void copyPointValues();
     void exportPointsCsv();
     void showPointsTable();
+
+    // Tracing and snapping to strokes (Tracing.cpp).
+    void requestTrace(Tracing::Request request);
+    bool pressForTrace(int x, int y);
+    bool cancelTraceRequest();
+    void traceCurveAt(RealPoint click);
+    void traceMarkersAt(RealPoint click);
+    void setTraceStep(double screenPixels);
+    std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
+    RealPoint snappedToStroke(RealPoint p) const;
+    void runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work);
+    void drawProgress();
 
     // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
     void handleKey(int virtualKey, bool shift, bool ctrl);
@@ -342,6 +374,7 @@ private:
     Placement placement_;
     ChartHistory history_;
     PointGesture pointGesture_;
+    Tracing tracing_;
     std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
     bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
     // A redraw that fails fails again on every paint and pointer move: its

@@ -102,9 +102,30 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 
 void MainWindow::drawHelp() {
     const io::ChartDocument& chart = chart_.document;
-    if (!chart.showHelp) return;
     std::vector<std::string>& helpLines = view_.helpLines;
+    // A long trace shows its progress even while the help is hidden.
+    if (!chart.showHelp && !tracing_.progressText) return;
     helpLines.clear();
+    auto add = [&](const char* text) { helpLines.push_back(text); };
+    if (tracing_.progressText) {
+        add(tracing_.progressText->c_str());
+    } else if (tracing_.pending != Tracing::Request::none) {
+        add(tracing_.pending == Tracing::Request::curve ? "Left mouse button click on a curve - trace it"
+                                                        : "Left mouse button click on a marker - find all like it");
+        add("Esc - cancel");
+    } else {
+        addPointerHelp(helpLines);
+    }
+    std::vector<platform::Size> extents;
+    for (const std::string& line : helpLines) extents.push_back(view_.overlays.textExtent(chart.labelFont, line));
+    const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
+    view_.overlays.helpBox(layout.box);
+    for (size_t i = 0; i < helpLines.size(); ++i)
+        view_.overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+}
+
+// The lines of the pointer's state: what its buttons and the keys do next.
+void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
     auto add = [&](const char* text) { helpLines.push_back(text); };
     const PointerState state = pointer_.state;
     switch (state) {
@@ -129,7 +150,7 @@ void MainWindow::drawHelp() {
         case PointerState::skipClick:
             if (xAxis().axisDefined || yAxis().axisDefined) {
                 if (bothAxesDefined(xAxis(), yAxis())) add("Left mouse button double click - mark point");
-                add(chart.showAxes
+                add(chart_.document.showAxes
                         ? "Left mouse button click on axis value - edit value"
                         : "To change axis value you have to show axes (right button click and select - Show axes)");
             }
@@ -139,13 +160,7 @@ void MainWindow::drawHelp() {
             if (platform::monitors().size() > 1) add("S - Capture screen on other monitor");
             add("Esc - exit");
             break;
-    }
-    std::vector<platform::Size> extents;
-    for (const std::string& line : helpLines) extents.push_back(view_.overlays.textExtent(chart.labelFont, line));
-    const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view_.overlays.helpBox(layout.box);
-    for (size_t i = 0; i < helpLines.size(); ++i)
-        view_.overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+        }
 }
 
 }  // namespace ui

@@ -99,7 +99,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
-    if (pressOnPoints(X, Y)) return;
+    if (pressForTrace(X, Y) || pressOnPoints(X, Y)) return;
     switch (pointer_.state) {
         case PointerState::markXAxis:
             startAxis(xAxis(), yAxis(), shift, PointerState::drawXAxis);
@@ -190,7 +190,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
 
 void MainWindow::markPointUnderCursor() {
     if (!bothAxesDefined(xAxis(), yAxis())) return;
-    chart_.document.markedPoint = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
+    chart_.document.markedPoint = snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
     chart_.modified = true;
     chart_.document.pointMarked = true;
     redrawView();

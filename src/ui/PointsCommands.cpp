@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kVkInsert = 0x2D;
 constexpr int kVkDelete = 0x2E;
+constexpr int kVkEscape = 0x1B;
 constexpr int kVkC = 0x43;
+constexpr int kVkR = 0x52;
 constexpr int kVkT = 0x54;
 constexpr int kVkY = 0x59;
 constexpr int kVkZ = 0x5A;
@@ -43,6 +45,9 @@ void MainWindow::buildPointsMenu() {
     m.copyValues = &m.submenu->add("Copy values", asUserAction([this] { copyPointValues(); }));
     m.exportCsv = &m.submenu->add("Export CSV...", asUserAction([this] { exportPointsCsv(); }));
     m.clearPoints = &m.submenu->add("Clear points", asUserAction([this] { clearPoints(); }));
+    m.traceCurve = &m.submenu->add("Trace curve", asUserAction([this] { requestTrace(Tracing::Request::curve); }));
+    m.traceMarkers =
+        &m.submenu->add("Trace markers", asUserAction([this] { requestTrace(Tracing::Request::markers); }));
 }
 
 // A menu command's change to the calibration or the options becomes an undo
@@ -83,7 +88,7 @@ bool MainWindow::pressOnPoints(int x, int y) {
         pointsChanged();
     } else {
         g.kind = PointGesture::Kind::add;
-        g.at = screenToImage(x, y);
+        g.at = snappedToStroke(screenToImage(x, y));
     }
     return true;
 }
@@ -140,6 +145,11 @@ bool MainWindow::pointsKey(int virtualKey, bool shift, bool ctrl) {
         return true;
     }
     if (ctrl) return false;
+    if (virtualKey == kVkEscape) return cancelTraceRequest();
+    if (virtualKey == kVkR) {
+        requestTrace(Tracing::Request::curve);
+        return true;
+    }
     if (virtualKey == kVkDelete) {
         deleteSelectedPoints();
         return true;
@@ -151,7 +161,7 @@ bool MainWindow::pointsKey(int virtualKey, bool shift, bool ctrl) {
     // The keyboard's Ctrl + click: the point under the pointer, as the
     // arrow keys placed it.
     if (virtualKey == kVkInsert && pointer_.state == PointerState::idle && pointer_.inside) {
-        recordPoints(chart_.document.points.add(screenToImage(pointer_.cursor.x, pointer_.cursor.y)));
+        recordPoints(chart_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
         return true;
     }
     return false;
@@ -178,6 +188,8 @@ void MainWindow::settleHistory() {
 void MainWindow::startNewHistory() {
     history_.reset(chart_.document);
     pointGesture_ = {};
+    tracing_.pending = Tracing::Request::none;
+    tracing_.last.reset();
     if (pointsWindow_) pointsWindow_->refresh();
 }
 
@@ -258,8 +270,15 @@ void MainWindow::showPointsTable() {
             [this](uint32_t series, std::string name) {
                 recordPoints(chart_.document.points.rename(series, std::move(name)));
             },
+            [this](double step) {
+                userAction([&] {
+                    setTraceStep(step);
+                    settleHistory();
+                });
+            },
         };
-        pointsWindow_ = std::make_unique<PointsWindow>(*window_, chart_.document, std::move(store), std::move(actions));
+        pointsWindow_ = std::make_unique<PointsWindow>(*window_, chart_.document, std::move(store), std::move(actions),
+                                                       tracing_.stepScreenPixels);
     }
     pointsWindow_->show();
 }

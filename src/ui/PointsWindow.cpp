@@ -12,12 +12,23 @@ namespace {
 
 enum Column : size_t { kNumber, kSeries, kX, kY };
 
+std::string traceStepCaption(double step) {
+    return "Trace step: " + std::to_string(static_cast<int>(step)) + " screen pixels";
+}
+
 }  // namespace
 
 PointsWindow::PointsWindow(platform::NativeWindow& owner, io::ChartDocument& chart, PlacementStore store,
-                           Actions actions)
+                           Actions actions, double traceStep)
     : chart_(chart), store_(std::move(store)), actions_(std::move(actions)) {
+    for (const double step : kTraceSteps)
+        traceStepMenu_.add(traceStepCaption(step), [this, step] {
+            checkTraceStep(step);
+            runShowingFailures([&] { actions_.traceStepChosen(step); });
+        });
+    checkTraceStep(traceStep);
     list_ = platform::createListWindow(owner, kPointsWindowCaption, *this);
+    list_->setContextMenu(&traceStepMenu_);
     list_->setEmptyText(kEmptyPointsText);
     list_->setHints(kPointsHints);
     if (store_.load)
@@ -82,6 +93,10 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
 
 void PointsWindow::onPlacementChanged(const platform::Bounds& outer) {
     if (store_.save) runShowingFailures([&] { store_.save(outer); });
+}
+
+void PointsWindow::checkTraceStep(double step) {
+    for (size_t i = 0; i < traceStepMenu_.items.size(); ++i) traceStepMenu_.items[i]->checked = kTraceSteps[i] == step;
 }
 
 }  // namespace ui

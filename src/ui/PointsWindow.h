@@ -1,13 +1,15 @@
 #pragma once
 // The "Points" tool window: the table's rows with their values as the
 // labels show them, its selection shared with the markers, Delete, Ctrl+A
-// and renaming a series by a double click on its cell.
+// and renaming a series by a double click on its cell; its right-click menu
+// sets the step of traced curves.
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "io/ChartFile.h"
 #include "platform/ListWindow.h"
+#include "platform/Menu.h"
 #include "platform/Window.h"
 
 namespace ui {
@@ -16,7 +18,13 @@ inline constexpr const char* kPointsWindowCaption = "Points";
 inline constexpr const char* kEmptyPointsText = "No points yet. Ctrl + click on the chart adds one.";
 inline constexpr const char* kPointsHints =
     "Ctrl + click - add point; Ctrl + drag a marker - move it; Delete - remove selected; "
-    "Ctrl+Z / Ctrl+Y - undo / redo; Ctrl+Shift+C - copy values; double click a series - rename";
+    "Ctrl+Z / Ctrl+Y - undo / redo; Ctrl+Shift+C - copy values; double click a series - rename; "
+    "right click - trace step";
+
+// The steps along a traced curve that the table's menu offers, in screen
+// pixels of arc length at the zoom of the trace.
+inline constexpr double kTraceSteps[] = {2, 5, 10, 20, 50};
+inline constexpr double kDefaultTraceStep = 10;
 
 // Where the window's place is kept; the main window points it at a file.
 struct PlacementStore {
@@ -30,8 +38,10 @@ public:
         std::function<void()> selectionChanged;  // the markers show it
         std::function<void()> deleteSelected;
         std::function<void(uint32_t series, std::string name)> renameSeries;
+        std::function<void(double step)> traceStepChosen;  // one of kTraceSteps
     };
-    PointsWindow(platform::NativeWindow& owner, io::ChartDocument& chart, PlacementStore store, Actions actions);
+    PointsWindow(platform::NativeWindow& owner, io::ChartDocument& chart, PlacementStore store, Actions actions,
+                 double traceStep);
 
     void show();
     bool visible() const { return list_->visible(); }
@@ -45,10 +55,12 @@ private:
     void onSelectAll() override;
     void onCellDoubleClick(size_t row, size_t column) override;
     void onPlacementChanged(const platform::Bounds& outer) override;
+    void checkTraceStep(double step);
 
     io::ChartDocument& chart_;
     PlacementStore store_;
     Actions actions_;
+    platform::MenuItem traceStepMenu_;  // outlives the list that opens it
     std::unique_ptr<platform::ListWindow> list_;
 };
 

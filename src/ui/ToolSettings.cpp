@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kMagnifierKey = "Magnifier";
 constexpr const char* kShowResolutionKey = "ShowResolution";
+constexpr const char* kSnapToStrokesKey = "SnapToStrokes";
 
 bool flag(const io::Settings& settings, const char* key, bool fallback) {
     const auto value = settings.get(key);
@@ -29,13 +30,15 @@ ToolSettings readToolSettings(const std::string& path) {
     const io::Settings file = io::readSettingsFile(path);
     const ToolSettings defaults;
     return ToolSettings{flag(file, kMagnifierKey, defaults.magnifier),
-                        flag(file, kShowResolutionKey, defaults.showResolution)};
+                        flag(file, kShowResolutionKey, defaults.showResolution),
+                        flag(file, kSnapToStrokesKey, defaults.snapToStrokes)};
 }
 
 void writeToolSettings(const std::string& path, const ToolSettings& settings) {
     io::Settings file = io::readSettingsFile(path);
     file.set(kMagnifierKey, settings.magnifier ? "1" : "0");
     file.set(kShowResolutionKey, settings.showResolution ? "1" : "0");
+    file.set(kSnapToStrokesKey, settings.snapToStrokes ? "1" : "0");
     io::writeSettingsFile(path, file);
 }
 

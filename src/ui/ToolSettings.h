@@ -8,6 +8,7 @@ namespace ui {
 struct ToolSettings {
     bool magnifier = true;
     bool showResolution = false;  // off: the point texts read as they always did
+    bool snapToStrokes = false;   // off: a point is taken where the pointer is
     bool operator==(const ToolSettings&) const = default;
 };
 
@@ -17,7 +18,7 @@ std::string settingsFilePath();
 // A missing or damaged file, or a value that is neither "1" nor "0", gives
 // the default of that choice.
 ToolSettings readToolSettings(const std::string& path);
-// Writes both choices into what the file holds now, so that keys another
+// Writes every choice into what the file holds now, so that keys another
 // part of the program wrote since the start survive.
 void writeToolSettings(const std::string& path, const ToolSettings& settings);
 

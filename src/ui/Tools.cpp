@@ -1,5 +1,5 @@
 // The Tools menu: the magnifier at the pointer, the resolution of the point
-// texts, and placing the pointer from the keyboard.
+// texts, snapping to strokes, and placing the pointer from the keyboard.
 #include <algorithm>
 #include <cstring>
 
@@ -31,16 +31,19 @@ void MainWindow::addToolsMenu(const ToolSettings& settings) {
     auto changed = [this] { runShowingFailures([this] { toolChanged(); }); };
     c.magnifier = &c.tools->add("Magnifier", changed);
     c.showResolution = &c.tools->add("Show resolution", changed);
-    for (platform::MenuItem* item : {c.magnifier, c.showResolution}) item->autoCheck = true;
+    c.snapToStrokes = &c.tools->add("Snap to strokes", changed);
+    for (platform::MenuItem* item : {c.magnifier, c.showResolution, c.snapToStrokes}) item->autoCheck = true;
     c.magnifier->checked = settings.magnifier;
     c.showResolution->checked = settings.showResolution;
+    c.snapToStrokes->checked = settings.snapToStrokes;
 }
 
 // The choice is shown first and kept next: a settings file that cannot be
 // written is reported, and the choice holds for this run.
 void MainWindow::toolChanged() {
     redrawView();
-    writeToolSettings(settingsFilePath(), {contextMenu_.magnifier->checked, contextMenu_.showResolution->checked});
+    const ContextMenu& c = contextMenu_;
+    writeToolSettings(settingsFilePath(), {c.magnifier->checked, c.showResolution->checked, c.snapToStrokes->checked});
 }
 
 // The loupe is composed as the view is, over the frame that is complete but
@@ -64,7 +67,7 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
         drawOverlays({loupe_.overlays, state, false});
         loupe_.overlays.draw(square, {0, 0, view::kLoupeSize, view::kLoupeSize});
-        view::drawLoupeMarks(square, state, at);
+        view::drawLoupeMarks(square, state, snappedToStroke(at));  // where a mark would land
 
         loupe_.origin = view::loupeOrigin(pointer_.cursor, frame.width(), frame.height());
         saveUnderneath(frame, loupe_.origin, loupe_.underneath);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "&Capture" shows the screen pixel for pixel under the red frame; the wheel
 # and the plus and minus keys zoom about the pointer; a new capture does not
-# contain the window; Ctrl+C copies the view; Escape hides the window.
+# contain the window; Ctrl+C copies the view; Escape hides the window; the
+# tray menu's item captures too.
 source "$(dirname "$0")/common.sh"
 start_suite
 W=$SCREEN_W H=$SCREEN_H
@@ -120,4 +121,9 @@ driver key ESC
 driver wait-hidden "$CLASS" 5 || fail "the window did not hide on Escape"
 driver screenshot hidden.bmp
 driver bmp-compare hidden.bmp pattern.bmp 0 0 "$W" "$H" >/dev/null || fail "something of the window stayed on the screen"
+
+step "the tray menu's \"&Capture\" (the hotkey after a tab in its caption) captures again"
+recapture tray_menu "&Capture"
+driver screenshot menu-capture.bmp
+expect_picture_unchanged menu-capture.bmp "the capture from the tray menu"
 finish

@@ -266,7 +266,8 @@ recapture() {  # trigger command...
 
 # Opens the picture's context menu with a right click at (CONTEXT_X,
 # CONTEXT_Y) and chooses the item with that caption, as the program shows
-# it; more captions walk into submenus: context_menu "X Axis" "Mark".
+# it (a caption that carries a shortcut after a tab is named by the part
+# before it too); more captions walk into submenus: context_menu "X Axis" "Mark".
 CONTEXT_X=700
 CONTEXT_Y=150
 context_menu() {  # caption...

@@ -5,6 +5,7 @@
 # marked after five zoom steps in, on the middle of that pixel's block as
 # the view shows it, reads (10, 15).
 source "$(dirname "$0")/common.sh"
+start_suite
 
 start_resident
 capture_chart

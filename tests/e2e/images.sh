@@ -8,6 +8,7 @@
 # under Wine, which does not carry a drop's memory block across processes:
 # the backend tests drop files on a window of their own.)
 source "$(dirname "$0")/common.sh"
+start_suite
 
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 w reg delete "$RUN_KEY" /v Velmora /f >/dev/null 2>&1 || true
@@ -61,9 +62,9 @@ recapture xdo key ctrl+alt+shift+v
 step "\"Start with Windows\" writes the Run value and removes it again"
 driver key ESC
 driver wait-hidden "$CLASS" 5 || fail "Escape did not hide the capture"
-tray_menu "$T_START_WITH_WINDOWS"
+tray_menu "Start with Windows"
 run_value=$(w reg query "$RUN_KEY" /v Velmora 2>/dev/null | tr -d '\r' | sed -n 's/^ *Velmora *REG_SZ *//p')
 expect_eq "$run_value" "\"$(winpath "$VELMORA_EXE")\"" "the Run value"
-tray_menu "$T_START_WITH_WINDOWS"
+tray_menu "Start with Windows"
 ! w reg query "$RUN_KEY" /v Velmora >/dev/null 2>&1 || fail "the Run value is still there"
 finish

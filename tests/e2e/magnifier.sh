@@ -6,6 +6,7 @@
 # choices come back after a restart.
 E2E_OWN_SETTINGS=1  # this suite starts from no settings file, and keeps what the program writes
 source "$(dirname "$0")/common.sh"
+start_suite
 
 find_settings_file
 rm -f "$SETTINGS_FILE"
@@ -47,7 +48,7 @@ expect_eq "$(driver bmp-pixel flipped.bmp $((RX + 24)) 424)" "$(driver bmp-pixel
 
 step "an X axis dragged with the mouse and finished with the arrow keys"
 capture_chart
-context_menu "$M_XAXIS_MARK"
+context_menu "X Axis" Mark
 mouse_move 200 600
 xdo mousedown 1
 for i in 1 2 3 4 5 6 7 8 9 10; do pointer_to $((200 + 79 * i)) $((600 + i * 3 / 10)); done
@@ -61,11 +62,11 @@ expect_eq "$(driver bmp-count x-axis.bmp FFFFFF 200 600 1000 601)" 800 "inverted
 expect_eq "$(driver bmp-pixel x-axis.bmp 1000 600)" 000000 "the X axis's last pixel, where the keys left it"
 
 step "the rest of the calibration"
-draw_axis "$M_YAXIS_MARK" 200 600 200 200
-edit_value $X0_LABEL 0 10
-edit_value $X1_LABEL 1 110
-edit_value $Y0_LABEL 0 5
-edit_value $Y1_LABEL 1 55
+draw_axis "Y Axis" 200 600 200 200
+edit_value x0 0 10
+edit_value x1 1 110
+edit_value y0 0 5
+edit_value y1 1 55
 
 step "Enter marks the point the arrow keys reached"
 mouse_move 596 403
@@ -79,7 +80,7 @@ expect_cross marked.bmp 600 400
 expect_point_values marked.bmp 600 400 "X: 60 " "Y: 30 "
 
 step "Tools > Show resolution: each value with its resolution"
-context_menu "$M_TOOLS_RESOLUTION"
+context_menu Tools "Show resolution"
 mouse_move 640 700
 driver screenshot resolution.bmp
 # Half a picture pixel of 1/8 data unit, to two digits; the drawn texts are
@@ -91,7 +92,7 @@ grep -q '^Magnifier=0' "$SETTINGS_FILE" || fail "no Magnifier=0 in $(cat "$SETTI
 grep -q '^ShowResolution=1' "$SETTINGS_FILE" || fail "no ShowResolution=1 in $(cat "$SETTINGS_FILE")"
 
 step "after a restart: no loupe, resolution texts"
-tray_menu "$T_EXIT"
+tray_menu "&Exit"
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
 start_resident
 capture_chart

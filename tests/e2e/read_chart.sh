@@ -88,6 +88,10 @@ driver screenshot symbol.bmp
 expect_point_values symbol.bmp 600 400 "t: 60 s" "Y: 30 "
 
 step "a pointer path across labels and the marked point shows what a full redraw shows"
+label_at x1 110
+X1_LABEL="$LABEL_X $LABEL_Y"
+label_at y1 55
+Y1_LABEL="$LABEL_X $LABEL_Y"
 for p in "560 380" "600 400" "640 420" "$X1_LABEL" "1000 640" "$Y1_LABEL" "230 220" "700 450"; do
     mouse_move $p
 done

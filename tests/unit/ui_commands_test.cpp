@@ -26,12 +26,14 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));
     std::vector<std::string> tools;
     for (const auto& item : menu.tools->items) tools.push_back(item->caption);
-    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution"}));
+    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution", "Snap to strokes"}));
     EXPECT_TRUE(menu.showHelp->checked && menu.showAxes->checked && menu.liveView->checked);
     EXPECT_FALSE(menu.transparentValues->checked || menu.fullScreen->checked);
     EXPECT_TRUE(menu.magnifier->checked && menu.magnifier->autoCheck);
     EXPECT_FALSE(menu.showResolution->checked);
     EXPECT_TRUE(menu.showResolution->autoCheck);
+    EXPECT_FALSE(menu.snapToStrokes->checked);
+    EXPECT_TRUE(menu.snapToStrokes->autoCheck);
 }
 
 TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
@@ -52,6 +54,7 @@ TEST_F(CommandsTest, WhichCommandsChangeTheChart) {
         {"Show help", m.showHelp, true},           {"Show axes", m.showAxes, true},
         {"Transparent", m.transparentValues, true}, {"Live view", m.liveView, true},
         {"Magnifier", m.magnifier, false},         {"Show resolution", m.showResolution, false},
+        {"Snap to strokes", m.snapToStrokes, false},
     };
     saveAs("which.chart");  // from here on "Save chart" makes the chart unchanged again
     for (const Case& c : cases) {

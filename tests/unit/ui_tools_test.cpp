@@ -330,14 +330,18 @@ TEST_F(ToolsTest, ChoicesComeBackAfterARestartBesideOtherKeys) {
         writeSettings("[Velmora]\r\nHotkey=Ctrl+F9\r\n");  // written by another part meanwhile
         w.contextMenu().magnifier->click();
         w.contextMenu().showResolution->click();
+        w.contextMenu().snapToStrokes->click();
         stop();
     }
-    EXPECT_EQ(settingsText(), "[Velmora]\r\nHotkey=Ctrl+F9\r\nMagnifier=0\r\nShowResolution=1\r\n");
+    EXPECT_EQ(settingsText(),
+              "[Velmora]\r\nHotkey=Ctrl+F9\r\nMagnifier=0\r\nShowResolution=1\r\nSnapToStrokes=1\r\n");
     Window& w = start();
     EXPECT_FALSE(w.contextMenu().magnifier->checked);
     EXPECT_TRUE(w.contextMenu().showResolution->checked);
+    EXPECT_TRUE(w.contextMenu().snapToStrokes->checked);
     key(kVkM);
-    EXPECT_EQ(settingsText(), "[Velmora]\r\nHotkey=Ctrl+F9\r\nMagnifier=1\r\nShowResolution=1\r\n");
+    EXPECT_EQ(settingsText(),
+              "[Velmora]\r\nHotkey=Ctrl+F9\r\nMagnifier=1\r\nShowResolution=1\r\nSnapToStrokes=1\r\n");
 }
 
 TEST_F(ToolsTest, DamagedOrStrangeSettingsGiveTheDefaultsSilently) {
@@ -348,6 +352,7 @@ TEST_F(ToolsTest, DamagedOrStrangeSettingsGiveTheDefaultsSilently) {
         Window& w = start();
         EXPECT_TRUE(w.contextMenu().magnifier->checked);
         EXPECT_FALSE(w.contextMenu().showResolution->checked);
+        EXPECT_FALSE(w.contextMenu().snapToStrokes->checked);
         EXPECT_TRUE(desk().errorMessages.empty() && desk().standardErrors.empty());
         stop();
     }

@@ -56,6 +56,7 @@ struct ListWindowState {
     bool visible = false;
     platform::Bounds bounds{0, 0, 400, 300};
     platform::ListWindowEvents* events = nullptr;  // to drive it as the user
+    platform::MenuItem* contextMenu = nullptr;     // its right-click menu
 };
 
 struct MenuPopup {
@@ -93,6 +94,8 @@ struct Desktop {
     platform::Point cursor;                      // the mouse cursor, screen coordinates
     std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates
     bool shiftHeld = false;                      // the Shift key, as mouse moves report it
+    bool escapeHeld = false;                     // the Escape key, as a long computation polls it
+    int paintPumps = 0;                          // keepWindowsPainted calls
 
     // Menus. Each popupMenu call is recorded; onPopup, when set, plays the
     // user (for example by calling click() on an item).

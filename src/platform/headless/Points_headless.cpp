@@ -34,6 +34,7 @@ public:
     void setSelection(const std::vector<size_t>& rows) override { state().selection = rows; }
     void setEmptyText(const std::string& text) override { state().emptyText = text; }
     void setHints(const std::string& text) override { state().hints = text; }
+    void setContextMenu(MenuItem* menu) override { state().contextMenu = menu; }
     void show() override { state().visible = true; }
     void hide() override { state().visible = false; }
     bool visible() const override { return state().visible; }

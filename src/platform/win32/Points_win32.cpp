@@ -10,6 +10,7 @@
 #include "platform/ClipboardText.h"
 #include "platform/Input.h"
 #include "platform/ListWindow.h"
+#include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/FormWindow_win32.h"
@@ -49,7 +50,8 @@ constexpr int kHintsHeight = 36;
 
 class Win32ListWindow final : public ListWindow, private win32::FormWindow {
 public:
-    Win32ListWindow(NativeWindow& owner, const std::string& caption, ListWindowEvents& events) : events_(events) {
+    Win32ListWindow(NativeWindow& owner, const std::string& caption, ListWindowEvents& events)
+        : owner_(owner), events_(events) {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&init);
         create(reinterpret_cast<HWND>(owner.nativeHandle()), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -98,6 +100,7 @@ public:
         hints_ = win32::widen(text);
         showHints();
     }
+    void setContextMenu(MenuItem* menu) override { contextMenu_ = menu; }
     void show() override { ShowWindow(handle(), SW_SHOWNOACTIVATE); }
     void hide() override { ShowWindow(handle(), SW_HIDE); }
     bool visible() const override { return IsWindowVisible(handle()) != FALSE; }
@@ -171,6 +174,9 @@ private:
                 if (key == 'A' && GetKeyState(VK_CONTROL) < 0) events_.onSelectAll();
                 return true;
             }
+            case NM_RCLICK:
+                if (contextMenu_) popupMenu(owner_, *contextMenu_, cursorScreenPosition());
+                return true;
             case NM_DBLCLK: {
                 auto* item = reinterpret_cast<NMITEMACTIVATE*>(header);
                 if (item->iItem >= 0) events_.onCellDoubleClick(item->iItem, item->iSubItem);
@@ -200,7 +206,9 @@ private:
         }
     }
 
+    NativeWindow& owner_;
     ListWindowEvents& events_;
+    MenuItem* contextMenu_ = nullptr;
     HWND list_ = nullptr;
     HWND hintsLabel_ = nullptr;
     size_t columnCount_ = 0;

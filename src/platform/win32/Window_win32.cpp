@@ -29,6 +29,7 @@ const wchar_t* cursorResource(CursorShape shape) {
     switch (shape) {
         case CursorShape::Arrow: return IDC_ARROW;
         case CursorShape::IBeam: return IDC_IBEAM;
+        case CursorShape::Wait: return IDC_WAIT;
         case CursorShape::Cross: break;
     }
     return IDC_CROSS;

@@ -553,7 +553,7 @@ const Command kCommands[] = {
     {L"menu-items", 0, menuItems, "SEC",
      "prints the open popup menus and their items"},
     {L"menu-pick", 1, menuPick, "CAPTION...",
-     "chooses the item of the open popup menu with that caption by keys; more captions walk into submenus"},
+     "chooses the item of the open popup menu with that caption (whole, or the part before a tab) by keys; more captions walk into submenus"},
     // Pictures and input
     {L"show", 1, show, "pattern|chart|FILE.bmp",
      "a borderless window over the whole desktop showing the picture, until it is closed or killed"},

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "common.h"
 #include "input.h"
@@ -106,10 +107,17 @@ const Menu* findMenu(const Snapshot& s, uint64_t handle) {
     return nullptr;
 }
 
+// An item's caption may carry its shortcut after a tab ("&Capture\tCtrl+V"):
+// either the whole caption or the part before the tab names the item.
+bool captionMatches(const std::wstring& wanted, const wchar_t* caption) {
+    const std::wstring whole = caption;
+    return wanted == whole || wanted == whole.substr(0, whole.find(L'\t'));
+}
+
 int indexOf(const Snapshot& s, const Menu& menu, const std::wstring& caption) {
     for (uint32_t i = 0; i < menu.itemCount; ++i) {
         const Item& item = s.items[menu.firstItem + i];
-        if (!isSeparator(item) && caption == item.caption) return int(i);
+        if (!isSeparator(item) && captionMatches(caption, item.caption)) return int(i);
     }
     return -1;
 }

@@ -17,7 +17,9 @@ int runVelmora() {
         return 0;
     }
     if (const auto running = platform::findWindowByClass(ui::kMainWindowClass)) {
-        // The running instance has a current folder of its own.
+        // The running instance has a current folder of its own. This start
+        // ends either way: a first instance that does not answer in time is
+        // busy or hung, and waiting on would only pile up starts behind it.
         if (!args.empty()) platform::sendCopyData(*running, io::handoffPayload(platform::fullPath(args.front())));
         return 0;
     }

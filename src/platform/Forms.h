@@ -18,8 +18,11 @@ std::optional<std::string> runValueEditor(Point topLeft, const std::string& text
 
 // "Axis properties": "Symbol" and "Unit" edit boxes of at most 255
 // characters, "OK" (default) and "Cancel". True for OK, with the edited
-// texts written back (UTF-8).
-bool runAxisPropertiesDialog(std::string& symbol, std::string& unit);
+// texts written back (UTF-8). On OK, refusal is asked first: a text it
+// returns is shown in the error message box and the dialog stays open with
+// the texts as they are; an empty one lets OK close it.
+using AxisTextsRefusal = std::function<std::string(const std::string& symbol, const std::string& unit)>;
+bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisTextsRefusal& refusal);
 
 // The About box: white, single fixed border with only the system-menu
 // button, centred, client 251 × 193, caption "About", product name,

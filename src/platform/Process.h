@@ -23,8 +23,10 @@ std::optional<std::string> environmentVariable(const std::string& name);
 // A top-level window of that class (no window name), or none.
 std::optional<uintptr_t> findWindowByClass(const std::string& className);
 
-// SendMessage WM_COPYDATA with dwData 0, cbData = data.size(), lpData = data;
-// returns when the receiver has handled it.
-void sendCopyData(uintptr_t window, const std::vector<uint8_t>& data);
+// WM_COPYDATA with dwData 0, cbData = data.size(), lpData = data. Waits at
+// most kCopyDataTimeoutMs for the receiver's answer, none when it is hung;
+// true when it answered.
+inline constexpr int kCopyDataTimeoutMs = 5000;
+bool sendCopyData(uintptr_t window, const std::vector<uint8_t>& data);
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
     // A close request (close box, Alt+F4, system close, or close()). True lets
     // the window be destroyed, which ends the message loop.
     virtual bool onCloseRequest() = 0;
+    // A hand-off from a second start (WM_COPYDATA). The backend keeps it
+    // until the main message loop runs with no modal run open, and of those
+    // that arrive meanwhile delivers only the latest (see WaitingHandoff).
     virtual void onCopyData(const uint8_t* data, uint32_t byteCount) = 0;
 };
 
@@ -67,7 +70,8 @@ public:
 std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, const std::string& caption,
                                                  WindowEvents& events);
 
-// Runs the message loop until the main window has been destroyed.
+// Runs the message loop until the main window has been destroyed. Between
+// two messages it delivers a waiting hand-off.
 void runMessageLoop();
 
 }  // namespace platform

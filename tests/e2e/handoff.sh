@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A second start with a path hands it to the running instance and waits for
-# it: a missing file brings up the running instance's error box; a chart
-# shows windowed and centred, also over a chart with unsaved changes,
-# without a question; of two paths only the first travels.
+# A second start with a path hands it to the running instance and ends
+# without waiting for the load: a missing file brings up the running
+# instance's error box; a chart shows windowed and centred, also over a
+# chart with unsaved changes, without a question; of two paths only the
+# first travels.
 source "$(dirname "$0")/common.sh"
 start_suite
 
@@ -21,12 +22,11 @@ second_start() {  # args...: in the background, as the shell would start it
 
 start_resident
 
-step "a missing file: the running instance reports it; the second start waits"
+step "a missing file: the running instance reports it; the second start does not wait for the box"
 second_start "$MISSING"
 expect_message "Cannot open file \"$MISSING\""
-process_alive "$SECOND" || fail "the second start ended before the running instance had handled the path"
+wait_exit "$SECOND" 10 || fail "the second start waited for the running instance's box"
 answer_message RETURN
-wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
 driver wait-hidden "$CLASS" 0 || fail "the failed load showed the window"
 
 step "a chart: shown windowed and centred, without a message"
@@ -52,7 +52,7 @@ driver wait-hidden "$CLASS" 5 || fail "Escape after the load asked or did not hi
 step "of two paths only the first is handed over"
 second_start "$MISSING" "$SAMPLE"
 expect_message "Cannot open file \"$MISSING\""
-answer_message RETURN
 wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
+answer_message RETURN
 driver wait-hidden "$CLASS" 0 || fail "the second path was loaded"
 finish

@@ -66,8 +66,7 @@ SECOND=$!
 VELMORA_PIDS+=("$SECOND")
 expect_message "-UpdateRegister"
 expect_message "Cannot open file"
-process_alive "$SECOND" || fail "the second start did not wait for the running instance to handle the path"
+wait_exit "$SECOND" 10 || fail "the second start waited for the running instance's box"
 answer_message RETURN
-wait_exit "$SECOND" 10 || fail "the second start did not end after the hand-off"
 [ -z "$(association)" ] || fail "-UpdateRegister wrote the association"
 finish

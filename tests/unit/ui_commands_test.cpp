@@ -113,12 +113,12 @@ TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
     CalibrationAxis axis(true);
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
         symbol = "Temperature";
-        unit = "\xC2\xB0" "C \xE2\x82\xAC \xE2\x86\x92";  // degree sign, euro, arrow
+        unit = "\xC2\xB0" "C \xE2\x82\xAC";  // degree sign, euro
         return true;
     };
     ui::editAxisSymbolAndUnit(axis);
     EXPECT_EQ(axis.axisSymbol, "Temperature");
-    EXPECT_EQ(axis.axisUnit, "\xB0" "C \x80 ?") << "code page 1252, arrow replaced";
+    EXPECT_EQ(axis.axisUnit, "\xB0" "C \x80") << "code page 1252";
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {
         EXPECT_EQ(symbol, "Temperature");
         symbol = "x";
@@ -127,6 +127,48 @@ TEST_F(CommandsTest, AxisPropertiesStoreOnlyOnOk) {
     };
     ui::editAxisSymbolAndUnit(axis);
     EXPECT_EQ(axis.axisSymbol, "Temperature");
+}
+
+TEST_F(CommandsTest, AxisPropertiesRefuseWhatTheCodePageCannotHoldAndStayOpen) {
+    struct Case {
+        std::string symbol, unit;
+        std::string named;  // each once, in order
+        bool several;
+    };
+    const Case cases[] = {
+        {"\xCE\xA9", "", "\xCE\xA9", false},                              // Omega
+        {"v", "\xD0\xBC/\xD1\x81", "\xD0\xBC\xD1\x81", true},             // Cyrillic m/s
+        {"\xCE\xA9x", "k\xCE\xA9\xE2\x86\x92", "\xCE\xA9\xE2\x86\x92", true},  // Omega twice, an arrow
+        {"\xF0\x9F\x98\x80", "\xC2\xB0" "C", "\xF0\x9F\x98\x80", false},  // beyond 16 bits; the degree sign holds
+    };
+    for (const Case& c : cases) {
+        desk().errorMessages.clear();
+        CalibrationAxis axis(true);
+        std::vector<std::pair<std::string, std::string>> shown;
+        desk().axisPropertiesDialog = [&](std::string& symbol, std::string& unit) {
+            shown.emplace_back(symbol, unit);
+            symbol = shown.size() == 1 ? c.symbol : "Ohm";
+            unit = shown.size() == 1 ? c.unit : "m/s";
+            return true;
+        };
+        ui::editAxisSymbolAndUnit(axis);
+        ASSERT_EQ(desk().errorMessages.size(), 1u) << c.symbol;
+        EXPECT_EQ(desk().errorMessages[0], std::string(c.several ? "The characters \"" : "The character \"") + c.named +
+                                               "\" cannot be stored in a chart file; use only characters of the "
+                                               "system's code page.");
+        ASSERT_EQ(shown.size(), 2u) << "the dialog stays open";
+        EXPECT_EQ(shown[1], std::make_pair(c.symbol, c.unit)) << "with the texts as the user left them";
+        EXPECT_EQ(axis.axisSymbol, "Ohm");
+        EXPECT_EQ(axis.axisUnit, "m/s");
+    }
+
+    CalibrationAxis axis(true);  // refused, then Cancel: nothing changes
+    desk().axisPropertiesDialog = [calls = 0](std::string& symbol, std::string&) mutable {
+        symbol = "\xCE\xA9";
+        return ++calls == 1;
+    };
+    ui::editAxisSymbolAndUnit(axis);
+    EXPECT_EQ(axis.axisSymbol, "X");
 }
 
 TEST_F(CommandsTest, AxisPropertiesKeepAtMost255BytesOfWholeCharacters) {

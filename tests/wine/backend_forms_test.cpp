@@ -80,12 +80,53 @@ TEST(AxisProperties, OkWritesTheTextsBackCancelKeepsThem) {
             else SendMessageW(FindWindowExW(dialog, nullptr, L"Button", L"Cancel"), BM_CLICK, 0, 0);
             return true;
         });
-        EXPECT_EQ(runAxisPropertiesDialog(symbol, unit), c.accepted);
+        EXPECT_EQ(runAxisPropertiesDialog(symbol, unit, {}), c.accepted);
         EXPECT_EQ(client.cx, 169);
         EXPECT_EQ(client.cy, 97);
         EXPECT_EQ(symbol, c.accepted ? "\xCF\x84" : "x");
         EXPECT_EQ(unit, c.accepted ? "s" : "mm");
     }
+}
+
+TEST(AxisProperties, ARefusedOkShowsItsBoxAndKeepsTheDialogOpen) {
+    std::string symbol = "x", unit = "mm";
+    const AxisTextsRefusal refusal = [](const std::string& s, const std::string&) {
+        return s == "\xCF\x84" ? std::string("No tau here.") : std::string();
+    };
+    int step = 0;
+    std::wstring boxText;
+    auto user = playUser([&] {
+        HWND dialog = FindWindowW(L"#32770", L"Axis properties");
+        if (!dialog || !IsWindowVisible(dialog)) return false;
+        HWND symbolEdit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+        if (step == 0) {  // OK with a text that is refused
+            step = 1;  // the box is open: this timer fires inside its loop too
+            SetWindowTextW(symbolEdit, L"\u03C4");
+            SendMessageW(dialog, WM_COMMAND, IDOK, 0);  // returns when the box has been closed
+            step = 2;
+            return false;
+        }
+        if (step == 1) return false;
+        SetWindowTextW(symbolEdit, L"t");  // the dialog is still there: OK again
+        SendMessageW(FindWindowExW(dialog, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+        return true;
+    });
+    auto closeBox = playUser([&] {  // the box runs its own loop; this timer still fires
+        HWND box = GetActiveWindow();
+        if (!box || box == FindWindowW(L"#32770", L"Axis properties")) return false;
+        HWND label = FindWindowExW(box, nullptr, L"Static", nullptr);
+        while (label && GetWindowTextLengthW(label) == 0) label = FindWindowExW(box, label, L"Static", nullptr);
+        if (!label) return false;
+        boxText.resize(static_cast<size_t>(GetWindowTextLengthW(label)) + 1);
+        boxText.resize(static_cast<size_t>(GetWindowTextW(label, boxText.data(), static_cast<int>(boxText.size()))));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    EXPECT_TRUE(runAxisPropertiesDialog(symbol, unit, refusal));
+    EXPECT_EQ(boxText, L"No tau here.");
+    EXPECT_EQ(step, 2) << "the second OK went to the same dialog";
+    EXPECT_EQ(symbol, "t");
+    EXPECT_EQ(unit, "mm");
 }
 
 TEST(AboutBox, ATimerClosesItAlsoDuringAModalRun) {

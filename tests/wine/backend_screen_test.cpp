@@ -72,18 +72,27 @@ protected:
     std::unique_ptr<NativeWindow> window;
 };
 
-TEST_F(NativeWindowTest, IsFoundByClassAndGetsCopyDataByteForByte) {
+TEST_F(NativeWindowTest, IsFoundByClassAndHandsTheLatestCopyDataToTheMainLoopByteForByte) {
     const auto found = findWindowByClass("VelmoraBackendTestWindow");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, window->nativeHandle());
     EXPECT_FALSE(findWindowByClass("VelmoraNoSuchWindowClass"));
 
     const std::vector<uint8_t> path = {'C', 0, ':', 0, '\\', 0, 0, 0};
-    sendCopyData(*found, path);
-    sendCopyData(*found, {});
-    ASSERT_EQ(events.copies.size(), 2u);
-    EXPECT_EQ(events.copies[0], path);
-    EXPECT_TRUE(events.copies[1].empty());
+    struct Case {
+        std::vector<uint8_t> first, latest;
+    };
+    for (const Case& c : {Case{{}, path}, Case{path, {}}}) {
+        events.copies.clear();
+        EXPECT_TRUE(sendCopyData(*found, c.first));
+        EXPECT_TRUE(sendCopyData(*found, c.latest));
+        pumpUntil([] { return false; }, 100);  // a nested loop, as a dialog's: it delivers nothing
+        EXPECT_TRUE(events.copies.empty());
+        PostQuitMessage(0);
+        runMessageLoop();
+        ASSERT_EQ(events.copies.size(), 1u);
+        EXPECT_EQ(events.copies[0], c.latest);
+    }
 }
 
 TEST_F(NativeWindowTest, BorderChangesKeepTheOuterBounds) {

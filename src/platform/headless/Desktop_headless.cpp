@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Menu.h"
 #include "platform/Process.h"
@@ -50,6 +51,15 @@ void runTimers(const int* interval) {
 }
 
 }  // namespace
+
+void receiveCopyData(const std::vector<uint8_t>& data) {
+    desktop().window.handoff.put(data.data(), static_cast<uint32_t>(data.size()));
+}
+
+void messageLoopTurn() {
+    auto& w = desktop().window;
+    if (w.events) w.handoff.deliverUnlessModal(*w.events);
+}
 
 void fireTimers() { runTimers(nullptr); }
 void fireTimers(int intervalMs) { runTimers(&intervalMs); }
@@ -172,6 +182,7 @@ public:
         desktop().aboutVisible = true;
     }
     void showModal() override {
+        headless::OpenModalRun modal;
         ++desktop().aboutModalRuns;
         desktop().aboutVisible = true;
         if (desktop().onAboutModal) desktop().onAboutModal();
@@ -203,6 +214,7 @@ void runMessageLoop() {}
 void popupMenu(NativeWindow&, MenuItem& menu, Point screen) {
     if (menu.onOpen) menu.onOpen();
     desktop().popups.push_back({&menu, screen});
+    headless::OpenModalRun modal;
     if (desktop().onPopup) desktop().onPopup(menu);
 }
 
@@ -245,7 +257,10 @@ std::optional<uintptr_t> findWindowByClass(const std::string& className) {
     return it->second;
 }
 
-void sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) { desktop().copyDataSent.emplace_back(window, data); }
+bool sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) {
+    desktop().copyDataSent.emplace_back(window, data);
+    return true;
+}
 
 void copyBitmapToClipboard(const Bitmap& bitmap) {
     desktop().clipboard = bitmap.clone();
@@ -266,27 +281,45 @@ std::string systemFolder() { return "C:\\windows\\system32"; }
 
 std::optional<std::string> runValueEditor(Point topLeft, const std::string& text) {
     desktop().valueEditorCalls.push_back({topLeft, text});
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().valueEditorAnswers);
 }
 
-bool runAxisPropertiesDialog(std::string& symbol, std::string& unit) {
-    return desktop().axisPropertiesDialog ? desktop().axisPropertiesDialog(symbol, unit) : false;
+bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisTextsRefusal& refusal) {
+    headless::OpenModalRun modal;
+    const auto user = desktop().axisPropertiesDialog;
+    if (!user) return false;
+    std::string editedSymbol = symbol, editedUnit = unit;
+    for (int refused = 0; refused < headless::Desktop::kAxisDialogRefusals; ++refused) {
+        if (!user(editedSymbol, editedUnit)) return false;
+        const std::string message = refusal ? refusal(editedSymbol, editedUnit) : std::string();
+        if (message.empty()) {
+            symbol = editedSymbol;
+            unit = editedUnit;
+            return true;
+        }
+        showErrorMessage(message);
+    }
+    return false;
 }
 
 std::unique_ptr<AboutBox> createAboutBox(const AboutContent&) { return std::make_unique<HeadlessAbout>(); }
 
 std::optional<Font> runFontDialog(const Font& font) {
     desktop().fontDialogCalls.push_back(font);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().fontDialogAnswers);
 }
 
 std::optional<std::string> runOpenDialog(const FileDialogOptions& options) {
     desktop().openDialogCalls.push_back(options);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().openDialogAnswers);
 }
 
 std::optional<std::string> runSaveDialog(const FileDialogOptions& options) {
     desktop().saveDialogCalls.push_back(options);
+    headless::OpenModalRun modal;
     return takeAnswer(desktop().saveDialogAnswers);
 }
 

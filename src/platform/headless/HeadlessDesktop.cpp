@@ -18,18 +18,25 @@ void resetDesktop() { desktop() = Desktop{}; }  // timers belong to their owners
 
 namespace platform {
 
-void showErrorMessage(const std::string& message) { headless::desktop().errorMessages.push_back(message); }
+void showErrorMessage(const std::string& message) {
+    headless::desktop().errorMessages.push_back(message);
+    headless::OpenModalRun modal;
+}
 
 bool confirm(const std::string& question) {
     auto& d = headless::desktop();
     d.questions.push_back(question);
+    headless::OpenModalRun modal;
     if (d.answers.empty()) return false;
     const bool yes = d.answers.front();
     d.answers.pop_front();
     return yes;
 }
 
-void showStandardErrorBox(const std::string& text) { headless::desktop().standardErrors.push_back(text); }
+void showStandardErrorBox(const std::string& text) {
+    headless::desktop().standardErrors.push_back(text);
+    headless::OpenModalRun modal;
+}
 
 char decimalSeparator() { return headless::desktop().decimalSeparator; }
 

@@ -20,6 +20,8 @@
 #include "platform/Geometry.h"
 #include "platform/ListWindow.h"
 #include "platform/Menu.h"
+#include "platform/ModalRun.h"
+#include "platform/WaitingHandoff.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessImages.h"
 
@@ -39,6 +41,7 @@ struct WindowState {
     int bringToFrontCount = 0;
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;
+    platform::WaitingHandoff handoff;  // see receiveCopyData
     // A sizeable window's client area is its outer size less these.
     static constexpr int kFrameWidth = 16, kFrameHeight = 39;
 };
@@ -67,6 +70,11 @@ struct ValueEditorCall {
 };
 
 struct Desktop {
+    // Runs inside every modal run (message boxes, questions, menus, dialogs,
+    // the About box's modal run), once it is open: the test acts there as
+    // another program would while the user looks at the dialog.
+    std::function<void()> whileModal;
+
     // Locale, text and fonts.
     char decimalSeparator = '.';
     int pixelsPerInch = 96;
@@ -117,7 +125,12 @@ struct Desktop {
     // Dialogs: each call takes the next scripted answer; none left: Cancel.
     std::vector<ValueEditorCall> valueEditorCalls;
     std::deque<std::optional<std::string>> valueEditorAnswers;
+    // The user in "Axis properties": edits the texts and returns true for
+    // OK. An OK that is refused shows its box, and the dialog is played
+    // again with the texts as they were left; after kAxisDialogRefusals
+    // refusals in a row the user gives up with Cancel.
     std::function<bool(std::string& symbol, std::string& unit)> axisPropertiesDialog;
+    static constexpr int kAxisDialogRefusals = 16;
     std::vector<platform::Font> fontDialogCalls;
     std::deque<std::optional<platform::Font>> fontDialogAnswers;
     std::vector<platform::FileDialogOptions> openDialogCalls, saveDialogCalls;
@@ -133,6 +146,26 @@ struct Desktop {
 
 Desktop& desktop();
 void resetDesktop();
+
+// A modal run of the headless desktop: counted as the win32 backend counts
+// its own, and desktop().whileModal runs once it is open.
+class OpenModalRun {
+public:
+    OpenModalRun() {
+        if (const auto act = desktop().whileModal) act();  // a copy: the hook may replace itself
+    }
+
+private:
+    platform::ModalRun run_;
+};
+
+// WM_COPYDATA from a second start reaches the main window: it is kept there
+// as the win32 backend keeps it.
+void receiveCopyData(const std::vector<uint8_t>& data);
+// The main message loop's turn between two messages: a waiting hand-off is
+// delivered, unless a modal run is open (then the loop that turns is that
+// run's, not the main one).
+void messageLoopTurn();
 
 // Runs every enabled timer's handler once, in creation order.
 void fireTimers();

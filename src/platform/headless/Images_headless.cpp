@@ -62,6 +62,7 @@ std::unique_ptr<GlobalHotkey> registerGlobalHotkey(const Hotkey& hotkey, std::fu
 
 std::optional<Hotkey> runSettingsDialog(const Hotkey& current) {
     images().settingsDialogCalls.push_back(current);
+    headless::OpenModalRun modal;
     if (images().settingsDialogAnswers.empty()) return std::nullopt;
     auto answer = images().settingsDialogAnswers.front();
     images().settingsDialogAnswers.pop_front();

@@ -10,6 +10,7 @@
 
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/Font_win32.h"
+#include "platform/win32/Modal_win32.h"
 #include "platform/win32/Text_win32.h"
 
 namespace platform {
@@ -48,7 +49,11 @@ std::optional<std::string> runFileDialog(const FileDialogOptions& options, bool 
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    BOOL chosen = FALSE;
+    {
+        win32::ModalScope modal;
+        chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    }
     if (!chosen) return std::nullopt;
     return win32::narrow(std::wstring(file.data()));
 }
@@ -63,7 +68,12 @@ std::optional<Font> runFontDialog(const Font& font) {
     cf.lpLogFont = &logFont;
     cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     cf.rgbColors = win32::colorRefOf(font.Color);
-    if (!ChooseFontW(&cf)) return std::nullopt;
+    BOOL chosen = FALSE;
+    {
+        win32::ModalScope modal;
+        chosen = ChooseFontW(&cf);
+    }
+    if (!chosen) return std::nullopt;
     return win32::fontOf(logFont, cf.rgbColors);
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/Dialogs.h"
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/FormWindow_win32.h"
 #include "platform/win32/Modal_win32.h"
@@ -76,8 +77,11 @@ private:
 
 class AxisPropertiesDialog : public win32::FormWindow {
 public:
-    AxisPropertiesDialog(const std::string& symbol, const std::string& unit)
-        : symbol_(win32::widen(symbol)), unit_(win32::widen(unit)), font_(win32::makeFont(L"Tahoma", -11, false)) {
+    AxisPropertiesDialog(const std::string& symbol, const std::string& unit, const AxisTextsRefusal& refusal)
+        : symbol_(win32::widen(symbol)),
+          unit_(win32::widen(unit)),
+          refusal_(refusal),
+          font_(win32::makeFont(L"Tahoma", -11, false)) {
         create(win32::mainWindowHandle(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_EX_DLGMODALFRAME,
                L"Axis properties");
     }
@@ -120,13 +124,14 @@ private:
 
     bool onMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) override {
         if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            result = TRUE;
             if (LOWORD(wParam) == IDOK) {
                 symbol_ = windowText(symbolEdit_);
                 unit_ = windowText(unitEdit_);
+                if (refused()) return true;
                 accepted_ = true;
             }
             if (loop_) loop_->end();
-            result = TRUE;
             return true;
         }
         if (msg == WM_CLOSE) {
@@ -137,7 +142,20 @@ private:
         return false;
     }
 
+    // Shows the refusal, if any, over the dialog, which stays open.
+    bool refused() {
+        if (!refusal_) return false;
+        const std::string message = refusal_(win32::narrow(symbol_), win32::narrow(unit_));
+        if (message.empty()) return false;
+        showErrorMessage(message);
+        const HWND edit = refusal_(win32::narrow(symbol_), "").empty() ? unitEdit_ : symbolEdit_;
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        return true;
+    }
+
     std::wstring symbol_, unit_;
+    const AxisTextsRefusal& refusal_;
     win32::UniqueFont font_;
     HWND symbolEdit_ = nullptr, unitEdit_ = nullptr;
     win32::ModalLoop* loop_ = nullptr;
@@ -151,8 +169,8 @@ std::optional<std::string> runValueEditor(Point topLeft, const std::string& text
     return editor.run();
 }
 
-bool runAxisPropertiesDialog(std::string& symbol, std::string& unit) {
-    AxisPropertiesDialog dialog(symbol, unit);
+bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisTextsRefusal& refusal) {
+    AxisPropertiesDialog dialog(symbol, unit, refusal);
     return dialog.run(symbol, unit);
 }
 

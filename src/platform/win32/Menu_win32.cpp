@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/Handles_win32.h"
+#include "platform/win32/Modal_win32.h"
 #include "platform/win32/Text_win32.h"
 
 namespace platform {
@@ -55,9 +56,14 @@ void popupMenu(NativeWindow& owner, MenuItem& menu, Point screen) {
     // Without the foreground the menu would not close when the user clicks
     // elsewhere (a tray menu opens while the window is hidden).
     SetForegroundWindow(window);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        popup.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y,
-        0, window, nullptr));
+    UINT chosen = 0;
+    {
+        win32::ModalScope modal;
+        chosen = static_cast<UINT>(TrackPopupMenu(popup.get(),
+                                                  TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
+                                                      TPM_NONOTIFY,
+                                                  screen.x, screen.y, 0, window, nullptr));
+    }
     PostMessageW(window, WM_NULL, 0, 0);
     popup.reset();
 

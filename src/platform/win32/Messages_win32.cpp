@@ -4,12 +4,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "platform/win32/Modal_win32.h"
 #include "platform/win32/Text_win32.h"
 
 namespace platform {
 
 namespace {
 int messageBox(const std::string& text, UINT type) {
+    win32::ModalScope modal;
     return MessageBoxW(GetActiveWindow(), win32::widen(text).c_str(), win32::applicationTitleW().c_str(), type);
 }
 }  // namespace

@@ -16,6 +16,10 @@ std::vector<HWND>& modelessDialogs() {
 }
 }  // namespace
 
+ModalScope::~ModalScope() {
+    if (const HWND main = mainWindowHandle()) PostMessageW(main, kWakeMainLoopMessage, 0, 0);
+}
+
 ModalLoop::ModalLoop() {
     const HWND main = mainWindowHandle();
     if (main && IsWindowEnabled(main)) {

@@ -9,7 +9,28 @@
 #include <functional>
 #include <string>
 
+#include "platform/ModalRun.h"
+
 namespace win32 {
+
+// A modal run of the system's (a message box, a common dialog, a menu) or
+// ours. When it ends the main loop is woken: a hand-off that arrived
+// meanwhile waits for the main loop, and the run's own loop may have taken
+// the wake-up posted for it.
+class ModalScope {
+public:
+    ModalScope() = default;
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    platform::ModalRun run_;
+};
+
+// Posted to the main window to make the main loop take its turn; the window
+// procedure does nothing with it.
+constexpr UINT kWakeMainLoopMessage = WM_APP + 2;
 
 class ModalLoop {
 public:
@@ -29,6 +50,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
+    ModalScope scope_;
     HWND disabled_ = nullptr;
     bool ended_ = false;
 };

@@ -53,13 +53,18 @@ std::optional<uintptr_t> findWindowByClass(const std::string& className) {
     return reinterpret_cast<uintptr_t>(found);
 }
 
-void sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) {
+bool sendCopyData(uintptr_t window, const std::vector<uint8_t>& data) {
     if (data.size() > std::numeric_limits<DWORD>::max()) throw std::length_error("The data to hand over is too large");
     COPYDATASTRUCT cds{};
     cds.dwData = 0;
     cds.cbData = static_cast<DWORD>(data.size());
     cds.lpData = data.empty() ? nullptr : const_cast<uint8_t*>(data.data());
-    SendMessageW(reinterpret_cast<HWND>(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+    // The receiver only keeps the path and answers at once, also inside a
+    // dialog; one that is busy or hung must not keep this start waiting.
+    // SMTO_BLOCK: this start has no windows of its own to serve meanwhile.
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(reinterpret_cast<HWND>(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds),
+                               SMTO_BLOCK | SMTO_ABORTIFHUNG, kCopyDataTimeoutMs, &answer) != 0;
 }
 
 }  // namespace platform

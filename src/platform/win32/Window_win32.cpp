@@ -3,10 +3,13 @@
 // The main window is one top-level window whose client area is the paint
 // box; native messages become WindowEvents calls, each run through
 // runKeepingExceptionsInside so that no exception crosses the window
-// procedure.
+// procedure. A hand-off (WM_COPYDATA) is only kept there: the sender gets
+// its answer at once, also while a dialog runs, and the main loop delivers
+// it between two messages, where no nested loop can be running.
 #include <windows.h>
 #include <windowsx.h>
 
+#include "platform/WaitingHandoff.h"
 #include "platform/Window.h"
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/Handles_win32.h"
@@ -147,6 +150,14 @@ public:
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
     uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
 
+    static Win32NativeWindow* of(HWND hwnd) {
+        return hwnd ? reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+    }
+
+    void deliverWaitingHandoff() {
+        if (handoff_.waiting()) win32::runKeepingExceptionsInside([&] { handoff_.deliverUnlessModal(events_); });
+    }
+
 private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCCREATE) {
@@ -154,7 +165,7 @@ private:
             self->hwnd_ = hwnd;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
-        auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        Win32NativeWindow* self = of(hwnd);
         if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
         return self->handle(msg, wParam, lParam);
     }
@@ -264,9 +275,11 @@ private:
                     data = static_cast<const uint8_t*>(cds->lpData);
                     count = static_cast<uint32_t>(cds->cbData);
                 }
-                win32::runKeepingExceptionsInside([&] { events_.onCopyData(data, count); });
+                win32::runKeepingExceptionsInside([&] { handoff_.put(data, count); });
+                PostMessageW(hwnd, win32::kWakeMainLoopMessage, 0, 0);
                 return TRUE;
             }
+            case win32::kWakeMainLoopMessage: return 0;
             default: break;
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -277,6 +290,7 @@ private:
     CursorShape cursor_ = CursorShape::Cross;
     bool trackingLeave_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
+    WaitingHandoff handoff_;
 };
 
 }  // namespace
@@ -288,7 +302,9 @@ std::unique_ptr<NativeWindow> createNativeWindow(const std::string& className, c
 
 void runMessageLoop() {
     MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (Win32NativeWindow* main = Win32NativeWindow::of(win32::mainWindowHandle())) main->deliverWaitingHandoff();
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
         if (win32::dispatchToModelessDialog(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

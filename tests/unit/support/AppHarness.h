@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "io/Handoff.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowTestAccess.h"
@@ -86,6 +87,11 @@ protected:
     }
     // "Save chart" of a chart saved before: no dialog.
     void saveAgain() { window->contextMenu().saveChart->click(); }
+
+    // A second start hands a path over: it waits in the window until the
+    // main loop's next turn with no modal run open.
+    void handOver(const std::string& path) { headless::receiveCopyData(io::handoffPayload(path)); }
+    void turnMessageLoop() { headless::messageLoopTurn(); }
 
     const platform::Bitmap& frame() { return desk().window.lastFrame; }
 

@@ -55,6 +55,24 @@ void readWhole(const std::string& path) {
     benchmark::DoNotOptimize(buffer.get());
 }
 
+// The same bytes placed as the load must place them: the file's bytes from
+// skip on, read into fresh memory aligned for pixels. The pixels of a chart
+// file start at an odd offset (after its header), so the kernel's copy from
+// the file cache runs with source and target out of step; a read from offset
+// 0 has them in step and copies faster. The header is read first, as the
+// load reads it.
+void readFromOffset(const std::string& path, size_t skip) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const size_t size = static_cast<size_t>(::lseek(fd, 0, SEEK_END));
+    std::unique_ptr<uint8_t[]> header(new uint8_t[skip]);
+    std::unique_ptr<uint32_t[]> buffer(new uint32_t[(size - skip + 3) / 4]);
+    if (::pread(fd, header.get(), skip, 0) != static_cast<ssize_t>(skip) ||
+        ::pread(fd, buffer.get(), size - skip, static_cast<off_t>(skip)) != static_cast<ssize_t>(size - skip))
+        throw std::runtime_error("short read");
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer.get());
+}
+
 void copyFile(const std::string& source, const std::string& target, std::vector<char>& buffer) {
     std::FILE* in = std::fopen(source.c_str(), "rb");
     std::FILE* out = std::fopen(target.c_str(), "wb");
@@ -73,6 +91,20 @@ void BM_load_vs_read(benchmark::State& state) {
             benchmark::DoNotOptimize(loaded.document.picture.bitmap.pixels());
         });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+}
+
+// Against readFromOffset with the offset of the pixels in the file: the
+// kernel's copy of the same bytes to the same alignment, like for like.
+void BM_load_vs_read_same_alignment(benchmark::State& state) {
+    const std::string path = savedChart(benchpicture::scratchFolder("load-aligned"));
+    const size_t pixelsAt = std::filesystem::file_size(path) - size_t{3840} * 2160 * 4;
+    benchloop::timeAgainst(
+        state, [&] { readFromOffset(path, pixelsAt); },
+        [&] {
+            io::LoadedChart loaded = io::readChartFile(path);
+            benchmark::DoNotOptimize(loaded.document.picture.bitmap.pixels());
+        });
+    state.SetLabel("pixels at file offset " + std::to_string(pixelsAt));
 }
 
 void BM_save_vs_copy(benchmark::State& state) {
@@ -98,6 +130,7 @@ void BM_save_vs_copy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_load_vs_read)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_load_vs_read_same_alignment)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_save_vs_copy)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_MAIN();

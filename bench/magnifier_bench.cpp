@@ -1,10 +1,15 @@
-// The main window's whole redraw with the magnifier on against the same
-// redraw with it off, alternated in one loop so that both see the same
-// caches and clock; the counter "ratio" is on / off.
+// The main window's redraws with the magnifier on against the same redraws
+// with it off, alternated in one loop so that both see the same caches and
+// clock; the counter "ratio" is on / off:
+// - fullRedraw: the whole frame composed afresh and presented (a paint);
+// - pointerMove: one pointer move, the incremental path that redraws and
+//   presents only what changed (and the loupe).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/headless/HeadlessDesktop.h"
 #include "ui/MainWindow.h"
@@ -38,36 +43,68 @@ std::unique_ptr<ui::MainWindow> startCalibrated(int width, int height, int zoomS
     return window;
 }
 
-void BM_redrawMagnifierOnVersusOff(benchmark::State& state) {
+using Step = void (*)(ui::MainWindow&, ui::MainWindowTestAccess&, int);
+
+// A paint that composes the whole frame afresh and presents all of it.
+void fullRedraw(ui::MainWindow& window, ui::MainWindowTestAccess& w, int) {
+    w.forgetKeptView();
+    window.onPaint();
+}
+
+// One pointer move of a few pixels, between two places in turn: the
+// incremental path, with the live values and the loupe following.
+void pointerMove(ui::MainWindow& window, ui::MainWindowTestAccess& w, int i) {
+    const platform::Size client = w.nativeWindow().clientSize();
+    window.onMouseMove(false, client.width / 2 + 40 + (i & 1) * 3, client.height / 2 + 30 + (i & 1) * 2);
+}
+
+// Each iteration times the step with the magnifier on and then the same
+// step with it off. Before each timed step the same step runs once untimed
+// with the new setting, so that neither pays for the other's switch (the
+// loupe being taken off the window); the timed steps are then the same
+// transition. "ratio" is the median over the iterations of on / off.
+void onVersusOff(benchmark::State& state, Step step) {
     auto window = startCalibrated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                   static_cast<int>(state.range(2)));
     ui::MainWindowTestAccess w(*window);
     platform::MenuItem& magnifier = *w.contextMenu().magnifier;
+    std::vector<double> ratios;
     Clock::duration on{}, off{};
-    for (auto _ : state) {
-        magnifier.checked = true;
+    int i = 0;
+    auto timed = [&](bool checked) {
+        magnifier.checked = checked;
+        step(*window, w, i);
+        step(*window, w, i + 1);
         const auto t0 = Clock::now();
-        w.redrawView();
-        const auto t1 = Clock::now();
-        magnifier.checked = false;
-        w.redrawView();
-        const auto t2 = Clock::now();
+        step(*window, w, i);
         benchmark::ClobberMemory();
-        on += t1 - t0;
-        off += t2 - t1;
+        return Clock::now() - t0;
+    };
+    for (auto _ : state) {
+        const Clock::duration withLoupe = timed(true);
+        const Clock::duration without = timed(false);
+        i += 2;
+        on += withLoupe;
+        off += without;
+        if (ratios.size() < (1u << 16)) ratios.push_back(double(withLoupe.count()) / double(without.count()));
     }
-    state.counters["ratio"] = double(on.count()) / double(off.count());
-    state.counters["on_ms"] = std::chrono::duration<double, std::milli>(on).count() / state.iterations();
-    state.counters["off_ms"] = std::chrono::duration<double, std::milli>(off).count() / state.iterations();
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["on_us"] = std::chrono::duration<double, std::micro>(on).count() / state.iterations();
+    state.counters["off_us"] = std::chrono::duration<double, std::micro>(off).count() / state.iterations();
     state.SetLabel("zoom 1.2^" + std::to_string(state.range(2)));
+}
+
+void BM_fullRedrawMagnifierOnVersusOff(benchmark::State& state) { onVersusOff(state, fullRedraw); }
+void BM_pointerMoveMagnifierOnVersusOff(benchmark::State& state) { onVersusOff(state, pointerMove); }
+
+void sizesAndZooms(benchmark::internal::Benchmark* b) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}})
+        for (const int zoomSteps : {0, 15}) b->Args({w, h, zoomSteps});
 }
 
 }  // namespace
 
-BENCHMARK(BM_redrawMagnifierOnVersusOff)
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 15})
-    ->Args({3840, 2160, 0})
-    ->Args({3840, 2160, 15})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fullRedrawMagnifierOnVersusOff)->Apply(sizesAndZooms)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pointerMoveMagnifierOnVersusOff)->Apply(sizesAndZooms)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,7 +2,7 @@
 // handlers and the headless present, each against a memcpy of one frame of
 // the same size timed in the same loop (counter "ratio"):
 // - pointer_move: one pointer move with "Live view" on, both axes defined
-//   and a marked point;
+//   and a marked point, with the magnifier off and on;
 // - pan: one right-button drag step of one pixel, at zoom 1, enlarged (2)
 //   and shrunk (1.2^-5);
 // - zoom_step: one zoom step, in and out in turn, from zoom 1 (enlarging)
@@ -83,14 +83,18 @@ void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
 int W(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
 int H(const benchmark::State& s) { return static_cast<int>(s.range(1)); }
 
+// Magnifier off (0) or on (1), switched through the context menu's item.
 void BM_pointer_move(benchmark::State& state) {
     Running r = startCalibrated(W(state), H(state), 0);
+    const bool magnifier = state.range(2) == 1;
+    r.access.contextMenu().magnifier->checked = magnifier;
     const int x = W(state) / 3, y = H(state) / 3;
     int i = 0;
     againstFrameCopy(state, r, [&] {
         ++i;
         r.window->onMouseMove(false, x + (i & 1) * 3, y + (i & 1) * 2);
     });
+    state.SetLabel(magnifier ? "magnifier on" : "magnifier off");
 }
 
 // Zoom 1 (0), enlarged to exactly 2 (1), shrunk to 1.2^-5 (2).
@@ -135,7 +139,7 @@ void sizesAndKinds(benchmark::internal::Benchmark* b, int kinds) {
 
 }  // namespace
 
-BENCHMARK(BM_pointer_move)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pointer_move)->Apply([](auto* b) { sizesAndKinds(b, 2); })->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pan)->Apply([](auto* b) { sizesAndKinds(b, 3); })->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_zoom_step)->Apply([](auto* b) { sizesAndKinds(b, 2); })->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -153,7 +153,6 @@ private:
         platform::Bitmap underneath;  // the frame's pixels it covers while presented
         platform::Point origin;       // its top-left corner in the frame
         std::optional<platform::Bounds> shown;  // where the window shows it now
-        view::ViewCompositor compositor;
         view::OverlayList overlays;
         view::MarkersInSmallFrame markers;
     };

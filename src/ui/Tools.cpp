@@ -63,7 +63,7 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         }
         const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
-        loupe_.compositor.composeBase(square, chart_.document.picture.bitmap, state);
+        view::composeLoupe(square, chart_.document.picture.bitmap, state);
         if (contextMenu_.points.showPoints->checked) loupe_.markers.draw(square, chart_.document.points, state);
         loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
         drawOverlays({loupe_.overlays, state, false});

@@ -21,23 +21,48 @@ int placeAlong(int pointer, int viewLength) {
     return std::max(0, std::min(after, viewLength - kLoupeSize));
 }
 
-// A picture pixel's edge lies between loupe pixels k - 1 and k when their
-// middles map to different picture pixels.
-bool edgeBefore(int k, Extended offset, Extended magnification) {
-    const Extended a = std::floor((k - 0.5L) / magnification - offset);
-    const Extended b = std::floor((k + 0.5L) / magnification - offset);
-    return a != b;
+// floor((k + 0.5) / magnification - offset) for k in [first, first + count):
+// the picture pixel under the middle of loupe pixel k along one axis. The
+// values never fall as k grows and stay the same over runs of about
+// magnification pixels, so each run's end is estimated and then checked by
+// the exact expression: a few divisions a run rather than one a pixel, and
+// one conversion to an integer in all (on x87, each one reloads the control
+// word, which costs more than the rest of the loop).
+void pictureIndices(std::vector<long long>& out, int first, int count, Extended offset, Extended magnification) {
+    out.resize(static_cast<size_t>(std::max(count, 0)));
+    if (count <= 0) return;
+    auto at = [&](int j) { return (first + j + 0.5L) / magnification - offset; };
+    long long index = static_cast<long long>(std::floor(at(0)));
+    for (int j = 0; j < count;) {
+        const Extended limit = index + 1;  // where the next run starts
+        const Extended estimate = (limit + offset) * magnification - 0.5L - first;
+        int end = j + 1;
+        while (end < count && end < estimate) ++end;
+        while (end > j + 1 && at(end - 1) >= limit) --end;
+        Extended next = 0;
+        while (end < count && (next = at(end)) < limit) ++end;
+        std::fill(out.begin() + j, out.begin() + end, index);
+        j = end;
+        if (j < count)
+            for (++index; next >= index + 1;) ++index;
+    }
 }
 
-// A quarter of the way towards mid grey: visible on white and on black, and
-// faint on both.
+// A quarter of the way towards mid grey, per channel: c + (128 - c) / 4,
+// visible on white and on black, and faint on both. Each channel is
+// (3c + 128, plus 3 above 128) / 4, which gives the same; red and blue go
+// together in 16-bit lanes, so that a row is a plain loop of integer steps.
 uint32_t faint(uint32_t c) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int channel = static_cast<int>((c >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(channel + (128 - channel) / 4) << shift;
-    }
-    return out;
+    const uint32_t rb = c & 0xFF00FF, g = (c >> 8) & 0xFF;
+    const uint32_t rbAbove = ((rb + 0x7F007F) >> 8) & 0x010001;  // 1 in each lane whose channel is above 128
+    const uint32_t gAbove = (g + 0x7F) >> 8;
+    const uint32_t rbOut = ((3 * rb + 0x800080 + 3 * rbAbove) >> 2) & 0xFF00FF;
+    const uint32_t gOut = ((3 * g + 0x80 + 3 * gAbove) >> 2) << 8;
+    return rbOut | gOut;
+}
+
+void faintRow(uint32_t* row, int n) {
+    for (int x = 0; x < n; ++x) row[x] = faint(row[x]);
 }
 
 // Black and white in runs of two, so that the line shows on any colour.
@@ -56,19 +81,71 @@ ViewState loupeViewState(RealPoint imagePoint, Extended magnification) {
     return ViewState{magnification, centre / magnification - imagePoint.x, centre / magnification - imagePoint.y};
 }
 
+void composeLoupe(platform::Bitmap& loupe, const platform::Bitmap& picture, const ViewState& loupeState) {
+    const int w = loupe.width(), h = loupe.height();
+    if (w <= 0 || h <= 0) return;
+    const TRect dest = pictureRect(loupeState, picture.width(), picture.height());
+    const int x0 = std::clamp(dest.Left, 0, w), x1 = std::clamp(dest.Right, 0, w);
+    const int y0 = std::clamp(dest.Top, 0, h), y1 = std::clamp(dest.Bottom, 0, h);
+    uint32_t* const pixels = loupe.pixels();
+    if (picture.empty() || x1 <= x0 || y1 <= y0) {
+        std::fill_n(pixels, static_cast<size_t>(w) * h, platform::kWhite);
+        return;
+    }
+    static thread_local std::vector<long long> columns, rows;
+    pictureIndices(columns, x0, x1 - x0, loupeState.offsetX, loupeState.zoom);
+    pictureIndices(rows, y0, y1 - y0, loupeState.offsetY, loupeState.zoom);
+    const long long lastColumn = picture.width() - 1, lastRow = picture.height() - 1;
+    const uint32_t* const source = picture.pixels();
+    const uint32_t* previous = nullptr;  // the last row built, reused while the picture row stays
+    long long previousRow = -1;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        if (y < y0 || y >= y1) {
+            std::fill_n(row, w, platform::kWhite);
+            continue;
+        }
+        const long long pictureRow = std::clamp(rows[y - y0], 0LL, lastRow);
+        if (previous && pictureRow == previousRow) {
+            std::memcpy(row, previous, sizeof(uint32_t) * w);
+            continue;
+        }
+        const uint32_t* in = source + static_cast<size_t>(pictureRow) * picture.width();
+        std::fill_n(row, x0, platform::kWhite);
+        for (int x = x0; x < x1;) {
+            const long long column = columns[x - x0];
+            int end = x + 1;
+            while (end < x1 && columns[end - x0] == column) ++end;
+            std::fill(row + x, row + end, in[std::clamp(column, 0LL, lastColumn)]);
+            x = end;
+        }
+        std::fill(row + x1, row + w, platform::kWhite);
+        previous = row;
+        previousRow = pictureRow;
+    }
+}
+
 void drawLoupeMarks(platform::Bitmap& loupe, const ViewState& loupeState, RealPoint mark) {
     const int w = loupe.width(), h = loupe.height();
-    // The columns' edges once, not once a row: this runs on every redraw.
+    if (w <= 0 || h <= 0) return;
+    uint32_t* const pixels = loupe.pixels();
+    auto row = [&](int y) { return pixels + static_cast<size_t>(y) * w; };
+
+    // A picture pixel's edge lies between loupe pixels k - 1 and k when their
+    // middles map to different picture pixels.
+    static thread_local std::vector<long long> columns, rows;
     static thread_local std::vector<int> edgeColumns;
+    pictureIndices(columns, -1, w + 1, loupeState.offsetX, loupeState.zoom);
+    pictureIndices(rows, -1, h + 1, loupeState.offsetY, loupeState.zoom);
     edgeColumns.clear();
     for (int x = 0; x < w; ++x)
-        if (edgeBefore(x, loupeState.offsetX, loupeState.zoom)) edgeColumns.push_back(x);
+        if (columns[x] != columns[x + 1]) edgeColumns.push_back(x);
     for (int y = 0; y < h; ++y) {
-        uint32_t* row = loupe.row(y);
-        if (edgeBefore(y, loupeState.offsetY, loupeState.zoom)) {
-            for (int x = 0; x < w; ++x) row[x] = faint(row[x]);
+        uint32_t* r = row(y);
+        if (rows[y] != rows[y + 1]) {
+            faintRow(r, w);
         } else {
-            for (const int x : edgeColumns) row[x] = faint(row[x]);
+            for (const int x : edgeColumns) r[x] = faint(r[x]);
         }
     }
 
@@ -77,21 +154,26 @@ void drawLoupeMarks(platform::Bitmap& loupe, const ViewState& loupeState, RealPo
     if (mx >= 0 && mx < w) {
         const int cx = static_cast<int>(mx);
         for (int y = 0; y < h; ++y)
-            if (std::fabs(y - my) > kCrosshairGap) loupe.at(cx, y) = dashColour(y);
+            if (std::fabs(y - my) > kCrosshairGap) row(y)[cx] = dashColour(y);
     }
     if (my >= 0 && my < h) {
-        const int cy = static_cast<int>(my);
+        uint32_t* r = row(static_cast<int>(my));
         for (int x = 0; x < w; ++x)
-            if (std::fabs(x - mx) > kCrosshairGap) loupe.at(x, cy) = dashColour(x);
+            if (std::fabs(x - mx) > kCrosshairGap) r[x] = dashColour(x);
     }
 
-    for (int x = 0; x < w; ++x) {
-        loupe.at(x, 0) = loupe.at(x, h - 1) = platform::kBlack;
-        if (w > 2 && h > 2 && x > 0 && x < w - 1) loupe.at(x, 1) = loupe.at(x, h - 2) = platform::kWhite;
+    uint32_t* top = row(0);
+    uint32_t* bottom = row(h - 1);
+    std::fill_n(top, w, platform::kBlack);
+    std::fill_n(bottom, w, platform::kBlack);
+    if (w > 2 && h > 2) {
+        std::fill(row(1) + 1, row(1) + w - 1, platform::kWhite);
+        std::fill(row(h - 2) + 1, row(h - 2) + w - 1, platform::kWhite);
     }
     for (int y = 1; y < h - 1; ++y) {
-        loupe.at(0, y) = loupe.at(w - 1, y) = platform::kBlack;
-        if (w > 2 && y > 1 && y < h - 2) loupe.at(1, y) = loupe.at(w - 2, y) = platform::kWhite;
+        uint32_t* r = row(y);
+        r[0] = r[w - 1] = platform::kBlack;
+        if (w > 2 && y > 1 && y < h - 2) r[1] = r[w - 2] = platform::kWhite;
     }
 }
 

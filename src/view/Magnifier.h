@@ -1,8 +1,9 @@
 #pragma once
 // The loupe beside the pointer: where it goes, how much it enlarges, and the
 // marks drawn over its enlarged picture. The caller composes the loupe's
-// picture and overlays through loupeViewState, as it composes the view, and
-// then adds the marks and copies the loupe into the frame it presents.
+// picture (composeLoupe) and overlays through loupeViewState, as it composes
+// the view, and then adds the marks and copies the loupe into the frame it
+// presents.
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 #include "view/Viewport.h"
@@ -26,6 +27,12 @@ platform::Point loupeOrigin(platform::Point pointer, int viewWidth, int viewHeig
 // The view state of the loupe's own kLoupeSize square: imagePoint lands in the
 // middle of the loupe's centre pixel (kLoupeSize / 2, kLoupeSize / 2).
 ViewState loupeViewState(RealPoint imagePoint, Extended magnification);
+
+// The loupe's picture, pixel for pixel what ViewCompositor::composeBase gives
+// for loupeState at a magnification of 1 or more (as loupeMagnification
+// always gives): the loupe changes with every pointer move, so it is built
+// afresh each time by a loop made for a small, enlarged square.
+void composeLoupe(platform::Bitmap& loupe, const platform::Bitmap& picture, const ViewState& loupeState);
 
 // The marks over a composed loupe: the faint pixel grid along the picture
 // pixels' edges, the crosshair through mark (an image point, usually the

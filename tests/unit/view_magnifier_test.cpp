@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "view/Compositor.h"
@@ -93,6 +94,31 @@ TEST_F(MagnifierPixels, EnlargedPictureAndCrosshairAtTheSubPixelPoint) {
             const int column = int(std::floor((right.x + state.offsetX) * magnification));
             EXPECT_EQ(column, centre + int(std::floor(0.5L + magnification / 3)));
             EXPECT_EQ(marked.at(column, 4), platform::kBlack);
+        }
+    }
+}
+
+// The loupe's own loop gives exactly the view compositor's pixels: at the
+// magnifications the loupe uses, around points in the middle, at the
+// picture's edges and corners (where its rounded rectangle ends) and beyond
+// them, and for a tiny picture.
+TEST_F(MagnifierPixels, ComposedLikeTheView) {
+    const platform::Bitmap picture = viewtest::patterned(300, 200);
+    const platform::Bitmap tiny = viewtest::patterned(3, 2);
+    for (const Extended magnification : {8.0L, 8 * 1.2L, 2 * view::zoomUpperBound(), 1.0L}) {
+        for (const RealPoint point : {RealPoint{150.5L, 100.5L}, RealPoint{150.3L, 99.85L}, RealPoint{0.2L, 199.9L},
+                                      RealPoint{299.97L, 0.01L}, RealPoint{-5.5L, 210.25L}, RealPoint{1.0L / 3, 2.0L / 3}}) {
+            SCOPED_TRACE(double(magnification));
+            SCOPED_TRACE(double(point.x));
+            const view::ViewState state = view::loupeViewState(point, magnification);
+            for (const platform::Bitmap* source : {&picture, &tiny}) {
+                platform::Bitmap expected(view::kLoupeSize, view::kLoupeSize);
+                platform::Bitmap loupe(view::kLoupeSize, view::kLoupeSize);
+                view::ViewCompositor().composeBase(expected, *source, state);
+                view::composeLoupe(loupe, *source, state);
+                ASSERT_TRUE(std::equal(loupe.pixels(), loupe.pixels() + view::kLoupeSize * view::kLoupeSize,
+                                       expected.pixels()));
+            }
         }
     }
 }

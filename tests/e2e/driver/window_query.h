@@ -36,4 +36,10 @@ bool dialogTakesKeys(HWND d);
 // The focused control of the foreground window's thread.
 HWND focusedControl();
 
+// The first child window of that class, at any depth.
+HWND findChild(HWND parent, const std::wstring& className);
+// The texts of a list view's cells, row by row, also of a list view of
+// another process (an owner-data one answers them from its owner).
+bool listViewRows(HWND list, std::vector<std::vector<std::wstring>>& rows);
+
 }  // namespace e2e

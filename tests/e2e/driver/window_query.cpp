@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace e2e {
 
 std::wstring windowClass(HWND w) {
@@ -124,16 +126,20 @@ private:
 
 struct ProcessHandle {
     HANDLE h;
+    explicit ProcessHandle(HANDLE handle) : h(handle) {}
     ~ProcessHandle() {
         if (h) CloseHandle(h);
     }
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
 };
 
 }  // namespace
 
 // The list view writes an item's text into the caller's buffer or, when the
 // owner answers with a buffer of its own, points the item at that one: the
-// text is read from wherever the item points after the call.
+// text is read from wherever the item points after the call, as long as the
+// answer says (the owner's buffer may end right after it).
 bool listViewRows(HWND list, std::vector<std::vector<std::wstring>>& rows) {
     DWORD pid = 0;
     GetWindowThreadProcessId(list, &pid);
@@ -158,9 +164,12 @@ bool listViewRows(HWND list, std::vector<std::vector<std::wstring>>& rows) {
             LVITEMW answered{};
             wchar_t buffer[kChars] = {};
             if (!WriteProcessMemory(process.h, item.at(), &asked, sizeof asked, nullptr)) return false;
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(item.at()));
-            if (!ReadProcessMemory(process.h, item.at(), &answered, sizeof answered, nullptr) ||
-                !ReadProcessMemory(process.h, answered.pszText, buffer, sizeof buffer - sizeof(wchar_t), nullptr))
+            DWORD_PTR length = 0;
+            if (!SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                     reinterpret_cast<LPARAM>(item.at()), SMTO_ABORTIFHUNG, 2000, &length) ||
+                !ReadProcessMemory(process.h, item.at(), &answered, sizeof answered, nullptr) ||
+                !ReadProcessMemory(process.h, answered.pszText, buffer,
+                                   std::min<size_t>(length, kChars - 1) * sizeof(wchar_t), nullptr))
                 return false;
             rows[size_t(row)].push_back(buffer);
         }

@@ -1,5 +1,6 @@
 // Top-level windows of the desktop as the user sees them: by class or
-// caption, visible or not, dialogs and the keyboard focus.
+// caption, visible or not, dialogs and the keyboard focus, and what a list
+// view inside one shows.
 #pragma once
 
 #include <windows.h>

@@ -7,6 +7,9 @@
 // excluded; SEC is a time limit in seconds.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -181,6 +184,22 @@ int focusText(const Args&) {
     return 0;
 }
 
+// The rows of the first list view (SysListView32) in the window, one a
+// line, cells separated by tabs.
+int listItems(const Args& a) {
+    const HWND w = findWindow(WindowQuery(a[0]));
+    const HWND list = w ? findChild(w, L"SysListView32") : nullptr;
+    if (!list) return 1;
+    std::vector<std::vector<std::wstring>> rows;
+    if (!listViewRows(list, rows)) return 2;
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + utf8(row[i]);
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
 int closeWindows(const Args& a) {
     for (HWND w : matching(WindowQuery(a[0]))) PostMessageW(w, WM_CLOSE, 0, 0);
     return 0;
@@ -335,6 +354,15 @@ int waitPixel(const Args& a) {
 
 int clipboardBmp(const Args& a) { return clipboardToBmp(a[0]); }
 int clearClipboardCommand(const Args&) { return clearClipboard(); }
+// Written as bytes: the text's own line breaks stay as they are.
+int clipboardTextCommand(const Args&) {
+    std::wstring text;
+    if (const int rc = clipboardText(text)) return rc;
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::string bytes = utf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return 0;
+}
 int clipboardSetPng(const Args& a) { return setClipboardFromFile(L"png", a[0]); }
 int clipboardSetDib(const Args& a) { return setClipboardFromFile(L"dib", a[0]); }
 
@@ -537,6 +565,8 @@ const Command kCommands[] = {
      "the outer rectangle becomes that one"},
     {L"focus-text", 0, focusText, "",
      "prints the text of the focused control of the foreground window's thread"},
+    {L"list-items", 1, listItems, "CLASS|=TITLE",
+     "prints the rows of the window's list view, one a line, cells separated by tabs"},
     {L"close", 1, closeWindows, "CLASS|=TITLE",
      "posts WM_CLOSE to every such top-level window"},
     {L"cursor", 0, cursor, "",
@@ -576,6 +606,8 @@ const Command kCommands[] = {
      "the screen pixel becomes (or leaves) that colour"},
     {L"clipboard-bmp", 1, clipboardBmp, "OUT.bmp",
      "the clipboard's bitmap as a BMP file"},
+    {L"clipboard-text", 0, clipboardTextCommand, "",
+     "prints the clipboard's CF_UNICODETEXT as UTF-8, exactly"},
     {L"clear-clipboard", 0, clearClipboardCommand, "",
      "empties the clipboard"},
     {L"clipboard-set-png", 1, clipboardSetPng, "FILE.png",

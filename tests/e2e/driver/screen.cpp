@@ -166,6 +166,20 @@ int clipboardToBmp(const std::wstring& out) {
     return writeBmp(out, img) ? 0 : 2;
 }
 
+int clipboardText(std::wstring& out) {
+    if (!openClipboard()) return 2;
+    int rc = 1;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(h))) {
+            out.assign(text);
+            GlobalUnlock(h);
+            rc = 0;
+        }
+    }
+    CloseClipboard();
+    return rc;
+}
+
 int clearClipboard() {
     if (!openClipboard()) return 2;
     EmptyClipboard();

@@ -20,6 +20,9 @@ int showPicture(const std::wstring& what);
 // The clipboard's bitmap as a BMP file: 0 written, 1 no bitmap there.
 int clipboardToBmp(const std::wstring& out);
 int clearClipboard();
+// The clipboard's CF_UNICODETEXT up to its terminating zero: 0 read, 1 no
+// text there.
+int clipboardText(std::wstring& out);
 // The clipboard's contents replaced by a file: kind "png" puts its bytes as
 // the "PNG" format, "dib" a BMP file's DIB (without its 14-byte header) as
 // CF_DIB.

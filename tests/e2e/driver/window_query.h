@@ -1,5 +1,6 @@
 // Top-level windows of the desktop as the user sees them: by class or
-// caption, visible or not, dialogs and the keyboard focus.
+// caption, visible or not, dialogs and the keyboard focus, and what a list
+// view inside one shows.
 #pragma once
 
 #include <windows.h>
@@ -35,5 +36,11 @@ HWND findDialog(const std::wstring& title);
 bool dialogTakesKeys(HWND d);
 // The focused control of the foreground window's thread.
 HWND focusedControl();
+
+// The first child window of that class, at any depth.
+HWND findChild(HWND parent, const std::wstring& className);
+// The texts of a list view's cells, row by row, also of a list view of
+// another process (an owner-data one answers them from its owner).
+bool listViewRows(HWND list, std::vector<std::vector<std::wstring>>& rows);
 
 }  // namespace e2e

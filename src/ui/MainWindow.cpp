@@ -10,26 +10,12 @@
 #include "platform/Timer.h"
 #include "ui/AxisPropertiesDialog.h"
 #include "ui/EventEdge.h"
+#include "ui/VirtualKeys.h"
 #include "view/Nudge.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int kVkEscape = 0x1B;
-constexpr int kVkS = 0x53;
-constexpr int kVkC = 0x43;
-constexpr int kVkV = 0x56;
-constexpr int kVkAdd = 0x6B;
-constexpr int kVkSubtract = 0x6D;
-constexpr int kVkOemPlus = 0xBB;
-constexpr int kVkOemMinus = 0xBD;
-constexpr int kVkM = 0x4D;
-constexpr int kVkReturn = 0x0D;
-constexpr int kVkLeft = 0x25;
-constexpr int kVkUp = 0x26;
-constexpr int kVkRight = 0x27;
-constexpr int kVkDown = 0x28;
 
 // A menu handler, an event edge of its own.
 template <typename Action>
@@ -283,22 +269,22 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
 // --- Keys and commands ------------------------------------------------------
 
 void MainWindow::handleKey(int virtualKey, bool shift, bool ctrl) {
-    if (virtualKey == kVkEscape) hideChart();
-    if (virtualKey == kVkS) {
+    if (virtualKey == vk::kEscape) hideChart();
+    if (virtualKey == vk::kS) {
         if (!chart_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
             captureNextMonitor();
     }
-    if (virtualKey == kVkC && ctrl) copyImageToClipboard();
-    if (virtualKey == kVkV && ctrl) pasteImage();
-    if (virtualKey == kVkAdd || virtualKey == kVkOemPlus) zoomIn();
-    if (virtualKey == kVkSubtract || virtualKey == kVkOemMinus) zoomOut();
-    if (virtualKey == kVkM) contextMenu_.magnifier->click();
-    if (virtualKey == kVkReturn) markPointUnderCursor();
+    if (virtualKey == vk::kC && ctrl) copyImageToClipboard();
+    if (virtualKey == vk::kV && ctrl) pasteImage();
+    if (virtualKey == vk::kAdd || virtualKey == vk::kOemPlus) zoomIn();
+    if (virtualKey == vk::kSubtract || virtualKey == vk::kOemMinus) zoomOut();
+    if (virtualKey == vk::kM) contextMenu_.magnifier->click();
+    if (virtualKey == vk::kReturn) markPointUnderCursor();
     const int step = shift ? view::kLargeNudgeStep : view::kNudgeStep;
-    if (virtualKey == kVkLeft) nudgePointer(-step, 0);
-    if (virtualKey == kVkRight) nudgePointer(step, 0);
-    if (virtualKey == kVkUp) nudgePointer(0, -step);
-    if (virtualKey == kVkDown) nudgePointer(0, step);
+    if (virtualKey == vk::kLeft) nudgePointer(-step, 0);
+    if (virtualKey == vk::kRight) nudgePointer(step, 0);
+    if (virtualKey == vk::kUp) nudgePointer(0, -step);
+    if (virtualKey == vk::kDown) nudgePointer(0, step);
 }
 
 void MainWindow::resetChart() {

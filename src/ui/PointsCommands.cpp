@@ -12,22 +12,10 @@
 #include "platform/System.h"
 #include "ui/EventEdge.h"
 #include "ui/MainWindow.h"
+#include "ui/VirtualKeys.h"
 #include "view/PointMarkers.h"
 
 namespace ui {
-
-namespace {
-
-constexpr int kVkInsert = 0x2D;
-constexpr int kVkDelete = 0x2E;
-constexpr int kVkEscape = 0x1B;
-constexpr int kVkC = 0x43;
-constexpr int kVkR = 0x52;
-constexpr int kVkT = 0x54;
-constexpr int kVkY = 0x59;
-constexpr int kVkZ = 0x5A;
-
-}  // namespace
 
 std::string pointsWindowPlacementPath() {
     std::string path = recentFilesListPath();
@@ -136,31 +124,31 @@ bool MainWindow::doubleClickOnPoints() {
 // --- Keys -------------------------------------------------------------------
 
 bool MainWindow::pointsKey(int virtualKey, bool shift, bool ctrl) {
-    if (ctrl && (virtualKey == kVkZ || virtualKey == kVkY)) {
-        undoChange(virtualKey == kVkY || shift);
+    if (ctrl && (virtualKey == vk::kZ || virtualKey == vk::kY)) {
+        undoChange(virtualKey == vk::kY || shift);
         return true;
     }
-    if (ctrl && shift && virtualKey == kVkC) {
+    if (ctrl && shift && virtualKey == vk::kC) {
         copyPointValues();
         return true;
     }
     if (ctrl) return false;
-    if (virtualKey == kVkEscape) return cancelTraceRequest();
-    if (virtualKey == kVkR) {
+    if (virtualKey == vk::kEscape) return cancelTraceRequest();
+    if (virtualKey == vk::kR) {
         requestTrace(Tracing::Request::curve);
         return true;
     }
-    if (virtualKey == kVkDelete) {
+    if (virtualKey == vk::kDelete) {
         deleteSelectedPoints();
         return true;
     }
-    if (virtualKey == kVkT) {
+    if (virtualKey == vk::kT) {
         showPointsTable();
         return true;
     }
     // The keyboard's Ctrl + click: the point under the pointer, as the
     // arrow keys placed it.
-    if (virtualKey == kVkInsert && pointer_.state == PointerState::idle && pointer_.inside) {
+    if (virtualKey == vk::kInsert && pointer_.state == PointerState::idle && pointer_.inside) {
         recordPoints(chart_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
         return true;
     }

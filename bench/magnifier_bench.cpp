@@ -11,9 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "calibrated_window.h"
 #include "platform/headless/HeadlessDesktop.h"
-#include "ui/MainWindow.h"
-#include "ui/MainWindowTestAccess.h"
 
 namespace {
 
@@ -22,22 +21,7 @@ using Clock = std::chrono::steady_clock;
 // A calibrated chart with a marked point, the pointer over the middle of
 // the view and the live values beside it, at the zoom given in steps.
 std::unique_ptr<ui::MainWindow> startCalibrated(int width, int height, int zoomSteps) {
-    headless::resetDesktop();
-    auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
-    d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
-    auto window = std::make_unique<ui::MainWindow>();
-    ui::MainWindowTestAccess w(*window);
-    w.captureScreen();
-    io::ChartDocument& chart = w.arrangeChart();
-    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.yAxis.point[1] = {{100, 100}, 30, true};
-    chart.xAxis.defineAxis();
-    chart.yAxis.defineAxis();
-    chart.markedPoint = {width / 2.0L, height / 2.0L};
-    chart.pointMarked = true;
+    std::unique_ptr<ui::MainWindow> window = benchwindow::startCalibrated(width, height).window;
     for (int i = 0; i < zoomSteps; ++i) window->onKeyDown(0x6B, false, false);  // "+"
     window->onMouseMove(false, width / 2 + 40, height / 2 + 30);
     return window;

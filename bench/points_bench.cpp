@@ -14,9 +14,8 @@
 #include "io/PointsExport.h"
 #include "platform/ClipboardText.h"
 #include "screen_like_picture.h"
+#include "calibrated_window.h"
 #include "platform/headless/HeadlessDesktop.h"
-#include "ui/MainWindow.h"
-#include "ui/MainWindowTestAccess.h"
 
 namespace {
 
@@ -51,29 +50,12 @@ struct Calibrated {
 // The window's own redraw path, as redrawView_bench drives it: a captured
 // 1920 × 1080 screen, both axes defined, a marked point, the loupe on as it
 // starts, and the points (if any) arranged in the chart.
-struct Running {
-    std::unique_ptr<ui::MainWindow> window;
-    ui::MainWindowTestAccess access{*window};
-};
+using benchwindow::Running;
 
 Running startWithPoints(size_t points) {
     constexpr int width = 1920, height = 1080;
-    headless::resetDesktop();
-    auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
-    d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
-    Running r{std::make_unique<ui::MainWindow>()};
-    ui::MainWindowTestAccess& w = r.access;
-    w.captureScreen();
-    io::ChartDocument& chart = w.arrangeChart();
-    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.yAxis.point[1] = {{100, 100}, 30, true};
-    chart.xAxis.defineAxis();
-    chart.yAxis.defineAxis();
-    chart.markedPoint = {width / 2.0L, height / 2.0L};
-    chart.pointMarked = true;
+    Running r = benchwindow::startCalibrated(width, height);
+    io::ChartDocument& chart = r.access.arrangeChart();
     chart.points = table(points, width, height);
     r.window->onMouseMove(false, width / 3, height / 3);
     r.window->onPaint();

@@ -20,38 +20,19 @@
 
 #include "platform/headless/HeadlessDesktop.h"
 #include "same_loop.h"
-#include "ui/MainWindow.h"
-#include "ui/MainWindowTestAccess.h"
+#include "calibrated_window.h"
 
 namespace {
 
 constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
 
-struct Running {
-    std::unique_ptr<ui::MainWindow> window;
-    ui::MainWindowTestAccess access{*window};
-};
+using benchwindow::Running;
 
-// A captured screen with both axes along the chart's edges and a marked
-// point in the middle; zoomSteps about the cursor (0: zoom 1), or exactly 2.
+// zoomSteps about the cursor (0: zoom 1), or exactly 2.
 Running startCalibrated(int width, int height, int zoomSteps, bool exactlyTwo = false) {
-    headless::resetDesktop();
-    auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
-    d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
-    Running r{std::make_unique<ui::MainWindow>()};
+    Running r = benchwindow::startCalibrated(width, height);
     ui::MainWindowTestAccess& w = r.access;
-    w.captureScreen();
-    io::ChartDocument& chart = w.arrangeChart();
-    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.yAxis.point[1] = {{100, 100}, 30, true};
-    chart.xAxis.defineAxis();
-    chart.yAxis.defineAxis();
-    chart.markedPoint = {width / 2.0L, height / 2.0L};
-    chart.pointMarked = true;
     r.window->onMouseMove(false, width / 3, height / 3);
     if (exactlyTwo) w.arrangeZoom(2);
     for (int i = 0; i < std::abs(zoomSteps); ++i) r.window->onKeyDown(zoomSteps > 0 ? kVkAdd : kVkSubtract, false, false);

@@ -3,17 +3,11 @@
 #include <cmath>
 
 #include "model/ReadingResolution.h"
+#include "unit/axis_fixtures.h"
 
 namespace {
 
-CalibrationAxis makeAxis(bool horizontal, RealPoint e0, RealPoint e1, Extended v0, Extended v1, bool log = false) {
-    CalibrationAxis axis(horizontal);
-    axis.point[0] = {e0, v0, true};
-    axis.point[1] = {e1, v1, true};
-    axis.logarithmic = log;
-    axis.defineAxis();
-    return axis;
-}
+using axistest::makeAxis;
 
 void expectRelativelyNear(Extended actual, Extended expected) {
     EXPECT_NEAR(double(actual), double(expected), 1e-12 * std::fabs(double(expected))) << "expected " << double(expected);

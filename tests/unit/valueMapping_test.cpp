@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "model/valueMapping.h"
+#include "unit/axis_fixtures.h"
 #include "platform/headless/HeadlessDesktop.h"
 
 namespace {
 
-CalibrationAxis makeAxis(bool horizontal, RealPoint e0, RealPoint e1, Extended v0, Extended v1, bool log = false) {
-    CalibrationAxis axis(horizontal);
-    axis.point[0] = {e0, v0, true};
-    axis.point[1] = {e1, v1, true};
-    axis.logarithmic = log;
-    axis.defineAxis();
-    return axis;
-}
+using axistest::makeAxis;
 
 void expectNear(Extended actual, Extended expected) {
     const Extended tolerance = 1e-12L * std::max<Extended>(1, std::fabs(expected));

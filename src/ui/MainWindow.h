@@ -169,7 +169,7 @@ private:
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
-        TRect cropRect;             // image pixels; Left/Top where the press was, never normalised
+        platform::Rect cropRect;             // image pixels; left/top where the press was, never normalised
         view::WheelAccumulator wheel;
     };
     // A Ctrl + left press in the idle state, until its release.

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<ui::MainWindow> startCalibrated(int width, int height, int zoomSteps) {
     headless::resetDesktop();
     auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
+    d.monitors = {platform::Rect::withSize(0, 0, width, height)};
     d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
     auto window = std::make_unique<ui::MainWindow>();
     ui::MainWindowTestAccess w(*window);

@@ -60,7 +60,7 @@ Running startWithPoints(size_t points) {
     constexpr int width = 1920, height = 1080;
     headless::resetDesktop();
     auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
+    d.monitors = {platform::Rect::withSize(0, 0, width, height)};
     d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
     Running r{std::make_unique<ui::MainWindow>()};
     ui::MainWindowTestAccess& w = r.access;

@@ -181,7 +181,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                             overlays.drawStep(frame, j, d);
                             break;
                         }
-            for (const platform::Rect& d : dirty_) damage.parts.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
+            for (const platform::Rect& d : dirty_) damage.parts.push_back(d);
         }
     }
     if (presentWhole_) {

@@ -24,7 +24,7 @@ namespace view {
 // What a redraw changed in the frame.
 struct FrameDamage {
     bool whole = false;                  // present the whole frame
-    std::vector<platform::Bounds> parts;  // otherwise only these (disjoint) parts
+    std::vector<platform::Rect> parts;  // otherwise only these (disjoint) parts
 };
 
 // Adds r to a list of disjoint rectangles, as the pieces of it that the list

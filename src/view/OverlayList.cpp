@@ -174,8 +174,7 @@ void OverlayList::drawStep(platform::Bitmap& target, size_t i, const platform::R
         case OverlayStep::Kind::Text: {
             const platform::Rect c = intersection(clip, wholeOf(target));
             if (isEmpty(c)) break;
-            platform::drawTextClipped(target, {c.left, c.top, c.right - c.left, c.bottom - c.top}, s.a.x, s.a.y, s.text,
-                                      s.font, s.opaque);
+            platform::drawTextClipped(target, c, s.a.x, s.a.y, s.text, s.font, s.opaque);
             break;
         }
         case OverlayStep::Kind::HelpBox:

@@ -150,7 +150,7 @@ TEST_F(OverlayTest, HelpLinesByState) {
                   "Press and hold left mouse button - start drawing axis",
                   "Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of X axis"}));
     drag(100, 800, 100, 200);
-    desk().monitors.push_back({1920, 0, 800, 600});
+    desk().monitors.push_back(platform::Rect::withSize(1920, 0, 800, 600));
     w.contextMenu().showAxes->click();
     EXPECT_EQ(w.helpLines(),
               idle({"Left mouse button double click - mark point",

@@ -286,11 +286,11 @@ TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     key(kVkZ, true);
     EXPECT_EQ(points().series()[0].name, "Series 1");
 
-    table.bounds = {50, 60, 500, 400};
+    table.bounds = platform::Rect::withSize(50, 60, 500, 400);
     table.events->onPlacementChanged(table.bounds);
     stop();
     start().contextMenu().points.showTable->click();
-    EXPECT_EQ(desk().listWindow.bounds, (platform::Bounds{50, 60, 500, 400}));
+    EXPECT_EQ(desk().listWindow.bounds, platform::Rect::withSize(50, 60, 500, 400));
 }
 
 TEST_F(PointsTest, CopyValuesPutsTabTextOnTheClipboardAndCtrlCStillCopiesTheView) {

@@ -25,7 +25,7 @@ public:  // for the event sequences below
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        desk().monitors = {{0, 0, 640, 400}};
+        desk().monitors = {platform::Rect::withSize(0, 0, 640, 400)};
     }
 
     // A captured screen with both axes along the chart's edges and a
@@ -137,10 +137,10 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
          [](KeptRedrawTest& t, Window& f) {
              f.contextMenu().fullScreen->click();  // windowed
              t.move(100, 100);
-             f.nativeWindow().setBounds({50, 40, 420, 300});
+             f.nativeWindow().setBounds(platform::Rect::withSize(50, 40, 420, 300));
              t.paint();
              t.move(120, 90);
-             f.nativeWindow().setBounds({50, 40, 500, 260});
+             f.nativeWindow().setBounds(platform::Rect::withSize(50, 40, 500, 260));
              t.move(130, 95);
          }},
         {"points added, dragged and deleted",

@@ -19,7 +19,7 @@ struct Running {
 inline Running startCalibrated(int width, int height) {
     headless::resetDesktop();
     auto& d = headless::desktop();
-    d.monitors = {{0, 0, width, height}};
+    d.monitors = {platform::Rect::withSize(0, 0, width, height)};
     d.screenPixel = [](int x, int y) { return (x / 40 + y / 40) % 2 ? 0xFFFFFFu : (y % 97 == 0 ? 0u : 0xF0F0F0u); };
     Running r{std::make_unique<ui::MainWindow>()};
     r.access.captureScreen();

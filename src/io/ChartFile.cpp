@@ -44,19 +44,19 @@ void readAxisPoint(AxisEnd& p, ByteReader& in) {
     in.skip(kAxisPointPad);
 }
 
-void writeRect(const TRect& r, ByteWriter& out) {
-    out.i32(r.Left);
-    out.i32(r.Top);
-    out.i32(r.Right);
-    out.i32(r.Bottom);
+void writeRect(const platform::Rect& r, ByteWriter& out) {
+    out.i32(r.left);
+    out.i32(r.top);
+    out.i32(r.right);
+    out.i32(r.bottom);
 }
 
-TRect readRect(ByteReader& in) {
-    TRect r;
-    r.Left = in.i32();
-    r.Top = in.i32();
-    r.Right = in.i32();
-    r.Bottom = in.i32();
+platform::Rect readRect(ByteReader& in) {
+    platform::Rect r;
+    r.left = in.i32();
+    r.top = in.i32();
+    r.right = in.i32();
+    r.bottom = in.i32();
     return r;
 }
 

@@ -14,7 +14,7 @@ constexpr uint64_t kLongestFile = 4096;
 
 }  // namespace
 
-std::optional<platform::Bounds> readWindowPlacement(const std::string& fileName) {
+std::optional<platform::Rect> readWindowPlacement(const std::string& fileName) {
     std::string text;
     try {
         platform::File file = platform::File::openForReading(fileName);
@@ -42,16 +42,16 @@ std::optional<platform::Bounds> readWindowPlacement(const std::string& fileName)
     }
     if (!values.count("Left") || !values.count("Top") || !values.count("Width") || !values.count("Height"))
         return std::nullopt;
-    const platform::Bounds b{values["Left"], values["Top"], values["Width"], values["Height"]};
-    if (b.width < 50 || b.height < 50 || b.width > 20000 || b.height > 20000) return std::nullopt;
+    const platform::Rect b = platform::Rect::withSize(values["Left"], values["Top"], values["Width"], values["Height"]);
+    if (b.width() < 50 || b.height() < 50 || b.width() > 20000 || b.height() > 20000) return std::nullopt;
     return b;
 }
 
-void writeWindowPlacement(const std::string& fileName, const platform::Bounds& b) {
+void writeWindowPlacement(const std::string& fileName, const platform::Rect& b) {
     const size_t slash = fileName.find_last_of("\\/");
     if (slash != std::string::npos) platform::createDirectories(fileName.substr(0, slash));
     const std::string text = "Left=" + std::to_string(b.left) + "\r\nTop=" + std::to_string(b.top) +
-                             "\r\nWidth=" + std::to_string(b.width) + "\r\nHeight=" + std::to_string(b.height) + "\r\n";
+                             "\r\nWidth=" + std::to_string(b.width()) + "\r\nHeight=" + std::to_string(b.height()) + "\r\n";
     saveFileSafely(fileName, [&](ByteSink& sink) { sink.write(text.data(), text.size()); });
 }
 

@@ -9,8 +9,8 @@
 namespace io {
 
 // Nothing when the file is missing, unreadable or lacks a sane size.
-std::optional<platform::Bounds> readWindowPlacement(const std::string& fileName);
+std::optional<platform::Rect> readWindowPlacement(const std::string& fileName);
 // Creates the folder when needed; an atomic save.
-void writeWindowPlacement(const std::string& fileName, const platform::Bounds& bounds);
+void writeWindowPlacement(const std::string& fileName, const platform::Rect& bounds);
 
 }  // namespace io

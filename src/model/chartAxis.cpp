@@ -73,6 +73,6 @@ AxisRefusal CalibrationAxis::setValue(uint8_t pointNr, Extended aValue) {
 }
 
 bool CalibrationAxis::isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const {
-    const TRect& r = textBounds[valueNumber == 0 ? 0 : 1];
-    return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
+    const platform::Rect& r = textBounds[valueNumber == 0 ? 0 : 1];
+    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
 }

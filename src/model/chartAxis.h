@@ -4,20 +4,11 @@
 #include <string>
 
 #include "model/extended.h"
+#include "platform/Geometry.h"
 
 struct RealPoint {
     Extended x = 0;
     Extended y = 0;
-};
-
-// Rectangle of 32-bit integers; bounds are inclusive for label hit tests,
-// right/bottom exclusive for drawing (see the drawing rules of the view).
-struct TRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    bool operator==(const TRect&) const = default;
 };
 
 struct AxisEnd {
@@ -46,7 +37,7 @@ public:
     bool logarithmic = false;
     bool axisDefined = false;
     bool horizontalAxis = false;
-    std::array<TRect, 2> textBounds{};
+    std::array<platform::Rect, 2> textBounds{};
     std::string axisSymbol;  // 8-bit, system ANSI code page
     std::string axisUnit;    // 8-bit, system ANSI code page
 

@@ -23,7 +23,7 @@ public:
     virtual void onDeleteKey() = 0;
     virtual void onSelectAll() = 0;  // Ctrl+A
     virtual void onCellDoubleClick(size_t row, size_t column) = 0;
-    virtual void onPlacementChanged(const Bounds& outer) = 0;  // moved or resized by the user
+    virtual void onPlacementChanged(const Rect& outer) = 0;  // moved or resized by the user
 };
 
 class ListWindow {
@@ -40,8 +40,8 @@ public:
     virtual void show() = 0;  // without taking the focus from the owner
     virtual void hide() = 0;
     virtual bool visible() const = 0;
-    virtual Bounds bounds() const = 0;  // outer, screen coordinates
-    virtual void setBounds(const Bounds& outer) = 0;
+    virtual Rect bounds() const = 0;  // outer, screen coordinates
+    virtual void setBounds(const Rect& outer) = 0;
     // The screen position of a cell's top-left corner.
     virtual Point cellScreenPosition(size_t row, size_t column) const = 0;
 };

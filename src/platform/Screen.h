@@ -8,11 +8,11 @@ namespace platform {
 
 // The monitors in the order the system lists them, bounds in virtual-screen
 // coordinates.
-std::vector<Bounds> monitors();
+std::vector<Rect> monitors();
 
 // Copies the screen rectangle source (virtual-screen coordinates) from the
 // desktop window's device context into target, which already has
 // source's size, at (0, 0), without scaling.
-void copyScreen(const Bounds& source, Bitmap& target);
+void copyScreen(const Rect& source, Bitmap& target);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ Size textExtent(const Font& font, const std::string& text);
 void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque);
 // The same, changing only the pixels inside clip (bitmap pixels): inside
 // it, exactly those that drawText gives.
-void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std::string& text, const Font& font,
+void drawTextClipped(Bitmap& target, const Rect& clip, int x, int y, const std::string& text, const Font& font,
                      bool opaque);
 
 }  // namespace platform

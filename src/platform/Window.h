@@ -42,8 +42,8 @@ public:
 class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
-    virtual Bounds bounds() const = 0;  // outer rectangle, border included
-    virtual void setBounds(const Bounds& outer) = 0;
+    virtual Rect bounds() const = 0;  // outer rectangle, border included
+    virtual void setBounds(const Rect& outer) = 0;
     virtual Size clientSize() const = 0;  // the paint box
     virtual BorderStyle borderStyle() const = 0;
     virtual void setBorderStyle(BorderStyle style) = 0;  // keeps the outer bounds
@@ -54,7 +54,7 @@ public:
     virtual void present(const Bitmap& frame) = 0;  // copied to the client area at (0, 0)
     // Copies only these parts of the frame (client pixels, clipped to the
     // frame) to the same places: what changed since the last present.
-    virtual void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) = 0;
+    virtual void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) = 0;
     // Front of the window order, keyboard focus, SetForegroundWindow.
     virtual void bringToFront() = 0;
     virtual Point clientToScreen(Point client) const = 0;

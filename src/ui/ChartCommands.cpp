@@ -77,11 +77,11 @@ void MainWindow::loadChart(const std::string& fileName) {
     io::LoadedChart loaded = io::readChartFile(fileName);
     chart_.document = std::move(loaded.document);
     chart_.fileName = fileName;
-    const platform::Bounds w = window_->bounds();
+    const platform::Rect w = window_->bounds();
     const io::ChartDocument& chart = chart_.document;
     view_.viewport.zoom = 1;
-    view_.viewport.offsetX = w.width / 2 - chart.picture.width() / 2;
-    view_.viewport.offsetY = w.height / 2 - chart.picture.height() / 2;
+    view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
+    view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
     redrawView();
     addRecentFile(fileName);
     chart_.modified = false;

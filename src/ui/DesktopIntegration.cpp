@@ -56,8 +56,8 @@ void MainWindow::captureMonitorUnderPointer() {
     const platform::Point p = platform::cursorScreenPosition();
     const auto list = platform::monitors();
     for (size_t i = 0; i < list.size(); ++i) {
-        const platform::Bounds& m = list[i];
-        if (p.x >= m.left && p.x < m.left + m.width && p.y >= m.top && p.y < m.top + m.height) {
+        const platform::Rect& m = list[i];
+        if (p.x >= m.left && p.x < m.left + m.width() && p.y >= m.top && p.y < m.top + m.height()) {
             placement_.monitorIndex = static_cast<int>(i);
             break;
         }

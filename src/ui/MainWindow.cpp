@@ -142,8 +142,8 @@ RealPoint MainWindow::screenToImage(int x, int y) const { return view::screenToI
 platform::Point MainWindow::imageToScreen(RealPoint p) const { return view::imageToScreen(view_.viewport, p); }
 
 void MainWindow::clampOffsets() {
-    const platform::Bounds b = window_->bounds();
-    view::clampOffsets(view_.viewport, b.width, b.height, pictureSize().width, pictureSize().height);
+    const platform::Rect b = window_->bounds();
+    view::clampOffsets(view_.viewport, b.width(), b.height(), pictureSize().width, pictureSize().height);
 }
 
 // The operation that asked for the redraw goes on: a chart that was read or
@@ -173,15 +173,15 @@ void MainWindow::composeView() {
 }
 
 void MainWindow::zoomStep(bool in) {
-    const platform::Bounds b = window_->bounds();
-    if (view::zoomStep(view_.viewport, in, pointer_.cursor.x, pointer_.cursor.y, b.width, b.height,
+    const platform::Rect b = window_->bounds();
+    if (view::zoomStep(view_.viewport, in, pointer_.cursor.x, pointer_.cursor.y, b.width(), b.height(),
                        pictureSize().width, pictureSize().height))
         redrawView();
 }
 
 void MainWindow::panView(int x, int y) {
-    const platform::Bounds b = window_->bounds();
-    view::panStep(view_.viewport, pointer_.panAnchor.x, pointer_.panAnchor.y, x, y, b.width, b.height,
+    const platform::Rect b = window_->bounds();
+    view::panStep(view_.viewport, pointer_.panAnchor.x, pointer_.panAnchor.y, x, y, b.width(), b.height(),
                   pictureSize().width, pictureSize().height);
     redrawView();
 }
@@ -190,9 +190,9 @@ void MainWindow::panView(int x, int y) {
 void MainWindow::autoScroll() {
     const bool drawingAxis = pointer_.state == PointerState::drawXAxis || pointer_.state == PointerState::drawYAxis;
     if (!drawingAxis && !movingPoint()) return;
-    const platform::Bounds b = window_->bounds();
-    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width, b.height, pointer_.cursor.x, pointer_.cursor.y)) {
-        view::applyAutoScrollStep(view_.viewport, step, b.width, b.height, pictureSize().width, pictureSize().height);
+    const platform::Rect b = window_->bounds();
+    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_.cursor.x, pointer_.cursor.y)) {
+        view::applyAutoScrollStep(view_.viewport, step, b.width(), b.height(), pictureSize().width, pictureSize().height);
         if (movingPoint()) followPointDrag();
         redrawView();
     }
@@ -318,7 +318,7 @@ void MainWindow::exitProgram() {
 
 // --- Capture and placement --------------------------------------------------
 
-platform::Bounds MainWindow::currentMonitor() {
+platform::Rect MainWindow::currentMonitor() {
     const auto list = platform::monitors();
     if (list.empty()) throw std::runtime_error("No monitor is attached");
     // A monitor that was detached since it was chosen falls back to the first.
@@ -358,8 +358,8 @@ void MainWindow::captureMonitor(int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     resetChart();
     window_->setBorderStyle(platform::BorderStyle::None);
-    const platform::Bounds m = list[index];
-    platform::Bitmap shot(m.width, m.height);
+    const platform::Rect m = list[index];
+    platform::Bitmap shot(m.width(), m.height());
     platform::copyScreen(m, shot);
     chart_.document.picture = io::ChartPicture::fromCapture(std::move(shot));
     pointer_.panning = false;
@@ -393,10 +393,10 @@ void MainWindow::applyOptions() {
 }
 
 void MainWindow::expandToFullScreen() {
-    const platform::Bounds m = currentMonitor();
+    const platform::Rect m = currentMonitor();
     if (!placement_.fullScreen) {
-        const platform::Bounds w = window_->bounds();
-        placement_.windowed = {w.left - m.left, w.top - m.top, w.width, w.height};
+        const platform::Rect w = window_->bounds();
+        placement_.windowed = platform::Rect::withSize(w.left - m.left, w.top - m.top, w.width(), w.height());
     }
     window_->setBounds(m);
     window_->setBorderStyle(platform::BorderStyle::None);
@@ -404,18 +404,18 @@ void MainWindow::expandToFullScreen() {
 }
 
 void MainWindow::shrinkToWindowed() {
-    const platform::Bounds m = currentMonitor();
-    const platform::Bounds& w = placement_.windowed;
+    const platform::Rect m = currentMonitor();
+    const platform::Rect& w = placement_.windowed;
     placement_.fullScreen = false;
-    window_->setBounds({m.left + w.left, m.top + w.top, w.width, w.height});
+    window_->setBounds(platform::Rect::withSize(m.left + w.left, m.top + w.top, w.width(), w.height()));
     window_->setBorderStyle(platform::BorderStyle::Sizeable);
 }
 
 void MainWindow::centerOnMonitor() {
-    const platform::Bounds m = currentMonitor();
-    placement_.windowed = {m.width / 4, m.height / 4, m.width / 2, m.height / 2};
-    const platform::Bounds& w = placement_.windowed;
-    window_->setBounds({m.left + w.left, m.top + w.top, w.width, w.height});
+    const platform::Rect m = currentMonitor();
+    placement_.windowed = platform::Rect::withSize(m.width() / 4, m.height() / 4, m.width() / 2, m.height() / 2);
+    const platform::Rect& w = placement_.windowed;
+    window_->setBounds(platform::Rect::withSize(m.left + w.left, m.top + w.top, w.width(), w.height()));
 }
 
 }  // namespace ui

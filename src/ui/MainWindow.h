@@ -152,7 +152,7 @@ private:
         platform::Bitmap square;      // the loupe as composed, kLoupeSize square
         platform::Bitmap underneath;  // the frame's pixels it covers while presented
         platform::Point origin;       // its top-left corner in the frame
-        std::optional<platform::Bounds> shown;  // where the window shows it now
+        std::optional<platform::Rect> shown;  // where the window shows it now
         view::OverlayList overlays;
         view::MarkersInSmallFrame markers;
     };
@@ -169,7 +169,7 @@ private:
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
-        TRect cropRect;             // image pixels; Left/Top where the press was, never normalised
+        platform::Rect cropRect;             // image pixels; left/top where the press was, never normalised
         view::WheelAccumulator wheel;
     };
     // A Ctrl + left press in the idle state, until its release.
@@ -199,7 +199,7 @@ private:
         int monitorIndex = 0;
         bool fullScreen = false;
         bool fullScreenOption = false;  // the "Full screen" check as last applied
-        platform::Bounds windowed;      // the windowed placement, relative to the monitor's top-left
+        platform::Rect windowed;      // the windowed placement, relative to the monitor's top-left
     };
 
     CalibrationAxis& axis(Axis which) { return which == Axis::x ? chart_.document.xAxis : chart_.document.yAxis; }
@@ -331,7 +331,7 @@ private:
     void expandToFullScreen();
     void shrinkToWindowed();
     void centerOnMonitor();
-    platform::Bounds currentMonitor();
+    platform::Rect currentMonitor();
 
     // Chart files (ChartCommands.cpp).
     void loadChart(const std::string& fileName);

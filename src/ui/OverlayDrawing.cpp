@@ -42,9 +42,9 @@ void MainWindow::drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axi
     const io::ChartDocument& chart = chart_.document;
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
-    const TRect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
+    const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     if (target.isView) axis.textBounds[end] = r;
-    target.list.text(r.Left, r.Top, text, chart.labelFont, !chart.transparentValues);
+    target.list.text(r.left, r.top, text, chart.labelFont, !chart.transparentValues);
 }
 
 void MainWindow::drawAxes(const OverlayTarget& target) {
@@ -91,11 +91,11 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
 void MainWindow::drawCropFrame(const OverlayTarget& target) {
     // On the picture's corner grid, like the picture's own edges, so the
     // frame shows exactly the pixels the crop keeps.
-    const TRect& crop = pointer_.cropRect;
+    const platform::Rect& crop = pointer_.cropRect;
     const platform::Point a = view::imageToScreenCorner(
-        target.viewState, {static_cast<Extended>(crop.Left), static_cast<Extended>(crop.Top)});
+        target.viewState, {static_cast<Extended>(crop.left), static_cast<Extended>(crop.top)});
     const platform::Point b = view::imageToScreenCorner(
-        target.viewState, {static_cast<Extended>(crop.Right), static_cast<Extended>(crop.Bottom)});
+        target.viewState, {static_cast<Extended>(crop.right), static_cast<Extended>(crop.bottom)});
     target.list.invertDashedRect(a, b);
 }
 

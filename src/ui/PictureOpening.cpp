@@ -101,10 +101,10 @@ void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     pointer_.panning = false;
     io::ChartDocument& chart = chart_.document;
     chart.picture = io::ChartPicture::fromCapture(std::move(picture));
-    const platform::Bounds w = window_->bounds();
+    const platform::Rect w = window_->bounds();
     view_.viewport.zoom = 1;
-    view_.viewport.offsetX = w.width / 2 - chart.picture.width() / 2;
-    view_.viewport.offsetY = w.height / 2 - chart.picture.height() / 2;
+    view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
+    view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
     redrawView();
     contextMenu_.fullScreen->checked = false;
     shrinkToWindowed();

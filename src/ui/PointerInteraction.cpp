@@ -58,8 +58,8 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
             break;
         case PointerState::cropDrag: {
             const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
-            pointer_.cropRect.Right = corner.x;
-            pointer_.cropRect.Bottom = corner.y;
+            pointer_.cropRect.right = corner.x;
+            pointer_.cropRect.bottom = corner.y;
             redraw = true;
             break;
         }
@@ -109,7 +109,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
             break;
         case PointerState::cropStart: {
             const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
-            pointer_.cropRect = TRect{corner.x, corner.y, corner.x, corner.y};
+            pointer_.cropRect = platform::Rect{corner.x, corner.y, corner.x, corner.y};
             pointer_.state = PointerState::cropDrag;
             chart_.modified = true;
             break;
@@ -202,12 +202,12 @@ void MainWindow::markPointUnderCursor() {
 // outside the picture is clipped away; an empty one changes nothing.
 void MainWindow::cropChart() {
     io::ChartDocument& chart = chart_.document;
-    const TRect& crop = pointer_.cropRect;
+    const platform::Rect& crop = pointer_.cropRect;
     const platform::Bitmap& old = chart.picture.bitmap;
-    const int L = std::max(std::min(crop.Left, crop.Right), 0);
-    const int T = std::max(std::min(crop.Top, crop.Bottom), 0);
-    const int R = std::min(std::max(crop.Left, crop.Right), old.width());
-    const int B = std::min(std::max(crop.Top, crop.Bottom), old.height());
+    const int L = std::max(std::min(crop.left, crop.right), 0);
+    const int T = std::max(std::min(crop.top, crop.bottom), 0);
+    const int R = std::min(std::max(crop.left, crop.right), old.width());
+    const int B = std::min(std::max(crop.top, crop.bottom), old.height());
     if (R <= L || B <= T) return;
     ChartHistory::CropStart undoable = ChartHistory::beginCrop(chart);
     platform::Bitmap cropped(R - L, B - T);

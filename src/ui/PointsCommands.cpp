@@ -248,7 +248,7 @@ void MainWindow::exportPointsCsv() {
 void MainWindow::showPointsTable() {
     if (!pointsWindow_) {
         PlacementStore store{[] { return io::readWindowPlacement(pointsWindowPlacementPath()); },
-                             [](const platform::Bounds& b) { io::writeWindowPlacement(pointsWindowPlacementPath(), b); }};
+                             [](const platform::Rect& b) { io::writeWindowPlacement(pointsWindowPlacementPath(), b); }};
         PointsWindow::Actions actions{
             [this] { redrawView(); },
             [this] { deleteSelectedPoints(); },

@@ -91,7 +91,7 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
     });
 }
 
-void PointsWindow::onPlacementChanged(const platform::Bounds& outer) {
+void PointsWindow::onPlacementChanged(const platform::Rect& outer) {
     if (store_.save) runShowingFailures([&] { store_.save(outer); });
 }
 

@@ -28,8 +28,8 @@ inline constexpr double kDefaultTraceStep = 10;
 
 // Where the window's place is kept; the main window points it at a file.
 struct PlacementStore {
-    std::function<std::optional<platform::Bounds>()> load;
-    std::function<void(const platform::Bounds&)> save;
+    std::function<std::optional<platform::Rect>()> load;
+    std::function<void(const platform::Rect&)> save;
 };
 
 class PointsWindow final : private platform::ListWindowEvents {
@@ -54,7 +54,7 @@ private:
     void onDeleteKey() override;
     void onSelectAll() override;
     void onCellDoubleClick(size_t row, size_t column) override;
-    void onPlacementChanged(const platform::Bounds& outer) override;
+    void onPlacementChanged(const platform::Rect& outer) override;
     void checkTraceStep(double step);
 
     io::ChartDocument& chart_;

@@ -52,7 +52,7 @@ void MainWindow::toolChanged() {
 // presented too, to take it off the window.
 void MainWindow::presentWithLoupe(view::FrameDamage damage) {
     platform::Bitmap& frame = view_.bitmap;
-    const std::optional<platform::Bounds> before = loupe_.shown;
+    const std::optional<platform::Rect> before = loupe_.shown;
     loupe_.shown.reset();
     const bool showLoupe = contextMenu_.magnifier->checked && pointer_.inside;
     if (showLoupe) {
@@ -73,7 +73,7 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         loupe_.origin = view::loupeOrigin(pointer_.cursor, frame.width(), frame.height());
         saveUnderneath(frame, loupe_.origin, loupe_.underneath);
         view::copyLoupe(frame, square, loupe_.origin);
-        loupe_.shown = platform::Bounds{loupe_.origin.x, loupe_.origin.y, view::kLoupeSize, view::kLoupeSize};
+        loupe_.shown = platform::Rect::withSize(loupe_.origin.x, loupe_.origin.y, view::kLoupeSize, view::kLoupeSize);
     }
     if (damage.whole) {
         window_->present(frame);

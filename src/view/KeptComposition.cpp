@@ -17,34 +17,34 @@ constexpr long long kMendLimitDenominator = 2;
 constexpr size_t kSpareLimit = 64;
 
 // Cuts b out of r: the up to four pieces of r that lie outside b.
-void subtract(const TRect& r, const TRect& b, std::vector<TRect>& out) {
+void subtract(const platform::Rect& r, const platform::Rect& b, std::vector<platform::Rect>& out) {
     if (!intersects(r, b)) {
         out.push_back(r);
         return;
     }
-    const TRect i = intersection(r, b);
-    if (r.Top < i.Top) out.push_back({r.Left, r.Top, r.Right, i.Top});
-    if (i.Bottom < r.Bottom) out.push_back({r.Left, i.Bottom, r.Right, r.Bottom});
-    if (r.Left < i.Left) out.push_back({r.Left, i.Top, i.Left, i.Bottom});
-    if (i.Right < r.Right) out.push_back({i.Right, i.Top, r.Right, i.Bottom});
+    const platform::Rect i = intersection(r, b);
+    if (r.top < i.top) out.push_back({r.left, r.top, r.right, i.top});
+    if (i.bottom < r.bottom) out.push_back({r.left, i.bottom, r.right, r.bottom});
+    if (r.left < i.left) out.push_back({r.left, i.top, i.left, i.bottom});
+    if (i.right < r.right) out.push_back({i.right, i.top, r.right, i.bottom});
 }
 
 // Copies the rows of r between the frame and a patch laid out row by row.
 template <class Copy>
-void forEachRow(const TRect& r, Copy&& copy) {
-    const size_t width = static_cast<size_t>(r.Right - r.Left);
+void forEachRow(const platform::Rect& r, Copy&& copy) {
+    const size_t width = static_cast<size_t>(r.right - r.left);
     size_t at = 0;
-    for (int y = r.Top; y < r.Bottom; ++y, at += width) copy(y, at, width);
+    for (int y = r.top; y < r.bottom; ++y, at += width) copy(y, at, width);
 }
 
 }  // namespace
 
-void addDisjoint(std::vector<TRect>& rects, const TRect& r) {
+void addDisjoint(std::vector<platform::Rect>& rects, const platform::Rect& r) {
     if (isEmpty(r)) return;
-    std::vector<TRect> pieces{r}, next;
-    for (const TRect& held : rects) {
+    std::vector<platform::Rect> pieces{r}, next;
+    for (const platform::Rect& held : rects) {
         next.clear();
-        for (const TRect& p : pieces) subtract(p, held, next);
+        for (const platform::Rect& p : pieces) subtract(p, held, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
@@ -69,12 +69,12 @@ KeptComposition::Patch KeptComposition::sparePatch() {
 KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame, const OverlayList& list,
                                                   size_t step) {
     size_t total = 0;
-    for (const TRect& r : list.footprint(step)) total += static_cast<size_t>(area(r));
+    for (const platform::Rect& r : list.footprint(step)) total += static_cast<size_t>(area(r));
     Patch kept = sparePatch();
     uint32_t* into = kept.reserve(total);
-    for (const TRect& r : list.footprint(step)) {
+    for (const platform::Rect& r : list.footprint(step)) {
         forEachRow(r, [&](int y, size_t at, size_t width) {
-            std::memcpy(into + at, frame.row(y) + r.Left, width * 4);
+            std::memcpy(into + at, frame.row(y) + r.left, width * 4);
         });
         into += static_cast<size_t>(area(r));
     }
@@ -120,18 +120,18 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
         dirty_.clear();
         for (size_t k = 0; k < shown_.size(); ++k)
             if (!oldKept[k])
-                for (const TRect& r : shown_.footprint(k)) addDisjoint(dirty_, r);
+                for (const platform::Rect& r : shown_.footprint(k)) addDisjoint(dirty_, r);
         for (size_t j = 0; j < overlays.size(); ++j)
             if (match_[j] < 0)
-                for (const TRect& r : overlays.footprint(j)) addDisjoint(dirty_, r);
+                for (const platform::Rect& r : overlays.footprint(j)) addDisjoint(dirty_, r);
         long long dirtyArea = 0;
-        TRect dirtyBounds{0, 0, 0, 0};
-        for (const TRect& d : dirty_) {
+        platform::Rect dirtyBounds{0, 0, 0, 0};
+        for (const platform::Rect& d : dirty_) {
             dirtyArea += area(d);
             dirtyBounds = isEmpty(dirtyBounds) ? d
-                                               : TRect{std::min(dirtyBounds.Left, d.Left), std::min(dirtyBounds.Top, d.Top),
-                                                       std::max(dirtyBounds.Right, d.Right),
-                                                       std::max(dirtyBounds.Bottom, d.Bottom)};
+                                               : platform::Rect{std::min(dirtyBounds.left, d.left), std::min(dirtyBounds.top, d.top),
+                                                       std::max(dirtyBounds.right, d.right),
+                                                       std::max(dirtyBounds.bottom, d.bottom)};
         }
 
         if (dirtyArea * kMendLimitDenominator > (long long)frame.width() * frame.height()) {
@@ -142,16 +142,16 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             // kept under the shown steps, and elsewhere the frame holds it.
             for (size_t k = 0; k < shown_.size(); ++k) {
                 size_t base = 0;
-                for (const TRect& r : shown_.footprint(k)) {
-                    for (const TRect& d : dirty_) {
+                for (const platform::Rect& r : shown_.footprint(k)) {
+                    for (const platform::Rect& d : dirty_) {
                         if (!intersects(r, dirtyBounds)) break;
-                        const TRect c = intersection(r, d);
+                        const platform::Rect c = intersection(r, d);
                         if (isEmpty(c)) continue;
-                        const size_t width = static_cast<size_t>(r.Right - r.Left);
-                        for (int y = c.Top; y < c.Bottom; ++y)
-                            std::memcpy(frame.row(y) + c.Left,
-                                        under_[k].data() + base + (y - r.Top) * width + (c.Left - r.Left),
-                                        static_cast<size_t>(c.Right - c.Left) * 4);
+                        const size_t width = static_cast<size_t>(r.right - r.left);
+                        for (int y = c.top; y < c.bottom; ++y)
+                            std::memcpy(frame.row(y) + c.left,
+                                        under_[k].data() + base + (y - r.top) * width + (c.left - r.left),
+                                        static_cast<size_t>(c.right - c.left) * 4);
                     }
                     base += static_cast<size_t>(area(r));
                 }
@@ -169,19 +169,19 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             std::vector<size_t>& reaching = reaching_;
             reaching.clear();
             for (size_t j = 0; j < overlays.size(); ++j)
-                for (const TRect& r : overlays.footprint(j))
+                for (const platform::Rect& r : overlays.footprint(j))
                     if (intersects(r, dirtyBounds)) {
                         reaching.push_back(j);
                         break;
                     }
-            for (const TRect& d : dirty_)
+            for (const platform::Rect& d : dirty_)
                 for (size_t j : reaching)
-                    for (const TRect& r : overlays.footprint(j))
+                    for (const platform::Rect& r : overlays.footprint(j))
                         if (intersects(r, d)) {
                             overlays.drawStep(frame, j, d);
                             break;
                         }
-            for (const TRect& d : dirty_) damage.parts.push_back({d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top});
+            for (const platform::Rect& d : dirty_) damage.parts.push_back(d);
         }
     }
     if (presentWhole_) {

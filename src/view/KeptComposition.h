@@ -24,12 +24,12 @@ namespace view {
 // What a redraw changed in the frame.
 struct FrameDamage {
     bool whole = false;                  // present the whole frame
-    std::vector<platform::Bounds> parts;  // otherwise only these (disjoint) parts
+    std::vector<platform::Rect> parts;  // otherwise only these (disjoint) parts
 };
 
 // Adds r to a list of disjoint rectangles, as the pieces of it that the list
 // does not already hold.
-void addDisjoint(std::vector<TRect>& rects, const TRect& r);
+void addDisjoint(std::vector<platform::Rect>& rects, const platform::Rect& r);
 
 // What the composition draws over the picture, under every overlay step.
 // Its key changes whenever its drawing would (the view and the frame aside,
@@ -94,7 +94,7 @@ private:
     std::vector<int> match_;
     std::vector<bool> oldKept_;
     std::vector<size_t> reaching_;
-    std::vector<TRect> dirty_;
+    std::vector<platform::Rect> dirty_;
 };
 
 }  // namespace view

@@ -84,9 +84,9 @@ ViewState loupeViewState(RealPoint imagePoint, Extended magnification) {
 void composeLoupe(platform::Bitmap& loupe, const platform::Bitmap& picture, const ViewState& loupeState) {
     const int w = loupe.width(), h = loupe.height();
     if (w <= 0 || h <= 0) return;
-    const TRect dest = pictureRect(loupeState, picture.width(), picture.height());
-    const int x0 = std::clamp(dest.Left, 0, w), x1 = std::clamp(dest.Right, 0, w);
-    const int y0 = std::clamp(dest.Top, 0, h), y1 = std::clamp(dest.Bottom, 0, h);
+    const platform::Rect dest = pictureRect(loupeState, picture.width(), picture.height());
+    const int x0 = std::clamp(dest.left, 0, w), x1 = std::clamp(dest.right, 0, w);
+    const int y0 = std::clamp(dest.top, 0, h), y1 = std::clamp(dest.bottom, 0, h);
     uint32_t* const pixels = loupe.pixels();
     if (picture.empty() || x1 <= x0 || y1 <= y0) {
         std::fill_n(pixels, static_cast<size_t>(w) * h, platform::kWhite);

@@ -22,15 +22,15 @@ constexpr i64 kLineChunk = 48;
 
 }  // namespace
 
-bool isEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+bool isEmpty(const platform::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-TRect intersection(const TRect& a, const TRect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+platform::Rect intersection(const platform::Rect& a, const platform::Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-bool intersects(const TRect& a, const TRect& b) { return !isEmpty(intersection(a, b)); }
+bool intersects(const platform::Rect& a, const platform::Rect& b) { return !isEmpty(intersection(a, b)); }
 
-long long area(const TRect& r) { return isEmpty(r) ? 0 : (long long)(r.Right - r.Left) * (r.Bottom - r.Top); }
+long long area(const platform::Rect& r) { return isEmpty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
 
 void OverlayList::clear(int frameWidth, int frameHeight) {
     width_ = frameWidth;
@@ -50,8 +50,8 @@ void OverlayList::swap(OverlayList& other) noexcept {
     firstRect_.swap(other.firstRect_);
 }
 
-void OverlayList::addFootprintRect(const TRect& r) {
-    const TRect clipped = intersection(r, {0, 0, width_, height_});
+void OverlayList::addFootprintRect(const platform::Rect& r) {
+    const platform::Rect clipped = intersection(r, {0, 0, width_, height_});
     if (!isEmpty(clipped)) rects_.push_back(clipped);
 }
 
@@ -95,8 +95,8 @@ void OverlayList::addLineFootprint(platform::Point a, platform::Point b) {
         const i64 majorLow = std::min(ma, mb), majorHigh = std::max(ma, mb) + 1;
         const i64 minorLow = std::clamp<i64>(std::min(na, nb), -1, (xMajor ? height_ : width_) + 1);
         const i64 minorHigh = std::clamp<i64>(std::max(na, nb) + 1, -1, (xMajor ? height_ : width_) + 1);
-        const TRect r = xMajor ? TRect{int32_t(majorLow), int32_t(minorLow), int32_t(majorHigh), int32_t(minorHigh)}
-                               : TRect{int32_t(minorLow), int32_t(majorLow), int32_t(minorHigh), int32_t(majorHigh)};
+        const platform::Rect r = xMajor ? platform::Rect{int32_t(majorLow), int32_t(minorLow), int32_t(majorHigh), int32_t(minorHigh)}
+                               : platform::Rect{int32_t(minorLow), int32_t(majorLow), int32_t(minorHigh), int32_t(majorHigh)};
         addFootprintRect(r);
     }
 }
@@ -140,15 +140,15 @@ void OverlayList::text(int x, int y, const std::string& text, const platform::Fo
     s.opaque = opaque;
 }
 
-void OverlayList::helpBox(const TRect& box) {
+void OverlayList::helpBox(const platform::Rect& box) {
     addFootprintRect(box);
     OverlayStep& s = next(OverlayStep::Kind::HelpBox);
     s.rect = box;
 }
 
 void OverlayList::redFrame() {
-    const TRect outline{0, 0, width_ - 1, height_ - 1};
-    for (const TRect& band : strokeBands(outline, kRedFramePenWidth)) addFootprintRect(band);
+    const platform::Rect outline{0, 0, width_ - 1, height_ - 1};
+    for (const platform::Rect& band : strokeBands(outline, kRedFramePenWidth)) addFootprintRect(band);
     OverlayStep& s = next(OverlayStep::Kind::RedFrame);
     s.rect = outline;
 }
@@ -166,16 +166,15 @@ OverlayList::Footprint OverlayList::footprint(size_t i) const {
     return {rects_.data() + firstRect_[i], rects_.data() + firstRect_[i + 1]};
 }
 
-void OverlayList::drawStep(platform::Bitmap& target, size_t i, const TRect& clip) const {
+void OverlayList::drawStep(platform::Bitmap& target, size_t i, const platform::Rect& clip) const {
     const OverlayStep& s = steps_[i];
     switch (s.kind) {
         case OverlayStep::Kind::InvertLine: view::invertLine(target, s.a, s.b, clip); break;
         case OverlayStep::Kind::InvertDashedRect: view::invertDashedRect(target, s.a, s.b, clip); break;
         case OverlayStep::Kind::Text: {
-            const TRect c = intersection(clip, wholeOf(target));
+            const platform::Rect c = intersection(clip, wholeOf(target));
             if (isEmpty(c)) break;
-            platform::drawTextClipped(target, {c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top}, s.a.x, s.a.y, s.text,
-                                      s.font, s.opaque);
+            platform::drawTextClipped(target, c, s.a.x, s.a.y, s.text, s.font, s.opaque);
             break;
         }
         case OverlayStep::Kind::HelpBox:
@@ -187,7 +186,7 @@ void OverlayList::drawStep(platform::Bitmap& target, size_t i, const TRect& clip
     }
 }
 
-void OverlayList::draw(platform::Bitmap& target, const TRect& clip) const {
+void OverlayList::draw(platform::Bitmap& target, const platform::Rect& clip) const {
     for (size_t i = 0; i < count_; ++i) drawStep(target, i, clip);
 }
 

@@ -21,7 +21,7 @@ struct OverlayStep {
     enum class Kind : uint8_t { InvertLine, InvertDashedRect, Text, HelpBox, RedFrame, PointMarker };
     Kind kind = Kind::InvertLine;
     platform::Point a, b;  // line ends, dashed rectangle corners; a: a text's top-left corner
-    TRect rect;            // help box, red frame outline
+    platform::Rect rect;            // help box, red frame outline
     std::string text;
     platform::Font font;
     bool opaque = false;   // a text's background; a point marker: selected
@@ -37,7 +37,7 @@ public:
     void invertLine(platform::Point a, platform::Point b);
     void invertDashedRect(platform::Point a, platform::Point b);
     void text(int x, int y, const std::string& text, const platform::Font& font, bool opaque);
-    void helpBox(const TRect& box);
+    void helpBox(const platform::Rect& box);
     void redFrame();  // around the whole frame
     // A point's marker centred on a paint-box pixel (see PointMarkers.h).
     void pointMarker(platform::Point centre, uint32_t colour, bool selected);
@@ -54,16 +54,16 @@ public:
     // Rectangles within the frame, together holding every pixel that step i
     // may change; none when it changes nothing in the frame.
     struct Footprint {
-        const TRect* first;
-        const TRect* last;
-        const TRect* begin() const { return first; }
-        const TRect* end() const { return last; }
+        const platform::Rect* first;
+        const platform::Rect* last;
+        const platform::Rect* begin() const { return first; }
+        const platform::Rect* end() const { return last; }
     };
     Footprint footprint(size_t i) const;
 
     // Draws step i, or every step in order, changing only pixels in clip.
-    void drawStep(platform::Bitmap& target, size_t i, const TRect& clip) const;
-    void draw(platform::Bitmap& target, const TRect& clip) const;
+    void drawStep(platform::Bitmap& target, size_t i, const platform::Rect& clip) const;
+    void draw(platform::Bitmap& target, const platform::Rect& clip) const;
 
     void swap(OverlayList& other) noexcept;
 
@@ -71,21 +71,21 @@ private:
     // The next step's slot, filled in place: a frame lists much the same
     // steps as the last, so their strings keep their memory.
     OverlayStep& next(OverlayStep::Kind kind);
-    void addFootprintRect(const TRect& r);
+    void addFootprintRect(const platform::Rect& r);
     void addLineFootprint(platform::Point a, platform::Point b);
 
     int width_ = 0, height_ = 0;
     std::vector<OverlayStep> steps_;     // the first count_ are the list
     size_t count_ = 0;
-    std::vector<TRect> rects_;           // the footprints of all steps, one after the other
+    std::vector<platform::Rect> rects_;           // the footprints of all steps, one after the other
     std::vector<size_t> firstRect_;      // per step: where its footprint starts in rects_; one more at the end
     TextExtents extents_;
 };
 
-// Rectangle helpers on TRect (Right and Bottom exclusive).
-bool isEmpty(const TRect& r);
-TRect intersection(const TRect& a, const TRect& b);
-bool intersects(const TRect& a, const TRect& b);
-long long area(const TRect& r);
+// Rectangle helpers on platform::Rect (right and bottom exclusive).
+bool isEmpty(const platform::Rect& r);
+platform::Rect intersection(const platform::Rect& a, const platform::Rect& b);
+bool intersects(const platform::Rect& a, const platform::Rect& b);
+long long area(const platform::Rect& r);
 
 }  // namespace view

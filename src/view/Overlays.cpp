@@ -22,28 +22,28 @@ LabelSides labelSides(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis
     return {my.y > mx.y, my.x < mx.x};
 }
 
-TRect xAxisLabelRect(platform::Point end, platform::Size text, bool above) {
+platform::Rect xAxisLabelRect(platform::Point end, platform::Size text, bool above) {
     const int half = floorDiv(text.width, 2);
-    TRect r{end.x - half, 0, end.x + half, 0};
+    platform::Rect r{end.x - half, 0, end.x + half, 0};
     if (above) {
-        r.Top = end.y - text.height - 5;
-        r.Bottom = end.y - 5;
+        r.top = end.y - text.height - 5;
+        r.bottom = end.y - 5;
     } else {
-        r.Top = end.y + 5;
-        r.Bottom = end.y + text.height + 5;
+        r.top = end.y + 5;
+        r.bottom = end.y + text.height + 5;
     }
     return r;
 }
 
-TRect yAxisLabelRect(platform::Point end, platform::Size text, bool left) {
+platform::Rect yAxisLabelRect(platform::Point end, platform::Size text, bool left) {
     const int half = floorDiv(text.height, 2);
-    TRect r{0, end.y - half, 0, end.y + half};
+    platform::Rect r{0, end.y - half, 0, end.y + half};
     if (left) {
-        r.Left = end.x - text.width - 5;
-        r.Right = end.x - 5;
+        r.left = end.x - text.width - 5;
+        r.right = end.x - 5;
     } else {
-        r.Left = end.x + 5;
-        r.Right = end.x + text.width + 5;
+        r.left = end.x + 5;
+        r.right = end.x + text.width + 5;
     }
     return r;
 }

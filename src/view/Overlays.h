@@ -26,9 +26,9 @@ LabelSides labelSides(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis
 
 // The rectangle of the label of an X-axis end at paint-box point end, for a
 // text of extent text: centred horizontally, 5 pixels above or below.
-TRect xAxisLabelRect(platform::Point end, platform::Size text, bool above);
+platform::Rect xAxisLabelRect(platform::Point end, platform::Size text, bool above);
 // Likewise for a Y-axis end: centred vertically, 5 pixels left or right.
-TRect yAxisLabelRect(platform::Point end, platform::Size text, bool left);
+platform::Rect yAxisLabelRect(platform::Point end, platform::Size text, bool left);
 
 // The two inverting lines of a point's cross at s, each covering the 19
 // pixels from s - 9 to s + 9.
@@ -48,7 +48,7 @@ PointValuePositions pointValuePositions(platform::Point s, int firstTextHeight);
 // The help box for lines of the given extents: the rectangle (0, 0, W, H)
 // and the top-left corner of each line.
 struct HelpBoxLayout {
-    TRect box;
+    platform::Rect box;
     std::vector<platform::Point> lineAt;
 };
 HelpBoxLayout layoutHelpBox(const std::vector<platform::Size>& lineExtents);

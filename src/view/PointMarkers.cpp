@@ -49,9 +49,9 @@ const std::vector<StampPixel>& stamp(bool selected) {
 uint32_t seriesColour(uint8_t index) { return kPalette[index % kPalette.size()]; }
 
 void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t colour, bool selected,
-                     const TRect& clip) {
-    const int x0 = std::max(clip.Left, 0), y0 = std::max(clip.Top, 0);
-    const int x1 = std::min(clip.Right, frame.width()), y1 = std::min(clip.Bottom, frame.height());
+                     const platform::Rect& clip) {
+    const int x0 = std::max(clip.left, 0), y0 = std::max(clip.top, 0);
+    const int x1 = std::min(clip.right, frame.width()), y1 = std::min(clip.bottom, frame.height());
     const bool inside = centre.x - kReach >= x0 && centre.y - kReach >= y0 && centre.x + kReach < x1 &&
                         centre.y + kReach < y1;
     for (const StampPixel& s : stamp(selected)) {
@@ -77,7 +77,7 @@ ImageBounds reachOf(const platform::Bitmap& frame, const ViewState& view) {
             frame.height() / view.zoom - view.offsetY + margin};
 }
 
-void drawOne(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view, const TRect& clip,
+void drawOne(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view, const platform::Rect& clip,
              const model::TablePoint& p) {
     drawPointMarker(frame, imageToScreen(view, p.at), seriesColour(table.series()[p.series].colour), p.selected, clip);
 }
@@ -86,7 +86,7 @@ void drawOne(platform::Bitmap& frame, const model::PointsTable& table, const Vie
 
 void drawPointMarkers(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view) {
     const ImageBounds bounds = reachOf(frame, view);
-    const TRect clip = wholeOf(frame);
+    const platform::Rect clip = wholeOf(frame);
     for (const model::TablePoint& p : table.points())
         if (bounds.holds(p.at)) drawOne(frame, table, view, clip, p);
 }
@@ -106,7 +106,7 @@ void MarkersInSmallFrame::draw(platform::Bitmap& frame, const model::PointsTable
     for (auto it = first; it != byX_.end() && it->first <= double(bounds.right) + 1; ++it)
         if (bounds.holds(points[it->second].at)) reaching_.push_back(it->second);
     std::sort(reaching_.begin(), reaching_.end());  // overlapping markers as the table orders them
-    const TRect clip = wholeOf(frame);
+    const platform::Rect clip = wholeOf(frame);
     for (uint32_t i : reaching_) drawOne(frame, table, view, clip, points[i]);
 }
 

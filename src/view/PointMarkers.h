@@ -22,7 +22,7 @@ inline constexpr int kMarkerReach = kMarkerRadius + 3;  // the thick ring's halo
 
 // One marker centred on a paint-box pixel, changing only pixels in clip.
 void drawPointMarker(platform::Bitmap& frame, platform::Point centre, uint32_t colour, bool selected,
-                     const TRect& clip);
+                     const platform::Rect& clip);
 
 // The markers of the points that reach into frame, in table order, as view
 // places them.

@@ -18,11 +18,11 @@ using i64 = long long;
 // The pixels an operation may change: its clip rectangle within the bitmap.
 struct Clip {
     i64 x0, y0, x1, y1;
-    Clip(const platform::Bitmap& target, const TRect& clip)
-        : x0(std::max<i64>(clip.Left, 0)),
-          y0(std::max<i64>(clip.Top, 0)),
-          x1(std::min<i64>(clip.Right, target.width())),
-          y1(std::min<i64>(clip.Bottom, target.height())) {}
+    Clip(const platform::Bitmap& target, const platform::Rect& clip)
+        : x0(std::max<i64>(clip.left, 0)),
+          y0(std::max<i64>(clip.top, 0)),
+          x1(std::min<i64>(clip.right, target.width())),
+          y1(std::min<i64>(clip.bottom, target.height())) {}
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
@@ -155,14 +155,14 @@ void fillBitmap(platform::Bitmap& target, uint32_t colour) {
     std::fill_n(target.pixels(), static_cast<size_t>(target.width()) * target.height(), colour);
 }
 
-TRect wholeOf(const platform::Bitmap& target) { return {0, 0, target.width(), target.height()}; }
+platform::Rect wholeOf(const platform::Bitmap& target) { return {0, 0, target.width(), target.height()}; }
 
-void fillRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip) {
-    fillClipped(target, Clip(target, clip), rect.Left, rect.Top, rect.Right, rect.Bottom, colour);
+void fillRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour, const platform::Rect& clip) {
+    fillClipped(target, Clip(target, clip), rect.left, rect.top, rect.right, rect.bottom, colour);
 }
 
-void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, const TRect& clip) {
-    const i64 l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+void outlineRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour, const platform::Rect& clip) {
+    const i64 l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     if (r <= l || b <= t) return;
     const Clip c(target, clip);
     fillClipped(target, c, l, t, r, t + 1, colour);
@@ -171,7 +171,7 @@ void outlineRect(platform::Bitmap& target, const TRect& rect, uint32_t colour, c
     fillClipped(target, c, r - 1, t, r, b, colour);
 }
 
-void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip) {
+void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b, const platform::Rect& clip) {
     const Clip c(target, clip);
     if (c.empty()) return;
     const i64 dx = static_cast<i64>(b.x) - a.x, dy = static_cast<i64>(b.y) - a.y;
@@ -219,7 +219,7 @@ void invertLine(platform::Bitmap& target, platform::Point a, platform::Point b, 
     }
 }
 
-void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b, const TRect& clip) {
+void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Point b, const platform::Rect& clip) {
     const Clip c(target, clip);
     const i64 l = std::min(a.x, b.x), r = std::max(a.x, b.x);
     const i64 t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
@@ -238,23 +238,23 @@ void invertDashedRect(platform::Bitmap& target, platform::Point a, platform::Poi
     }
 }
 
-std::array<TRect, 4> strokeBands(const TRect& rect, int penWidth) {
+std::array<platform::Rect, 4> strokeBands(const platform::Rect& rect, int penWidth) {
     if (penWidth <= 0) return {};
     const i64 before = penWidth / 2, after = (penWidth - 1) / 2;
-    const i64 left = rect.Left, right = static_cast<i64>(rect.Right) - 1;
-    const i64 top = rect.Top, bottom = static_cast<i64>(rect.Bottom) - 1;
+    const i64 left = rect.left, right = static_cast<i64>(rect.right) - 1;
+    const i64 top = rect.top, bottom = static_cast<i64>(rect.bottom) - 1;
     const i64 x0 = left - before, x1 = right + after + 1;  // horizontal reach of the bands
     const i64 y0 = top - before, y1 = bottom + after + 1;
     auto band = [](i64 l, i64 t, i64 r, i64 b) {
         auto narrow = [](i64 v) { return static_cast<int32_t>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
-        return TRect{narrow(l), narrow(t), narrow(r), narrow(b)};
+        return platform::Rect{narrow(l), narrow(t), narrow(r), narrow(b)};
     };
     return {band(x0, top - before, x1, top + after + 1), band(x0, bottom - before, x1, bottom + after + 1),
             band(left - before, y0, left + after + 1, y1), band(right - before, y0, right + after + 1, y1)};
 }
 
-void strokeRect(platform::Bitmap& target, const TRect& rect, int penWidth, uint32_t colour, const TRect& clip) {
-    for (const TRect& band : strokeBands(rect, penWidth)) fillRect(target, band, colour, clip);
+void strokeRect(platform::Bitmap& target, const platform::Rect& rect, int penWidth, uint32_t colour, const platform::Rect& clip) {
+    for (const platform::Rect& band : strokeBands(rect, penWidth)) fillRect(target, band, colour, clip);
 }
 
 namespace {
@@ -405,9 +405,9 @@ void ScaleCache::useKernel(RowKernel kernel) {
 void ScaleCache::prepare(int sourceWidth, int sourceHeight, const ViewState& view, int targetWidth, int targetHeight) {
     const Key key{sourceWidth, sourceHeight, view.zoom, view.offsetX, view.offsetY, targetWidth, targetHeight};
     if (key == key_) return;
-    const TRect dest = pictureRect(view, sourceWidth, sourceHeight);
-    prepareAxis(columns_, sourceWidth, dest.Left, dest.Right, targetWidth, view.zoom, view.offsetX);
-    prepareAxis(rows_, sourceHeight, dest.Top, dest.Bottom, targetHeight, view.zoom, view.offsetY);
+    const platform::Rect dest = pictureRect(view, sourceWidth, sourceHeight);
+    prepareAxis(columns_, sourceWidth, dest.left, dest.right, targetWidth, view.zoom, view.offsetX);
+    prepareAxis(rows_, sourceHeight, dest.top, dest.bottom, targetHeight, view.zoom, view.offsetY);
     // resize keeps the capacity, so these grow once and then stay.
     if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
     blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;

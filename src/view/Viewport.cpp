@@ -34,7 +34,7 @@ platform::Point imageToScreenCorner(const ViewState& view, RealPoint p) {
     return {roundHalfEven((view.offsetX + p.x) * view.zoom), roundHalfEven((view.offsetY + p.y) * view.zoom)};
 }
 
-TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
+platform::Rect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight) {
     const platform::Point topLeft = imageToScreenCorner(view, {0, 0});
     const platform::Point bottomRight =
         imageToScreenCorner(view, {static_cast<Extended>(pictureWidth), static_cast<Extended>(pictureHeight)});

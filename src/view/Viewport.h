@@ -45,7 +45,7 @@ platform::Point imageToScreenCorner(const ViewState& view, RealPoint p);
 
 // Where the whole picture lands in the paint box: its corners (0, 0) and
 // (width, height) through imageToScreenCorner.
-TRect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight);
+platform::Rect pictureRect(const ViewState& view, int pictureWidth, int pictureHeight);
 
 // Keeps paint-box column Width div 2 between the picture's left and right
 // edges and row Height div 2 between its top and bottom edges.

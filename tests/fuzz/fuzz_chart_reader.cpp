@@ -46,7 +46,7 @@ ui::MainWindow& mainWindow() {
     scratchFolder();
     static std::unique_ptr<ui::MainWindow> window = [] {
         headless::resetDesktop();
-        headless::desktop().monitors = {{0, 0, 256, 192}};
+        headless::desktop().monitors = {platform::Rect::withSize(0, 0, 256, 192)};
         headless::desktop().environment["APPDATA"] = scratchFolder().string();
         return std::make_unique<ui::MainWindow>();
     }();

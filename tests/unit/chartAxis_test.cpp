@@ -193,7 +193,7 @@ TEST_F(AxisTest, ResetKeepsCoordinatesAndLabelRectangles) {
     EXPECT_EQ(axis.point[0].value, 0);
     EXPECT_EQ(axis.point[1].value, 1);
     EXPECT_EQ(axis.point[1].coordinates.y, 300);
-    EXPECT_EQ(axis.textBounds[1], (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(axis.textBounds[1], (platform::Rect{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ io::ChartDocument busyChart() {
     x.point[1] = {{300.75L, 190}, 1000, true};
     x.logarithmic = true;
     x.axisDefined = true;
-    x.textBounds = {TRect{1, 2, 3, 4}, TRect{-5, 6, 70000, -8}};
+    x.textBounds = {platform::Rect{1, 2, 3, 4}, platform::Rect{-5, 6, 70000, -8}};
     x.axisSymbol = "T\xB0";  // 8-bit text as stored
     x.axisUnit = "\xB5s";
     CalibrationAxis& y = chart.yAxis;

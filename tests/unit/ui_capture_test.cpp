@@ -6,17 +6,17 @@
 
 namespace {
 
-using platform::Bounds;
+using platform::Rect;
 using platform::BorderStyle;
 
 class CaptureTest : public AppTest {};
 
 TEST_F(CaptureTest, CaptureCopiesTheMonitorAndShowsItFullScreen) {
-    desk().monitors = {{0, 0, 1920, 1080}};
+    desk().monitors = {Rect::withSize(0, 0, 1920, 1080)};
     Window& w = startAndCapture();
     EXPECT_TRUE(desk().sleeps.empty()) << "hidden window: no wait";
-    ASSERT_EQ(desk().screenCopies, std::vector<Bounds>{(Bounds{0, 0, 1920, 1080})});
-    EXPECT_EQ(desk().window.bounds, (Bounds{0, 0, 1920, 1080}));
+    ASSERT_EQ(desk().screenCopies, std::vector<Rect>{Rect::withSize(0, 0, 1920, 1080)});
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(0, 0, 1920, 1080));
     EXPECT_EQ(desk().window.border, BorderStyle::None);
     EXPECT_TRUE(desk().window.visible);
     EXPECT_GE(desk().window.bringToFrontCount, 1);
@@ -68,13 +68,13 @@ TEST_F(CaptureTest, RefusedDiscardKeepsTheChart) {
 }
 
 TEST_F(CaptureTest, NextMonitorCyclesThroughTheList) {
-    desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-800, 0, 800, 600}};
+    desk().monitors = {Rect::withSize(0, 0, 1920, 1080), Rect::withSize(1920, 0, 1280, 1024), Rect::withSize(-800, 0, 800, 600)};
     Window& w = startAndCapture();
     for (int i = 0; i < 4; ++i) w.captureNextMonitor();
     std::vector<int> lefts;
-    for (const Bounds& b : desk().screenCopies) lefts.push_back(b.left);
+    for (const Rect& b : desk().screenCopies) lefts.push_back(b.left);
     EXPECT_EQ(lefts, (std::vector<int>{0, 1920, -800, 0, 1920}));  // monitors 0, then 1, 2, 0, 1
-    EXPECT_EQ(desk().window.bounds, (Bounds{1920, 0, 1280, 1024}));
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(1920, 0, 1280, 1024));
 }
 
 TEST_F(CaptureTest, SKeyAsksOnlyWithChangesAndRecapturesTheOnlyMonitor) {
@@ -89,29 +89,29 @@ TEST_F(CaptureTest, SKeyAsksOnlyWithChangesAndRecapturesTheOnlyMonitor) {
     desk().answers = {true};
     key(0x53);
     EXPECT_EQ(desk().screenCopies.size(), 3u);
-    EXPECT_EQ(desk().screenCopies.back(), (Bounds{0, 0, 1920, 1080}));
+    EXPECT_EQ(desk().screenCopies.back(), Rect::withSize(0, 0, 1920, 1080));
 }
 
 TEST_F(CaptureTest, DetachedMonitorFallsBackToTheFirst) {
-    desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    desk().monitors = {Rect::withSize(0, 0, 1920, 1080), Rect::withSize(1920, 0, 1280, 1024)};
     Window& w = startAndCapture();
     w.captureNextMonitor();
     desk().monitors.pop_back();
     w.captureScreen();
     EXPECT_EQ(w.monitorIndex(), 0);
-    EXPECT_EQ(desk().screenCopies.back(), (Bounds{0, 0, 1920, 1080}));
-    EXPECT_EQ(desk().window.bounds, (Bounds{0, 0, 1920, 1080}));
+    EXPECT_EQ(desk().screenCopies.back(), Rect::withSize(0, 0, 1920, 1080));
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(0, 0, 1920, 1080));
 }
 
 TEST_F(CaptureTest, FullScreenOffGivesTheCentredWindow) {
     struct Case {
-        Bounds monitor;
-        Bounds windowed;
+        Rect monitor;
+        Rect windowed;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1080}, {480, 270, 960, 540}},
-        {{1920, 0, 1280, 1024}, {2240, 256, 640, 512}},
-        {{0, 0, 1366, 768}, {341, 192, 683, 384}},
+        {Rect::withSize(0, 0, 1920, 1080), Rect::withSize(480, 270, 960, 540)},
+        {Rect::withSize(1920, 0, 1280, 1024), Rect::withSize(2240, 256, 640, 512)},
+        {Rect::withSize(0, 0, 1366, 768), Rect::withSize(341, 192, 683, 384)},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -127,18 +127,18 @@ TEST_F(CaptureTest, FullScreenOffGivesTheCentredWindow) {
 }
 
 TEST_F(CaptureTest, UsersPlacementSurvivesFullScreenUntilTheNextCapture) {
-    desk().monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    desk().monitors = {Rect::withSize(0, 0, 1920, 1080), Rect::withSize(1920, 0, 1280, 1024)};
     Window& w = startAndCapture();
     w.captureNextMonitor();
     w.contextMenu().fullScreen->click();
-    desk().window.bounds = {2000, 100, 700, 500};  // the user moves and resizes it
+    desk().window.bounds = Rect::withSize(2000, 100, 700, 500);  // the user moves and resizes it
     w.contextMenu().fullScreen->click();
-    EXPECT_EQ(desk().window.bounds, (Bounds{1920, 0, 1280, 1024}));
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(1920, 0, 1280, 1024));
     w.contextMenu().fullScreen->click();
-    EXPECT_EQ(desk().window.bounds, (Bounds{2000, 100, 700, 500}));
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(2000, 100, 700, 500));
     w.captureScreen();
     w.contextMenu().fullScreen->click();
-    EXPECT_EQ(desk().window.bounds, (Bounds{2240, 256, 640, 512}));
+    EXPECT_EQ(desk().window.bounds, Rect::withSize(2240, 256, 640, 512));
 }
 
 }  // namespace

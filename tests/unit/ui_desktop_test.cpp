@@ -45,14 +45,14 @@ TEST_F(DesktopTest, HotkeyTextsReadBack) {
 }
 
 TEST_F(DesktopTest, TheHotkeyCapturesTheMonitorUnderThePointer) {
-    desk().monitors = {{0, 0, 1920, 1080}, {-1280, 100, 1280, 1024}};
+    desk().monitors = {platform::Rect::withSize(0, 0, 1920, 1080), platform::Rect::withSize(-1280, 100, 1280, 1024)};
     Window& f = start();
     EXPECT_EQ(desk().images.registeredHotkey, kDefaultCaptureHotkey);
     EXPECT_EQ(f.trayMenu().capture->caption, "&Capture\tCtrl+Alt+Shift+V");
     desk().cursor = {-5, 600};
     desk().images.onHotkey();
     ASSERT_FALSE(desk().screenCopies.empty());
-    EXPECT_EQ(desk().screenCopies.back(), (platform::Bounds{-1280, 100, 1280, 1024}));
+    EXPECT_EQ(desk().screenCopies.back(), platform::Rect::withSize(-1280, 100, 1280, 1024));
     EXPECT_EQ(f.monitorIndex(), 1);
     EXPECT_TRUE(desk().window.visible);
     makeUnsavedChange();

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::Bounds;
+using platform::Rect;
 
 class FilesTest : public AppTest {
 protected:
@@ -80,7 +80,7 @@ TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     Window& w = *window;
     w.captureScreen();  // another chart, unsaved changes
     makeUnsavedChange();
-    desk().monitors = {{0, 0, 1920, 1080}};
+    desk().monitors = {Rect::withSize(0, 0, 1920, 1080)};
     desk().openDialogAnswers = {path};
     desk().questions.clear();
     w.trayMenu().loadChart->click();
@@ -96,7 +96,7 @@ TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     EXPECT_FALSE(w.contextMenu().fullScreen->checked);
     EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
     EXPECT_TRUE(w.contextMenu().yAxis.logScale->checked);
-    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(desk().window.bounds, platform::Rect::withSize(480, 270, 960, 540));
     EXPECT_EQ(desk().window.border, platform::BorderStyle::Sizeable);
     EXPECT_TRUE(desk().window.visible);
     EXPECT_EQ(w.recentFiles().files().front(), path);
@@ -112,7 +112,7 @@ TEST_F(FilesTest, FailedLoadLeavesTheCurrentChart) {
     iotest::writeBytes(chartPath("cut.chart"), bytes);
     makeUnsavedChange();
     const auto recent = w.recentFiles().files();
-    const platform::Bounds before = desk().window.bounds;
+    const platform::Rect before = desk().window.bounds;
     desk().openDialogAnswers = {chartPath("cut.chart")};
     w.trayMenu().loadChart->click();
     EXPECT_EQ(desk().standardErrors,
@@ -177,7 +177,7 @@ TEST_F(FilesTest, AChartWhoseValuesOverflowAtThePointerLoadsWholeWithOneBox) {
     EXPECT_EQ(desk().standardErrors, std::vector<std::string>{"Floating point overflow."});
     EXPECT_EQ(f.chartFileName(), chartPath("steep.chart"));
     EXPECT_TRUE(desk().window.visible);
-    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(desk().window.bounds, platform::Rect::withSize(480, 270, 960, 540));
     EXPECT_EQ(f.pointerState(), PointerState::skipClick);
 }
 
@@ -207,7 +207,7 @@ TEST_F(FilesTest, CommandLineFileLoadsAtStartAndABadOneOnlyReports) {
     Window& w = start();
     EXPECT_EQ(w.chartFileName(), path);
     EXPECT_TRUE(desk().window.visible);
-    EXPECT_EQ(desk().window.bounds, (platform::Bounds{480, 270, 960, 540}));
+    EXPECT_EQ(desk().window.bounds, platform::Rect::withSize(480, 270, 960, 540));
     stop();
     desk().arguments = {chartPath("nothing.chart")};
     desk().standardErrors.clear();

@@ -31,9 +31,9 @@ TEST_F(OverlayTest, LabelSidesFollowTheAxesPlaces) {
         Window& w = startAndCapture();
         drawXAxis(c.x0, c.y0, c.x1, c.y1);
         drawYAxis(c.u0, c.v0, c.u1, c.v1);
-        const TRect xLabel = w.xAxis().textBounds[0], yLabel = w.yAxis().textBounds[0];
-        EXPECT_EQ(xLabel.Top > c.y0, c.xBelow) << c.name;
-        EXPECT_EQ(yLabel.Right < c.u0, c.yLeft) << c.name;
+        const platform::Rect xLabel = w.xAxis().textBounds[0], yLabel = w.yAxis().textBounds[0];
+        EXPECT_EQ(xLabel.top > c.y0, c.xBelow) << c.name;
+        EXPECT_EQ(yLabel.right < c.u0, c.yLeft) << c.name;
         stop();
     }
 }
@@ -60,7 +60,7 @@ TEST_F(OverlayTest, HiddenAxesAreDrawnOnlyWhileEditing) {
     Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     w.contextMenu().showAxes->click();
-    const TRect kept = w.xAxis().textBounds[0];
+    const platform::Rect kept = w.xAxis().textBounds[0];
     w.arrangeChart().xAxis.point[0].value = 12345;
     w.redrawView();
     EXPECT_EQ(frame().at(300, 800), kGround);
@@ -77,21 +77,21 @@ TEST_F(OverlayTest, AxisBeingDrawnHasNoLabels) {
     press(100, 800);
     move(600, 800);
     EXPECT_EQ(frame().at(300, 800), kInverted);
-    const TRect r = w.xAxis().textBounds[0];
-    EXPECT_EQ(r, (TRect{})) << "labels appear with the definition";
+    const platform::Rect r = w.xAxis().textBounds[0];
+    EXPECT_EQ(r, (platform::Rect{})) << "labels appear with the definition";
     release(600, 800);
-    EXPECT_NE(w.xAxis().textBounds[0], (TRect{}));
+    EXPECT_NE(w.xAxis().textBounds[0], (platform::Rect{}));
 }
 
 TEST_F(OverlayTest, LivePointHidesOverALabelAndOnTheMark) {
     Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const TRect label = w.xAxis().textBounds[1];
-    move(label.Left, label.Top);
-    EXPECT_EQ(frame().at(label.Left + 9, label.Top), frame().at(label.Left + 9, label.Top - 1))
+    const platform::Rect label = w.xAxis().textBounds[1];
+    move(label.left, label.top);
+    EXPECT_EQ(frame().at(label.left + 9, label.top), frame().at(label.left + 9, label.top - 1))
         << "no cross at the pointer";
-    EXPECT_NE(frame().at(label.Left + 1, label.Top + 1), kInverted);
+    EXPECT_NE(frame().at(label.left + 1, label.top + 1), kInverted);
     move(400, 400);
     doubleClick();
     // Marked and live point coincide: one cross only, so its arms are
@@ -103,10 +103,10 @@ TEST_F(OverlayTest, OpaqueAndTransparentValues) {
     Window& w = startAndCapture();
     w.contextMenu().showHelp->click();
     drawXAxis(100, 800, 900, 800);
-    const TRect r = w.xAxis().textBounds[0];
+    const platform::Rect r = w.xAxis().textBounds[0];
     // The blank between glyph boxes of "0" is the extent's right margin.
     const platform::Size extent = platform::textExtent(w.chart().labelFont, "0");
-    const int gapX = r.Left + extent.width - 1, gapY = r.Top + 2;
+    const int gapX = r.left + extent.width - 1, gapY = r.top + 2;
     EXPECT_EQ(frame().at(gapX, gapY), platform::kWhite);
     w.contextMenu().transparentValues->click();
     EXPECT_EQ(frame().at(gapX, gapY), kGround);
@@ -117,9 +117,9 @@ TEST_F(OverlayTest, LabelRectanglesOfOddTextSizes) {
     w.arrangeChart().labelFont.Height = -13;  // glyph cells 7 wide, lines 13 high
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const TRect x = w.xAxis().textBounds[0], y = w.yAxis().textBounds[0];
-    EXPECT_EQ(x.Right - x.Left, 7 - 1);
-    EXPECT_EQ(y.Bottom - y.Top, 13 - 1);
+    const platform::Rect x = w.xAxis().textBounds[0], y = w.yAxis().textBounds[0];
+    EXPECT_EQ(x.right - x.left, 7 - 1);
+    EXPECT_EQ(y.bottom - y.top, 13 - 1);
 }
 
 TEST_F(OverlayTest, HelpLinesByState) {
@@ -150,7 +150,7 @@ TEST_F(OverlayTest, HelpLinesByState) {
                   "Press and hold left mouse button - start drawing axis",
                   "Press and hold left mouse button with SHIFT pressed - start drawing axis in begin or end of X axis"}));
     drag(100, 800, 100, 200);
-    desk().monitors.push_back({1920, 0, 800, 600});
+    desk().monitors.push_back(platform::Rect::withSize(1920, 0, 800, 600));
     w.contextMenu().showAxes->click();
     EXPECT_EQ(w.helpLines(),
               idle({"Left mouse button double click - mark point",

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace ui;
-using platform::Bounds;
+using platform::Rect;
 using platform::ClipboardImageFormat;
 
 const std::vector<uint8_t> kPngHead = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(f.chartFileName(), "");
         EXPECT_EQ(f.viewport().zoom, 1);
         EXPECT_FALSE(f.contextMenu().fullScreen->checked);
-        EXPECT_EQ(desk().window.bounds, (Bounds{480, 270, 960, 540}));
+        EXPECT_EQ(desk().window.bounds, Rect::withSize(480, 270, 960, 540));
         EXPECT_EQ(desk().window.border, platform::BorderStyle::Sizeable);
         EXPECT_TRUE(desk().window.visible);
     }

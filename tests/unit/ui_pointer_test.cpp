@@ -135,11 +135,11 @@ TEST_F(PointerTest, SkipClickSwallowsExactlyOneLeftPress) {
     saveAs("skip.chart");
     ASSERT_EQ(w.pointerState(), PointerState::skipClick);
     desk().valueEditorAnswers = {std::string("5")};
-    const TRect label = w.xAxis().textBounds[1];
-    move(label.Left + 1, label.Top + 1);
-    press(label.Left + 1, label.Top + 1);
+    const platform::Rect label = w.xAxis().textBounds[1];
+    move(label.left + 1, label.top + 1);
+    press(label.left + 1, label.top + 1);
     EXPECT_EQ(w.pointerState(), PointerState::idle);
-    release(label.Left + 1, label.Top + 1);  // handled as in idle: the editor opens
+    release(label.left + 1, label.top + 1);  // handled as in idle: the editor opens
     EXPECT_EQ(desk().valueEditorCalls.size(), 1u);
     EXPECT_EQ(w.xAxis().point[1].value, 5);
 }
@@ -163,7 +163,7 @@ TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
 
 TEST_F(PointerTest, ValueEditingOnALabel) {
     Window& w = calibrated();
-    const TRect label = w.xAxis().textBounds[0];
+    const platform::Rect label = w.xAxis().textBounds[0];
     struct Case {
         std::optional<std::string> typed;
         bool showAxes;
@@ -184,9 +184,9 @@ TEST_F(PointerTest, ValueEditingOnALabel) {
         saveAgain();
         ASSERT_FALSE(w.chartModified());
         desk().valueEditorAnswers = {c.typed};
-        move(label.Left, label.Bottom);
-        press(label.Left, label.Bottom);
-        release(label.Left, label.Bottom);
+        move(label.left, label.bottom);
+        press(label.left, label.bottom);
+        release(label.left, label.bottom);
         EXPECT_EQ(w.xAxis().point[0].value, c.expected);
         EXPECT_EQ(desk().errorMessages.size(), c.errors);
         EXPECT_EQ(desk().valueEditorCalls.size(), c.showAxes ? 1u : 0u);
@@ -198,14 +198,14 @@ TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
     Window& w = calibrated();
     w.arrangeChart().xAxis.point[1].value = 1234.5678L;
     w.redrawView();
-    const TRect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.xAxis().textBounds[1];
     desk().valueEditorAnswers = {std::string("1235")};
-    move(label.Left + 2, label.Top + 1);
-    press(label.Left + 2, label.Top + 1);
-    release(label.Left + 2, label.Top + 1);
+    move(label.left + 2, label.top + 1);
+    press(label.left + 2, label.top + 1);
+    release(label.left + 2, label.top + 1);
     ASSERT_EQ(desk().valueEditorCalls.size(), 1u);
     EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
-    EXPECT_EQ(desk().valueEditorCalls[0].topLeft, w.nativeWindow().clientToScreen({label.Left + 2, label.Top + 1}));
+    EXPECT_EQ(desk().valueEditorCalls[0].topLeft, w.nativeWindow().clientToScreen({label.left + 2, label.top + 1}));
     EXPECT_EQ(w.xAxis().point[1].value, 1235);
 }
 
@@ -307,13 +307,13 @@ TEST_F(PointerTest, CropDraggedUpLeftIsClippedAndAnEmptyOneChangesNothing) {
 
 TEST_F(PointerTest, CursorTurnsToIBeamOverALabel) {
     Window& w = calibrated();
-    const TRect label = w.yAxis().textBounds[1];
-    move(label.Left, label.Top);
+    const platform::Rect label = w.yAxis().textBounds[1];
+    move(label.left, label.top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::IBeam);
-    move(label.Left - 1, label.Top);
+    move(label.left - 1, label.top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
     w.contextMenu().showAxes->click();
-    move(label.Left, label.Top);
+    move(label.left, label.top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::Arrow);
 }
 

@@ -70,9 +70,9 @@ TEST_F(PointsTest, CtrlClickAddsThePointUnderThePointerAndADoubleClickStillMarks
 
 TEST_F(PointsTest, CtrlClickOnAValueLabelEditsTheValue) {
     Window& w = calibrated();
-    const TRect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.xAxis().textBounds[1];
     desk().valueEditorAnswers = {std::string("5")};
-    ctrlClick(label.Left + 1, label.Top + 1);
+    ctrlClick(label.left + 1, label.top + 1);
     EXPECT_TRUE(points().empty());
     EXPECT_EQ(w.xAxis().point[1].value, 5);
 }
@@ -112,16 +112,16 @@ TEST_F(PointsTest, ValuesFollowRecalibrationAndAScaleSwitch) {
     ctrlClick(500, 450);
     const RealPoint linear = valuesOf(0);
     desk().valueEditorAnswers = {std::string("1000")};
-    const TRect label = w.xAxis().textBounds[1];
-    move(label.Left + 1, label.Top + 1);
-    press(label.Left + 1, label.Top + 1);
-    release(label.Left + 1, label.Top + 1);
+    const platform::Rect label = w.xAxis().textBounds[1];
+    move(label.left + 1, label.top + 1);
+    press(label.left + 1, label.top + 1);
+    release(label.left + 1, label.top + 1);
     EXPECT_NEAR(double(valuesOf(0).x), double(linear.x) * 1000, 1e-9);
     desk().valueEditorAnswers = {std::string("1")};
-    const TRect start = w.xAxis().textBounds[0];
-    move(start.Left + 1, start.Top + 1);
-    press(start.Left + 1, start.Top + 1);
-    release(start.Left + 1, start.Top + 1);
+    const platform::Rect start = w.xAxis().textBounds[0];
+    move(start.left + 1, start.top + 1);
+    press(start.left + 1, start.top + 1);
+    release(start.left + 1, start.top + 1);
     w.contextMenu().xAxis.logScale->click();
     ASSERT_TRUE(w.xAxis().logarithmic);
     const RealPoint e0 = w.xAxis().point[0].coordinates, e1 = w.xAxis().point[1].coordinates;
@@ -286,11 +286,11 @@ TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     key(kVkZ, true);
     EXPECT_EQ(points().series()[0].name, "Series 1");
 
-    table.bounds = {50, 60, 500, 400};
+    table.bounds = platform::Rect::withSize(50, 60, 500, 400);
     table.events->onPlacementChanged(table.bounds);
     stop();
     start().contextMenu().points.showTable->click();
-    EXPECT_EQ(desk().listWindow.bounds, (platform::Bounds{50, 60, 500, 400}));
+    EXPECT_EQ(desk().listWindow.bounds, platform::Rect::withSize(50, 60, 500, 400));
 }
 
 TEST_F(PointsTest, CopyValuesPutsTabTextOnTheClipboardAndCtrlCStillCopiesTheView) {

@@ -25,7 +25,7 @@ public:  // for the event sequences below
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        desk().monitors = {{0, 0, 640, 400}};
+        desk().monitors = {platform::Rect::withSize(0, 0, 640, 400)};
     }
 
     // A captured screen with both axes along the chart's edges and a
@@ -73,8 +73,8 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
     const std::vector<Sequence> sequences = {
         {"pointer across a label and the marked point",
          [](KeptRedrawTest& t, Window& f) {
-             const TRect label = f.xAxis().textBounds[1];
-             for (int x = label.Left - 30; x < label.Right + 30; x += 3) t.move(x, (label.Top + label.Bottom) / 2);
+             const platform::Rect label = f.xAxis().textBounds[1];
+             for (int x = label.left - 30; x < label.right + 30; x += 3) t.move(x, (label.top + label.bottom) / 2);
              for (int x = 280; x <= 320; ++x) t.move(x, 200);
              t.move(300, 200);
          }},
@@ -137,10 +137,10 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
          [](KeptRedrawTest& t, Window& f) {
              f.contextMenu().fullScreen->click();  // windowed
              t.move(100, 100);
-             f.nativeWindow().setBounds({50, 40, 420, 300});
+             f.nativeWindow().setBounds(platform::Rect::withSize(50, 40, 420, 300));
              t.paint();
              t.move(120, 90);
-             f.nativeWindow().setBounds({50, 40, 500, 260});
+             f.nativeWindow().setBounds(platform::Rect::withSize(50, 40, 500, 260));
              t.move(130, 95);
          }},
         {"points added, dragged and deleted",
@@ -174,8 +174,8 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
          }},
         {"value edit",
          [](KeptRedrawTest& t, Window& f) {
-             const TRect label = f.yAxis().textBounds[1];
-             const int x = (label.Left + label.Right) / 2, y = (label.Top + label.Bottom) / 2;
+             const platform::Rect label = f.yAxis().textBounds[1];
+             const int x = (label.left + label.right) / 2, y = (label.top + label.bottom) / 2;
              t.desk().valueEditorAnswers = {std::string("12345.6")};
              t.move(x, y);
              t.press(x, y);

@@ -59,8 +59,8 @@ TEST_F(CompositorTest, ShrunkPictureKeepsADarkOnePixelLineVisible) {
             (vertical ? picture.at(101, i) : picture.at(i, 77)) = dark;
         ViewState v;
         v.zoom = view::zoomLowerBound();
-        const TRect r = view::pictureRect(v, 200, 150);
-        ASSERT_EQ(r, (TRect{0, 0, 80, 60}));
+        const platform::Rect r = view::pictureRect(v, 200, 150);
+        ASSERT_EQ(r, (platform::Rect{0, 0, 80, 60}));
         const platform::Bitmap back = compose(picture, v, 100, 70);
         std::set<int> darkLines;
         for (int y = 0; y < 70; ++y)
@@ -134,11 +134,11 @@ TEST_F(CompositorTest, EachPaintBoxPixelShowsThePicturePixelItsMiddleReads) {
             v.zoom = zoom;
             v.offsetX = ox;
             v.offsetY = oy;
-            const TRect r = view::pictureRect(v, kPw, kPh);
-            const int w = r.Right + 3, h = r.Bottom + 3;
+            const platform::Rect r = view::pictureRect(v, kPw, kPh);
+            const int w = r.right + 3, h = r.bottom + 3;
             const platform::Bitmap back = compose(picture, v, w, h);
-            for (int y = std::max(r.Top, 0); y < r.Bottom; ++y)
-                for (int x = std::max(r.Left, 0); x < r.Right; ++x) {
+            for (int y = std::max(r.top, 0); y < r.bottom; ++y)
+                for (int x = std::max(r.left, 0); x < r.right; ++x) {
                     const RealPoint p = view::screenToImage(v, x, y);
                     const int i = int(std::floor(p.x)), j = int(std::floor(p.y));
                     // A middle exactly on the picture's outer edge reads a

@@ -24,19 +24,19 @@ TEST(OverlayGeometry, LabelRectanglesBesideTheEnds) {
     struct Case {
         bool xAxis, towardsLowerCoordinates;  // above for X, left for Y
         Size text;
-        TRect rect;
+        platform::Rect rect;
     };
     const Point end{100, 200};
     const std::vector<Case> cases = {
-        {true, false, {7, 16}, {97, 205, 103, 221}},  // below; odd width: Right - Left = w - 1
+        {true, false, {7, 16}, {97, 205, 103, 221}},  // below; odd width: right - left = w - 1
         {true, true, {7, 16}, {97, 179, 103, 195}},   // above
         {true, false, {8, 16}, {96, 205, 104, 221}},
-        {false, true, {20, 15}, {75, 193, 95, 207}},  // left; odd height: Bottom - Top = h - 1
+        {false, true, {20, 15}, {75, 193, 95, 207}},  // left; odd height: bottom - top = h - 1
         {false, false, {20, 15}, {105, 193, 125, 207}},
         {false, false, {20, 16}, {105, 192, 125, 208}},
     };
     for (const Case& c : cases) {
-        const TRect r = c.xAxis ? view::xAxisLabelRect(end, c.text, c.towardsLowerCoordinates)
+        const platform::Rect r = c.xAxis ? view::xAxisLabelRect(end, c.text, c.towardsLowerCoordinates)
                                 : view::yAxisLabelRect(end, c.text, c.towardsLowerCoordinates);
         EXPECT_EQ(r, c.rect) << c.xAxis << c.towardsLowerCoordinates << " " << c.text.width << "x" << c.text.height;
     }
@@ -73,7 +73,7 @@ TEST(OverlayGeometry, PointValueTextsAndHelpBox) {
     EXPECT_EQ(p.second, (Point{115, 224}));  // 16 · 1.2 + 205 = 224.2
 
     const view::HelpBoxLayout help = view::layoutHelpBox({{100, 16}, {250, 14}, {80, 16}});
-    EXPECT_EQ(help.box, (TRect{0, 0, 270, 10 + 21 + 19 + 21 + 5}));
+    EXPECT_EQ(help.box, (platform::Rect{0, 0, 270, 10 + 21 + 19 + 21 + 5}));
     EXPECT_EQ(help.lineAt, (std::vector<Point>{{10, 10}, {10, 31}, {10, 50}}));
 }
 

@@ -239,11 +239,11 @@ namespace {
 // reads; shrunk, each source pixel is ANDed into the pixel that holds its
 // middle, kept inside the rectangle.
 platform::Bitmap referenceStretch(const platform::Bitmap& source, const view::ViewState& v, platform::Bitmap target) {
-    const TRect r = view::pictureRect(v, source.width(), source.height());
+    const platform::Rect r = view::pictureRect(v, source.width(), source.height());
     auto inside = [&target](int x, int y) { return x >= 0 && y >= 0 && x < target.width() && y < target.height(); };
     if (v.zoom >= 1) {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
                 if (!inside(x, y)) continue;
                 const RealPoint p = view::screenToImage(v, x, y);
                 const int i = std::clamp(int(std::floor(p.x)), 0, source.width() - 1);
@@ -252,13 +252,13 @@ platform::Bitmap referenceStretch(const platform::Bitmap& source, const view::Vi
             }
         return target;
     }
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
             if (inside(x, y)) target.at(x, y) = 0xFFFFFFFF;
     for (int j = 0; j < source.height(); ++j)
         for (int i = 0; i < source.width(); ++i) {
             const platform::Point d = view::imageToScreen(v, {i + 0.5L, j + 0.5L});
-            const int x = std::clamp(d.x, r.Left, r.Right - 1), y = std::clamp(d.y, r.Top, r.Bottom - 1);
+            const int x = std::clamp(d.x, r.left, r.right - 1), y = std::clamp(d.y, r.top, r.bottom - 1);
             if (inside(x, y)) target.at(x, y) &= source.at(i, j);
         }
     return target;

@@ -16,16 +16,16 @@ using backend_test::pumpUntil;
 using backend_test::RecordingEvents;
 
 TEST(Screen, MonitorsIncludeThePrimaryAtTheOrigin) {
-    const std::vector<Bounds> list = monitors();
+    const std::vector<Rect> list = monitors();
     ASSERT_FALSE(list.empty());
     bool primary = false;
-    for (const Bounds& m : list) {
-        EXPECT_GT(m.width, 0);
-        EXPECT_GT(m.height, 0);
+    for (const Rect& m : list) {
+        EXPECT_GT(m.width(), 0);
+        EXPECT_GT(m.height(), 0);
         if (m.left == 0 && m.top == 0) {
             primary = true;
-            EXPECT_EQ(m.width, GetSystemMetrics(SM_CXSCREEN));
-            EXPECT_EQ(m.height, GetSystemMetrics(SM_CYSCREEN));
+            EXPECT_EQ(m.width(), GetSystemMetrics(SM_CXSCREEN));
+            EXPECT_EQ(m.height(), GetSystemMetrics(SM_CYSCREEN));
         }
     }
     EXPECT_TRUE(primary);
@@ -46,14 +46,14 @@ TEST(Screen, CopyReadsTheColourOfAKnownWindow) {
 
     Bitmap copy(80, 50);
     const bool seen = pumpUntil([&] {
-        copyScreen(Bounds{130, 90, 80, 50}, copy);
+        copyScreen(Rect::withSize(130, 90, 80, 50), copy);
         return allPixels(copy, 0x129A56);
     });
     EXPECT_TRUE(seen) << "first pixel " << std::hex << (copy.at(0, 0) & 0xFFFFFF);
 
     // One pixel more to the left and above lies outside the window.
     Bitmap wider(81, 51);
-    copyScreen(Bounds{129, 89, 81, 51}, wider);
+    copyScreen(Rect::withSize(129, 89, 81, 51), wider);
     EXPECT_EQ(wider.at(80, 50) & 0xFFFFFF, 0x129A56u);
     EXPECT_NE(wider.at(0, 0) & 0xFFFFFF, 0x129A56u);
 
@@ -96,7 +96,7 @@ TEST_F(NativeWindowTest, IsFoundByClassAndHandsTheLatestCopyDataToTheMainLoopByt
 }
 
 TEST_F(NativeWindowTest, BorderChangesKeepTheOuterBounds) {
-    const Bounds outer{50, 60, 400, 300};
+    const Rect outer = Rect::withSize(50, 60, 400, 300);
     window->setBounds(outer);
     EXPECT_EQ(window->bounds(), outer);
     EXPECT_EQ(window->borderStyle(), BorderStyle::Sizeable);
@@ -117,7 +117,7 @@ TEST_F(NativeWindowTest, BorderChangesKeepTheOuterBounds) {
 
 TEST_F(NativeWindowTest, PresentedFrameCoversTheClientArea) {
     window->setBorderStyle(BorderStyle::None);
-    window->setBounds(Bounds{220, 160, 120, 90});
+    window->setBounds(Rect::withSize(220, 160, 120, 90));
     Bitmap frame(120, 90);
     fill(frame, 0x3366CC);
     events.frame = &frame;
@@ -127,7 +127,7 @@ TEST_F(NativeWindowTest, PresentedFrameCoversTheClientArea) {
 
     Bitmap seen(120, 90);
     const bool shown = pumpUntil([&] {
-        copyScreen(Bounds{220, 160, 120, 90}, seen);
+        copyScreen(Rect::withSize(220, 160, 120, 90), seen);
         return allPixels(seen, 0x3366CC);
     });
     EXPECT_TRUE(shown) << "first pixel " << std::hex << (seen.at(0, 0) & 0xFFFFFF);

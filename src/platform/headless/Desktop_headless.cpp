@@ -86,13 +86,13 @@ public:
         desktop().window.exists = false;
         desktop().window.events = nullptr;
     }
-    Bounds bounds() const override { return state().bounds; }
-    void setBounds(const Bounds& outer) override { state().bounds = outer; }
+    Rect bounds() const override { return state().bounds; }
+    void setBounds(const Rect& outer) override { state().bounds = outer; }
     Size clientSize() const override {
         const auto& w = state();
-        if (w.border == BorderStyle::None) return {w.bounds.width, w.bounds.height};
-        return {std::max(0, w.bounds.width - headless::WindowState::kFrameWidth),
-                std::max(0, w.bounds.height - headless::WindowState::kFrameHeight)};
+        if (w.border == BorderStyle::None) return {w.bounds.width(), w.bounds.height()};
+        return {std::max(0, w.bounds.width() - headless::WindowState::kFrameWidth),
+                std::max(0, w.bounds.height() - headless::WindowState::kFrameHeight)};
     }
     BorderStyle borderStyle() const override { return state().border; }
     void setBorderStyle(BorderStyle style) override { state().border = style; }
@@ -107,15 +107,15 @@ public:
         ++state().presentCount;
         state().presentedPixels += static_cast<long long>(frame.width()) * frame.height();
     }
-    void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) override {
+    void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) override {
         Bitmap& shown = state().lastFrame;
         if (shown.width() != frame.width() || shown.height() != frame.height()) {
             present(frame);  // a surface of another size shows nothing of the old frame
             return;
         }
-        for (const Bounds& part : parts) {
-            const int x0 = std::max(part.left, 0), x1 = std::min(part.left + part.width, frame.width());
-            const int y0 = std::max(part.top, 0), y1 = std::min(part.top + part.height, frame.height());
+        for (const Rect& part : parts) {
+            const int x0 = std::max(part.left, 0), x1 = std::min(part.left + part.width(), frame.width());
+            const int y0 = std::max(part.top, 0), y1 = std::min(part.top + part.height(), frame.height());
             if (x0 >= x1 || y0 >= y1) continue;
             for (int y = y0; y < y1; ++y)
                 std::memcpy(shown.row(y) + x0, frame.row(y) + x0, static_cast<size_t>(x1 - x0) * 4);
@@ -232,13 +232,13 @@ std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTimer
 
 void sleepMs(int ms) { desktop().sleeps.push_back(ms); }
 
-std::vector<Bounds> monitors() { return desktop().monitors; }
+std::vector<Rect> monitors() { return desktop().monitors; }
 
-void copyScreen(const Bounds& source, Bitmap& target) {
+void copyScreen(const Rect& source, Bitmap& target) {
     desktop().screenCopies.push_back(source);
     const auto& pixel = desktop().screenPixel ? desktop().screenPixel : defaultScreenPixel;
-    for (int y = 0; y < std::min(source.height, target.height()); ++y)
-        for (int x = 0; x < std::min(source.width, target.width()); ++x)
+    for (int y = 0; y < std::min(source.height(), target.height()); ++y)
+        for (int x = 0; x < std::min(source.width(), target.width()); ++x)
             target.at(x, y) = pixel(source.left + x, source.top + y);
 }
 

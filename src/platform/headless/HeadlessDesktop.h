@@ -31,7 +31,7 @@ namespace headless {
 struct WindowState {
     bool exists = false;
     std::string className, caption;
-    platform::Bounds bounds{0, 0, 640, 480};
+    platform::Rect bounds = platform::Rect::withSize(0, 0, 640, 480);
     platform::BorderStyle border = platform::BorderStyle::Sizeable;
     bool visible = false;
     platform::CursorShape cursor = platform::CursorShape::Cross;
@@ -54,7 +54,7 @@ struct ListWindowState {
     size_t rowCount = 0;
     std::vector<size_t> selection;
     bool visible = false;
-    platform::Bounds bounds{0, 0, 400, 300};
+    platform::Rect bounds = platform::Rect::withSize(0, 0, 400, 300);
     platform::ListWindowEvents* events = nullptr;  // to drive it as the user
     platform::MenuItem* contextMenu = nullptr;     // its right-click menu
 };
@@ -87,9 +87,9 @@ struct Desktop {
 
     // Screen. screenPixel gives the colour at a virtual-screen point; the
     // default is a pattern that differs from pixel to pixel.
-    std::vector<platform::Bounds> monitors{{0, 0, 1920, 1080}};
+    std::vector<platform::Rect> monitors{platform::Rect::withSize(0, 0, 1920, 1080)};
     std::function<uint32_t(int x, int y)> screenPixel;
-    std::vector<platform::Bounds> screenCopies;  // copyScreen sources, in order
+    std::vector<platform::Rect> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls
     platform::Point cursor;                      // the mouse cursor, screen coordinates
     std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates

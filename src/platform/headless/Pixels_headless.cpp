@@ -38,11 +38,11 @@ size_t glyphCount(const std::string& text) {
 }
 
 // Fills [x0, x1) × [y0, y1) within clip and the bitmap.
-void fill(Bitmap& b, const Bounds& clip, int x0, int y0, int x1, int y1, uint32_t colour) {
+void fill(Bitmap& b, const Rect& clip, int x0, int y0, int x1, int y1, uint32_t colour) {
     x0 = std::max({x0, 0, clip.left});
     y0 = std::max({y0, 0, clip.top});
-    x1 = std::min({x1, b.width(), clip.left + clip.width});
-    y1 = std::min({y1, b.height(), clip.top + clip.height});
+    x1 = std::min({x1, b.width(), clip.left + clip.width()});
+    y1 = std::min({y1, b.height(), clip.top + clip.height()});
     if (x0 >= x1) return;
     for (int y = y0; y < y1; ++y) std::fill(b.row(y) + x0, b.row(y) + x1, colour);
 }
@@ -57,7 +57,7 @@ Size textExtent(const Font& font, const std::string& text) {
     return Size{static_cast<int>(glyphCount(text)) * cellWidth(font), lineHeight(font)};
 }
 
-void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std::string& text, const Font& font,
+void drawTextClipped(Bitmap& target, const Rect& clip, int x, int y, const std::string& text, const Font& font,
                      bool opaque) {
     const Size extent = textExtent(font, text);
     if (opaque) fill(target, clip, x, y, x + extent.width, y + extent.height, 0xFFFFFF);
@@ -73,7 +73,7 @@ void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std
 }
 
 void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque) {
-    drawTextClipped(target, {0, 0, target.width(), target.height()}, x, y, text, font, opaque);
+    drawTextClipped(target, Rect::withSize(0, 0, target.width(), target.height()), x, y, text, font, opaque);
 }
 
 }  // namespace platform

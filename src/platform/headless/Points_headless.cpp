@@ -38,10 +38,10 @@ public:
     void show() override { state().visible = true; }
     void hide() override { state().visible = false; }
     bool visible() const override { return state().visible; }
-    Bounds bounds() const override { return state().bounds; }
-    void setBounds(const Bounds& outer) override { state().bounds = outer; }
+    Rect bounds() const override { return state().bounds; }
+    void setBounds(const Rect& outer) override { state().bounds = outer; }
     Point cellScreenPosition(size_t row, size_t column) const override {
-        const Bounds& b = state().bounds;
+        const Rect& b = state().bounds;
         return {b.left + 8 + static_cast<int>(column) * 80, b.top + 30 + static_cast<int>(row) * 17};
     }
 

@@ -104,13 +104,13 @@ public:
     void show() override { ShowWindow(handle(), SW_SHOWNOACTIVATE); }
     void hide() override { ShowWindow(handle(), SW_HIDE); }
     bool visible() const override { return IsWindowVisible(handle()) != FALSE; }
-    Bounds bounds() const override {
+    Rect bounds() const override {
         RECT r{};
         GetWindowRect(handle(), &r);
-        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        return Rect{r.left, r.top, r.right, r.bottom};
     }
-    void setBounds(const Bounds& b) override {
-        SetWindowPos(handle(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    void setBounds(const Rect& b) override {
+        SetWindowPos(handle(), nullptr, b.left, b.top, b.width(), b.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Point cellScreenPosition(size_t row, size_t column) const override {
         RECT r{};

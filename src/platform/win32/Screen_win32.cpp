@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 struct MonitorList {
-    std::vector<Bounds> bounds;
+    std::vector<Rect> bounds;
     std::exception_ptr failure;  // kept out of the callback, rethrown after it
 };
 
@@ -25,7 +25,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
         info.cbSize = sizeof info;
         if (GetMonitorInfoW(monitor, &info)) {
             const RECT& r = info.rcMonitor;
-            list.bounds.push_back(Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top});
+            list.bounds.push_back(Rect{r.left, r.top, r.right, r.bottom});
         }
         return TRUE;
     } catch (...) {
@@ -36,20 +36,20 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-std::vector<Bounds> monitors() {
+std::vector<Rect> monitors() {
     MonitorList list;
     EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
     if (list.failure) std::rethrow_exception(list.failure);
     return list.bounds;
 }
 
-void copyScreen(const Bounds& source, Bitmap& target) {
+void copyScreen(const Rect& source, Bitmap& target) {
     if (target.empty()) return;
     const HWND desktop = GetDesktopWindow();
     win32::WindowDC screen(desktop, true);
     if (!screen) win32::throwLastError("Cannot get the screen's device context");
-    const int width = std::min(source.width, target.width());
-    const int height = std::min(source.height, target.height());
+    const int width = std::min(source.width(), target.width());
+    const int height = std::min(source.height(), target.height());
     const BOOL copied = BitBlt(win32::pixelDC(target), 0, 0, width, height, screen.get(), source.left, source.top,
                                SRCCOPY | CAPTUREBLT);
     GdiFlush();

@@ -32,14 +32,14 @@ Size textExtent(const Font& font, const std::string& text) {
     return Size{size.cx, size.cy};
 }
 
-void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std::string& text, const Font& font,
+void drawTextClipped(Bitmap& target, const Rect& clip, int x, int y, const std::string& text, const Font& font,
                      bool opaque) {
     if (target.empty() || text.empty()) return;
     const HDC dc = win32::pixelDC(target);
     // The clip lasts for this text only: the DC is the bitmap's for life.
     const int saved = SaveDC(dc);
     if (!saved) win32::throwLastError("Cannot draw a text");
-    IntersectClipRect(dc, clip.left, clip.top, clip.left + clip.width, clip.top + clip.height);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     win32::Selection selected(dc, win32::cachedFont(font));
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetTextColor(dc, win32::colorRefOf(font.Color));
@@ -54,7 +54,7 @@ void drawTextClipped(Bitmap& target, const Bounds& clip, int x, int y, const std
 }
 
 void drawText(Bitmap& target, int x, int y, const std::string& text, const Font& font, bool opaque) {
-    drawTextClipped(target, {0, 0, target.width(), target.height()}, x, y, text, font, opaque);
+    drawTextClipped(target, Rect::withSize(0, 0, target.width(), target.height()), x, y, text, font, opaque);
 }
 
 }  // namespace platform

@@ -70,14 +70,14 @@ public:
         }
     }
 
-    Bounds bounds() const override {
+    Rect bounds() const override {
         RECT r{};
         GetWindowRect(hwnd_, &r);
-        return Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        return Rect{r.left, r.top, r.right, r.bottom};
     }
 
-    void setBounds(const Bounds& b) override {
-        SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    void setBounds(const Rect& b) override {
+        SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width(), b.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     Size clientSize() const override {
@@ -91,11 +91,11 @@ public:
     }
 
     void setBorderStyle(BorderStyle style) override {
-        const Bounds outer = bounds();
+        const Rect outer = bounds();
         const LONG_PTR old = GetWindowLongPtrW(hwnd_, GWL_STYLE);
         const LONG_PTR border = style == BorderStyle::None ? kBorderlessStyle : kSizeableStyle;
         SetWindowLongPtrW(hwnd_, GWL_STYLE, (old & ~LONG_PTR(kBorderBits)) | border);
-        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height,
+        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width(), outer.height(),
                      SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -121,13 +121,13 @@ public:
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
     }
 
-    void presentParts(const Bitmap& frame, const std::vector<Bounds>& parts) override {
+    void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) override {
         if (frame.empty()) return;
         win32::WindowDC dc(hwnd_);
         if (!dc) return;
         const HDC source = win32::pixelDC(frame);
-        for (const Bounds& part : parts)
-            BitBlt(dc.get(), part.left, part.top, part.width, part.height, source, part.left, part.top, SRCCOPY);
+        for (const Rect& part : parts)
+            BitBlt(dc.get(), part.left, part.top, part.width(), part.height(), source, part.left, part.top, SRCCOPY);
     }
 
     void bringToFront() override {

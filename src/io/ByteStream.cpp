@@ -16,13 +16,7 @@ size_t MemorySource::read(void* buffer, size_t count) {
 }
 
 size_t ByteSource::readScattered(const platform::ReadPart* parts, size_t count) {
-    size_t done = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t got = read(parts[i].data, parts[i].size);
-        done += got;
-        if (got < parts[i].size) break;
-    }
-    return done;
+    return platform::readPartByPart(parts, count, [this](void* data, size_t size) { return read(data, size); });
 }
 
 size_t FileSource::read(void* buffer, size_t count) {

@@ -7,13 +7,7 @@ FileError cannotCreateFile(const std::string& path, const std::string& reason) {
 }
 
 size_t FileHandle::readScattered(const ReadPart* parts, size_t count) {
-    size_t done = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t got = read(parts[i].data, parts[i].size);
-        done += got;
-        if (got < parts[i].size) break;
-    }
-    return done;
+    return readPartByPart(parts, count, [this](void* data, size_t size) { return read(data, size); });
 }
 
 bool FileHandle::writeGathered(const WritePart* parts, size_t count) {

@@ -19,6 +19,19 @@ struct ReadPart {
     void* data;
     size_t size;
 };
+
+// A scattered read done part by part with read(data, size), stopping at the
+// first part that comes short: what every reader without a native one does.
+template <typename Read>
+size_t readPartByPart(const ReadPart* parts, size_t count, Read&& read) {
+    size_t done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t got = read(parts[i].data, parts[i].size);
+        done += got;
+        if (got < parts[i].size) break;
+    }
+    return done;
+}
 struct WritePart {
     const void* data;
     size_t size;

@@ -9,7 +9,8 @@
 //   and from 1.2^-4 (shrinking);
 // - paint: a paint event, which shows the whole frame.
 // The counter presented_px is the number of pixels one step copied to the
-// window, as a share of the frame.
+// window, as a share of the frame; ratio_own leaves out the time of the
+// present, which on Windows is the system's blit of those pixels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,7 +57,7 @@ void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
     const double framePixels = double(client.width) * client.height;
     FrameCopy copy(static_cast<size_t>(framePixels));
     const long long before = headless::desktop().window.presentedPixels;
-    benchloop::timeAgainst(state, copy, step);
+    benchloop::timeAgainst(state, copy, step, [] { return headless::desktop().window.presentSeconds; });
     const long long shown = headless::desktop().window.presentedPixels - before;
     state.counters["presented_px"] = double(shown) / double(state.iterations()) / framePixels;
 }

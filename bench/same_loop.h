@@ -5,6 +5,9 @@
 // "ratio" is the median over the iterations of subject time / baseline
 // time, which a busy machine disturbs far less than two separate runs. It
 // is an ordinary counter, so it shows in every report, aggregates included.
+// Where part of the subject's time is someone else's work (the present,
+// which on Windows is the system's blit), a clock of that part gives a
+// second counter, "ratio_own": the same median without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,28 +16,42 @@
 
 namespace benchloop {
 
+namespace detail {
+inline double median(std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+}  // namespace detail
+
+// excludedSeconds() returns the seconds spent so far in the part left out
+// of "ratio_own" (nullptr: no such part).
 template <class Baseline, class Subject>
-void timeAgainst(benchmark::State& state, Baseline&& baseline, Subject&& subject) {
+void timeAgainst(benchmark::State& state, Baseline&& baseline, Subject&& subject,
+                 double (*excludedSeconds)() = nullptr) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios;
+    std::vector<double> ratios, ownRatios;
     double baselineSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         baseline();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
+        const double excludedBefore = excludedSeconds ? excludedSeconds() : 0;
         subject();
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         const double base = std::chrono::duration<double>(t1 - t0).count();
         const double measured = std::chrono::duration<double>(t2 - t1).count();
         baselineSeconds += base;
-        if (ratios.size() < (1u << 16)) ratios.push_back(measured / base);
+        if (ratios.size() < (1u << 16)) {
+            ratios.push_back(measured / base);
+            if (excludedSeconds) ownRatios.push_back((measured - (excludedSeconds() - excludedBefore)) / base);
+        }
         state.SetIterationTime(measured);
     }
     if (ratios.empty()) return;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["ratio"] = detail::median(ratios);
+    if (!ownRatios.empty()) state.counters["ratio_own"] = detail::median(ownRatios);
     state.counters["baseline_us"] = baselineSeconds * 1e6 / static_cast<double>(state.iterations());
 }
 

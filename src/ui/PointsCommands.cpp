@@ -226,10 +226,11 @@ void MainWindow::clearPoints() {
 // The markers belong to the view's composition, under the overlays: the
 // axes, the crosses and their values stay readable over a marker, and a
 // pointer move compares no markers at all. The table's revision tells when
-// they changed.
+// they changed. Without markers there is no layer, so that a pan can move
+// the bare composition.
 view::CompositionLayer MainWindow::pointMarkersLayer() const {
-    if (!contextMenu_.points.showPoints->checked) return {};
     const model::PointsTable& table = chart_.document.points;
+    if (!contextMenu_.points.showPoints->checked || table.empty()) return {};
     return {table.revision(),
             [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
 }

@@ -85,6 +85,10 @@ void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bit
                                     const CompositionLayer& layer, const OverlayList& overlays) {
     compositor_.composeBase(frame, picture, view);
     if (layer.draw) layer.draw(frame, view);
+    keepUnderAndDraw(frame, overlays);
+}
+
+void KeptComposition::keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays) {
     for (Patch& p : under_) spare_.push_back(std::move(p));
     under_.resize(overlays.size());
     for (size_t i = 0; i < overlays.size(); ++i) under_[i] = keepUnder(frame, overlays, i);
@@ -92,15 +96,41 @@ void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bit
     overlays.draw(frame, wholeOf(frame));
 }
 
+void KeptComposition::putBackUnderShown(platform::Bitmap& frame) const {
+    // Every patch holds pure composition, so their order does not matter
+    // where steps overlap.
+    for (size_t k = 0; k < shown_.size(); ++k) {
+        const uint32_t* from = under_[k].data();
+        for (const platform::Rect& r : shown_.footprint(k)) {
+            forEachRow(r, [&](int y, size_t at, size_t width) {
+                std::memcpy(frame.row(y) + r.left, from + at, width * 4);
+            });
+            from += static_cast<size_t>(area(r));
+        }
+    }
+}
+
 FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
                                     const CompositionLayer& layer, OverlayList& overlays) {
     const Key key{picture.identity(), frame.identity(), layer.key, bool(layer.draw), view};
     const bool wasValid = valid_ && key == key_;
+    // A layer is drawn at positions rounded from the view, which need not
+    // move by whole pixels with it, so only a bare composition is moved.
+    const bool movable = valid_ && !wasValid && !layer.draw && !key_.layered && key.picture == key_.picture &&
+                         key.frame == key_.frame && key.view.zoom == key_.view.zoom;
     // Whatever fails half way leaves nothing to build on.
     valid_ = false;
     FrameDamage damage;
     if (!wasValid) {
-        composeAfresh(frame, picture, view, layer, overlays);
+        const std::optional<platform::Point> move =
+            movable ? compositor_.prepareMove(frame, picture, view) : std::nullopt;
+        if (move) {
+            putBackUnderShown(frame);
+            compositor_.composeMoved(frame, picture, view, *move);
+            keepUnderAndDraw(frame, overlays);
+        } else {
+            composeAfresh(frame, picture, view, layer, overlays);
+        }
         damage.whole = true;
     } else {
         // Steps found in both lists in the same order keep their pixels;

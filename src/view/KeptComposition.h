@@ -3,7 +3,8 @@
 // scaled picture, the white margins, and a layer drawn over them such as
 // the points' markers) is composed only when the picture, the zoom, the
 // offsets, the frame's size or the layer's key change; otherwise a redraw
-// starts from the kept composition: it puts the composition back only where
+// starts from the kept composition (moved, for a view that only moved by
+// whole pixels): it puts the composition back only where
 // overlay steps changed (from the pixels kept from under the shown steps),
 // draws the new steps there, and tells which rectangles to present. Either
 // way the frame ends up exactly as composing it afresh and drawing every
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -70,6 +72,10 @@ private:
     };
     void composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
                        const CompositionLayer& layer, const OverlayList& overlays);
+    // Keeps the frame's pixels under each step of overlays, then draws them.
+    void keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays);
+    // The frame back to the bare composition, from what the shown steps hid.
+    void putBackUnderShown(platform::Bitmap& frame) const;
     // Pixels kept from under one step, row by row; its memory is reused
     // from step to step, never zeroed, since the copy fills it.
     struct Patch {

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <immintrin.h>
@@ -39,14 +40,29 @@ void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64
     // those misses overlap instead of queueing one after another.
     const bool narrow = x1 - x0 < 32;
     constexpr i64 kAhead = 16;
+    // A wide fill (the white around a shrunk picture) is written once and
+    // next read by the present: stores that bypass the caches save reading
+    // every line in for ownership first.
+    const bool wide = x1 - x0 >= 1024;
     for (i64 y = y0; y < y1; ++y) {
         if (narrow && y + kAhead < y1) {
             uint32_t* ahead = target.row(static_cast<int>(y + kAhead));
             __builtin_prefetch(ahead + x0, 1);
             __builtin_prefetch(ahead + x1 - 1, 1);
         }
-        std::fill_n(target.row(static_cast<int>(y)) + x0, x1 - x0, colour);
+        uint32_t* row = target.row(static_cast<int>(y)) + x0;
+        if (!wide) {
+            std::fill_n(row, x1 - x0, colour);
+            continue;
+        }
+        const i64 n = x1 - x0;
+        i64 i = 0;
+        for (; i < n && (reinterpret_cast<uintptr_t>(row + i) & 15) != 0; ++i) row[i] = colour;
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), four);
+        for (; i < n; ++i) row[i] = colour;
     }
+    if (wide) _mm_sfence();
 }
 
 // Inverts pixel j of the axis-aligned run from (x0, y0) in direction
@@ -366,15 +382,17 @@ void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n
     for (int k = done; k < n; ++k) out[k] = in[start[k]];
 }
 
-// Copies n pixels with 16-byte stores aligned on the destination. memcpy's
-// string moves lose two to three times their speed when the destination is
-// not aligned like the source, which is the normal case for a panned
-// picture.
-void copyPixels(uint32_t* dst, const uint32_t* src, int n) {
+// Copies n pixels with 16-byte stores aligned on the destination, which
+// bypass the caches. memcpy's string moves lose two to three times their
+// speed when the destination is not aligned like the source, the normal case
+// for a panned picture; and a frame is written once and next read by the
+// present, so reading its lines in for ownership first would only add
+// memory traffic.
+void streamPixels(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
     for (; i + 4 <= n; i += 4)
-        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
     for (; i < n; ++i) dst[i] = src[i];
 }
 
@@ -408,19 +426,100 @@ void ScaleCache::prepare(int sourceWidth, int sourceHeight, const ViewState& vie
     const platform::Rect dest = pictureRect(view, sourceWidth, sourceHeight);
     prepareAxis(columns_, sourceWidth, dest.left, dest.right, targetWidth, view.zoom, view.offsetX);
     prepareAxis(rows_, sourceHeight, dest.top, dest.bottom, targetHeight, view.zoom, view.offsetY);
-    // resize keeps the capacity, so these grow once and then stay.
-    if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
-    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
+    adoptBlocks(sourceWidth);
     key_ = key;
 }
 
+void ScaleCache::adoptBlocks(int sourceWidth) {
+    // resize keeps the capacity, so these grow once and then stay.
+    if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
+    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
+}
+
+namespace {
+
+// Whether every destination pixel k of moved that lies d to the side of a
+// visible pixel of old combines the same source pixels as that one.
+bool sameWhereMoved(const ScaleCache::Axis& old, const ScaleCache::Axis& moved, int d) {
+    const int from = std::max(moved.first, old.first + d), to = std::min(moved.end, old.end + d);
+    const int extra = moved.shrunk ? 1 : 0;  // shrunk, a pixel's range ends where the next one's starts
+    for (int k = from; k < to; ++k)
+        for (int e = 0; e <= extra; ++e)
+            if (moved.start[k - moved.first + e] != old.start[k - d - old.first + e]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<platform::Point> ScaleCache::prepareMoved(int sourceWidth, int sourceHeight, const ViewState& view,
+                                                       int targetWidth, int targetHeight) {
+    if (key_.sw != sourceWidth || key_.sh != sourceHeight || key_.tw != targetWidth || key_.th != targetHeight ||
+        key_.zoom != view.zoom || sourceWidth <= 0 || sourceHeight <= 0)
+        return std::nullopt;
+    ViewState before;
+    before.zoom = key_.zoom;
+    before.offsetX = key_.offsetX;
+    before.offsetY = key_.offsetY;
+    const platform::Rect a = pictureRect(before, sourceWidth, sourceHeight);
+    const platform::Rect b = pictureRect(view, sourceWidth, sourceHeight);
+    const i64 dx = i64(b.left) - a.left, dy = i64(b.top) - a.top;
+    if (i64(b.right) - a.right != dx || i64(b.bottom) - a.bottom != dy) return std::nullopt;
+    if (std::abs(dx) >= targetWidth || std::abs(dy) >= targetHeight) return std::nullopt;
+    prepareAxis(movedColumns_, sourceWidth, b.left, b.right, targetWidth, view.zoom, view.offsetX);
+    prepareAxis(movedRows_, sourceHeight, b.top, b.bottom, targetHeight, view.zoom, view.offsetY);
+    if (!sameWhereMoved(columns_, movedColumns_, static_cast<int>(dx)) ||
+        !sameWhereMoved(rows_, movedRows_, static_cast<int>(dy)))
+        return std::nullopt;
+    std::swap(columns_, movedColumns_);
+    std::swap(rows_, movedRows_);
+    adoptBlocks(sourceWidth);
+    key_ = Key{sourceWidth, sourceHeight, view.zoom, view.offsetX, view.offsetY, targetWidth, targetHeight};
+    return platform::Point{static_cast<int>(dx), static_cast<int>(dy)};
+}
+
 void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view, ScaleCache& cache) {
+    scalePicturePart(target, source, view, cache, wholeOf(target));
+}
+
+namespace {
+
+// A few destination columns of the visible rows [i0, i1), pixel by pixel,
+// combining exactly the pixels that the row builders combine.
+void scaleColumnsOneByOne(platform::Bitmap& target, const platform::Bitmap& source, const ScaleCache::Axis& cols,
+                          const ScaleCache::Axis& rows, int i0, int i1, int k0, int k1) {
+    for (int i = i0; i < i1; ++i) {
+        uint32_t* out = target.row(rows.first + i) + cols.first;
+        const int r0 = rows.start[i], r1 = rows.shrunk ? std::max(rows.start[i + 1], r0 + 1) : r0 + 1;
+        for (int k = k0; k < k1; ++k) {
+            const int c0 = cols.start[k], c1 = cols.shrunk ? std::max(cols.start[k + 1], c0 + 1) : c0 + 1;
+            uint32_t v = source.row(r0)[c0];
+            for (int r = r0; r < r1; ++r)
+                for (int c = c0; c < c1; ++c) v &= source.row(r)[c];
+            out[k] = v;
+        }
+    }
+}
+
+}  // namespace
+
+void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view,
+                      ScaleCache& cache, const platform::Rect& clip) {
     if (target.empty() || source.empty()) return;
     cache.prepare(source.width(), source.height(), view, target.width(), target.height());
     const ScaleCache::Axis& cols = cache.columns_;
     const ScaleCache::Axis& rows = cache.rows_;
     const int n = cols.count(), rowCount = rows.count();
     if (n <= 0 || rowCount <= 0) return;
+    // The visible rows and columns inside clip.
+    const int i0 = static_cast<int>(std::clamp<i64>(i64(clip.top) - rows.first, 0, rowCount));
+    const int i1 = static_cast<int>(std::clamp<i64>(i64(clip.bottom) - rows.first, 0, rowCount));
+    const int k0 = static_cast<int>(std::clamp<i64>(i64(clip.left) - cols.first, 0, n));
+    const int k1 = static_cast<int>(std::clamp<i64>(i64(clip.right) - cols.first, 0, n));
+    if (i0 >= i1 || k0 >= k1) return;
+    if (k0 > 0 || k1 < n) {
+        scaleColumnsOneByOne(target, source, cols, rows, i0, i1, k0, k1);
+        return;
+    }
     const int* colStart = cols.start.data();
     const int* rowStart = rows.start.data();
 
@@ -428,17 +527,19 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
     const int srcColBegin = colStart[0];
     const int srcColEnd = cols.shrunk ? colStart[n] : colStart[n - 1] + 1;
     uint32_t* combined = cache.combinedRow_.data();
+    cache.builtRow_.resize(static_cast<size_t>(n));
+    uint32_t* scratch = cache.builtRow_.data();
     const size_t rowBytes = static_cast<size_t>(n) * sizeof(uint32_t);
 
     // Unscaled whole rows are contiguous in both bitmaps: one copy.
     if (cols.identity && rows.identity && n == target.width() && n == source.width()) {
-        std::memcpy(target.row(rows.first), source.row(rowStart[0]), rowBytes * static_cast<size_t>(rowCount));
+        std::memcpy(target.row(rows.first + i0), source.row(rowStart[i0]), rowBytes * static_cast<size_t>(i1 - i0));
         return;
     }
 
     // Destination rows are handled in blocks that read the same source rows:
     // one row for a shrunk or unscaled picture, several for an enlarged one.
-    for (int i = 0; i < rowCount;) {
+    for (int i = i0; i < i1;) {
         int next = i + 1;
         const uint32_t* in;
         if (rows.shrunk) {
@@ -455,28 +556,32 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
                 in = combined;
             }
         } else {
-            while (next < rowCount && rowStart[next] == rowStart[i]) ++next;
+            while (next < i1 && rowStart[next] == rowStart[i]) ++next;
             in = source.row(rowStart[i]);
         }
 
-        // The first destination row of the block is built in place (from
-        // the source for an unscaled axis); the rest of the block copies it.
-        uint32_t* first = target.row(rows.first + i) + cols.first;
-        if (cols.identity)
-            copyPixels(first, in + srcColBegin, n);
-        else if (cols.shrunk)
-            buildShrunkRow(first, in, colStart, n, cols.minRun, cols.uneven);
-        else
-            buildEnlargedRow(first, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
+        // The row is built once (read straight from the source for an
+        // unscaled axis) and copied to every row of the block.
+        const uint32_t* built;
+        if (cols.identity) {
+            built = in + srcColBegin;
+        } else {
+            built = scratch;
+            if (cols.shrunk)
+                buildShrunkRow(scratch, in, colStart, n, cols.minRun, cols.uneven);
+            else
+                buildEnlargedRow(scratch, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
+        }
 
         // Fetch the source rows of the next block while this one is copied.
-        if (next < rowCount) {
+        if (next < i1) {
             const int r1 = rows.shrunk ? rowStart[next + 1] : rowStart[next] + 1;
             for (int r = rowStart[next]; r < r1; ++r) prefetchSpan(source.row(r), srcColBegin, srcColEnd);
         }
-        for (int r = i + 1; r < next; ++r) copyPixels(target.row(rows.first + r) + cols.first, first, n);
+        for (int r = i; r < next; ++r) streamPixels(target.row(rows.first + r) + cols.first, built, n);
         i = next;
     }
+    _mm_sfence();
 }
 
 }  // namespace view

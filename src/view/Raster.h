@@ -11,6 +11,7 @@
 // - Inverting operations XOR each covered pixel with 0xFFFFFF and cover each
 //   pixel at most once, so drawing one twice restores the pixels.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -109,6 +110,15 @@ public:
     // Recomputes the maps unless the key is unchanged.
     void prepare(int sourceWidth, int sourceHeight, const ViewState& view, int targetWidth, int targetHeight);
 
+    // Whether what scalePicture drew for the maps last prepared, moved by
+    // some (dx, dy) within the target, is exactly what it draws for view
+    // wherever a moved pixel lands, the picture's rectangle moving by as
+    // much: the view differs only in its offsets, and the new maps are the
+    // old ones moved. Then the maps become those of view and the move is
+    // returned; otherwise nothing changes.
+    std::optional<platform::Point> prepareMoved(int sourceWidth, int sourceHeight, const ViewState& view,
+                                                int targetWidth, int targetHeight);
+
 private:
     struct Key {
         int sw = -1, sh = -1;
@@ -118,11 +128,15 @@ private:
     };
     Key key_;
     Axis columns_, rows_;
+    Axis movedColumns_, movedRows_;  // prepareMoved's candidates, kept for their memory
     std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
+    std::vector<uint32_t> builtRow_;     // one destination row, built once and copied to its rows
     std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
     int blocks_ = 0;
     RowKernel kernel_;
-    friend void scalePicture(platform::Bitmap&, const platform::Bitmap&, const ViewState&, ScaleCache&);
+    void adoptBlocks(int sourceWidth);
+    friend void scalePicturePart(platform::Bitmap&, const platform::Bitmap&, const ViewState&, ScaleCache&,
+                                 const platform::Rect&);
 };
 
 // Copies the whole of source into pictureRect(view), which may reach outside
@@ -139,5 +153,10 @@ private:
 //   always among them.
 // Pixels of target outside the rectangle are left untouched.
 void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view, ScaleCache& cache);
+
+// scalePicture for the pixels of target inside clip only: each of them gets
+// what scalePicture gives it, and no other pixel changes.
+void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view,
+                      ScaleCache& cache, const platform::Rect& clip);
 
 }  // namespace view

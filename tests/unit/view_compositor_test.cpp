@@ -169,3 +169,42 @@ TEST_F(CompositorTest, RedFrameIsFiveDeepLeftAndTopSevenRightAndBottom) {
 }
 
 }  // namespace
+
+// A pan moves the composition rather than composing it again: wherever the
+// maps allow that, the moved buffer must equal a fresh composition, and the
+// usual pan steps at zoom 1 and enlarged must be movable. (Shrunk, the
+// rounding of the middles does not move with the offset, so those pans are
+// mostly composed again; they must still come out exact.)
+TEST_F(CompositorTest, PanMovesTheCompositionExactlyAsComposingItAgain) {
+    const platform::Bitmap picture = patterned(150, 110);
+    constexpr int w = 120, h = 90;
+    struct Case {
+        const char* name;
+        int zoomSteps;  // about the window's middle, from zoom 1
+        int leastMoved;
+    };
+    const Case cases[] = {{"zoom 1", 0, 5}, {"enlarged 1.2", 1, 5}, {"enlarged 1.2^9", 9, 5},
+                          {"shrunk 1.2^-1", -1, 0}, {"shrunk 1.2^-5", -5, 0}};
+    const std::pair<int, int> drags[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {3, -2}, {-7, 5}, {40, 0}, {0, -30}};
+    for (const Case& c : cases) {
+        ViewState v;
+        for (int i = 0; i < std::abs(c.zoomSteps); ++i) view::zoomStep(v, c.zoomSteps > 0, w / 2, h / 2, w, h, 150, 110);
+        platform::Bitmap back = compose(picture, v, w, h);
+        int moved = 0;
+        int anchorX = 60, anchorY = 45;
+        for (const auto& [dx, dy] : drags) {
+            view::panStep(v, anchorX, anchorY, anchorX + dx, anchorY + dy, w, h, 150, 110);
+            if (const auto move = compositor.prepareMove(back, picture, v)) {
+                compositor.composeMoved(back, picture, v, *move);
+                ++moved;
+            } else {
+                compositor.composeBase(back, picture, v);
+            }
+            view::ViewCompositor fresh;
+            platform::Bitmap expected = viewtest::filled(w, h, 0);
+            fresh.composeBase(expected, picture, v);
+            ASSERT_TRUE(viewtest::samePixels(back, expected)) << c.name << ", drag " << dx << ", " << dy;
+        }
+        EXPECT_GE(moved, c.leastMoved) << c.name;
+    }
+}

@@ -2,6 +2,7 @@
 // process and hand-off, clipboard, registry, shell and the dialogs, all as
 // records in headless::Desktop.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/Dialogs.h"
@@ -72,6 +73,21 @@ using headless::desktop;
 
 namespace {
 
+// Adds the time of one present to the window's total.
+class PresentClock {
+public:
+    PresentClock() : start_(std::chrono::steady_clock::now()) {}
+    ~PresentClock() {
+        headless::desktop().window.presentSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    PresentClock(const PresentClock&) = delete;
+    PresentClock& operator=(const PresentClock&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
 class HeadlessWindow : public NativeWindow {
 public:
     HeadlessWindow(const std::string& className, const std::string& caption, WindowEvents& events) {
@@ -101,6 +117,7 @@ public:
     void hide() override { state().visible = false; }
     void setCursor(CursorShape shape) override { state().cursor = shape; }
     void present(const Bitmap& frame) override {
+        const PresentClock clock;
         Bitmap& shown = state().lastFrame;  // reused, as a window's surface would be
         if (shown.width() != frame.width() || shown.height() != frame.height()) shown.setSize(frame.width(), frame.height());
         if (!frame.empty()) std::memcpy(shown.pixels(), frame.pixels(), static_cast<size_t>(frame.width()) * frame.height() * 4);
@@ -113,6 +130,7 @@ public:
             present(frame);  // a surface of another size shows nothing of the old frame
             return;
         }
+        const PresentClock clock;
         for (const Rect& part : parts) {
             const int x0 = std::max(part.left, 0), x1 = std::min(part.left + part.width(), frame.width());
             const int y0 = std::max(part.top, 0), y1 = std::min(part.top + part.height(), frame.height());

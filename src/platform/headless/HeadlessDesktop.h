@@ -38,6 +38,7 @@ struct WindowState {
     platform::Bitmap lastFrame;  // copy of the last present()
     int presentCount = 0;
     long long presentedPixels = 0;  // copied to the window by all presents so far
+    double presentSeconds = 0;      // spent in all presents so far (for the benchmarks)
     int bringToFrontCount = 0;
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;

@@ -319,8 +319,7 @@ void buildShrunkRow(uint32_t* out, const uint32_t* in, const int* start, int n, 
 // is coded in 16 bits: the low 3 bits tell which neighbour steps advance the
 // source pixel (which of eight shuffles to use), the bits above how far the
 // next block's first source pixel lies. So the per-row data stays small
-// next to the rows it builds. (An AVX2 permute of eight pixels was tried:
-// about 5 % faster, not worth a third path.)
+// next to the rows it builds.
 struct ShuffleTable {
     alignas(16) uint8_t bytes4[8][16];
     ShuffleTable() {
@@ -344,16 +343,38 @@ __attribute__((target("ssse3"))) void buildEnlargedRowSsse3(uint32_t* out, const
     }
 }
 
+// The same with AVX-512: sixteen destination pixels from the sixteen source
+// pixels from the first one's, by one lane permute, the lanes read from a
+// byte per pixel. Four times the pixels of a shuffle per step, which is
+// what a 1.2 step in spends most of its time on.
+// GCC's own intrinsics header trips its uninitialised-use warning here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void buildEnlargedRowAvx512(uint32_t* out, const uint32_t* src,
+                                                               const uint16_t* advances, const uint8_t* lanes,
+                                                               int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+        const __m512i index = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 16 * b)));
+        const __m512i pixels = _mm512_loadu_si512(src);
+        _mm512_storeu_si512(out + 16 * b, _mm512_permutexvar_epi32(index, pixels));
+        src += advances[b];
+    }
+}
+#pragma GCC diagnostic pop
+
 int blockWidth(RowKernel kernel) {
     switch (kernel) {
     case RowKernel::Ssse3: return 4;
+    case RowKernel::Avx512: return 16;
     default: return 0;
     }
 }
 
 // The codes for the blocks whose source load stays inside a source row of
-// sourceWidth pixels; the pixels after them are built one by one.
-int prepareBlocks(std::vector<uint16_t>& codes, const ScaleCache::Axis& cols, int sourceWidth, RowKernel kernel) {
+// sourceWidth pixels; the pixels after them are built one by one. For the
+// permute, codes holds each block's advance and lanes its sixteen lanes.
+int prepareBlocks(std::vector<uint16_t>& codes, std::vector<uint8_t>& lanes, const ScaleCache::Axis& cols,
+                  int sourceWidth, RowKernel kernel) {
     const int width = blockWidth(kernel);
     const int n = cols.count();
     const int* start = cols.start.data();
@@ -361,22 +382,32 @@ int prepareBlocks(std::vector<uint16_t>& codes, const ScaleCache::Axis& cols, in
     if (width > 0)
         while (width * (blocks + 1) <= n && start[width * blocks] + width <= sourceWidth) ++blocks;
     codes.resize(static_cast<size_t>(blocks));
+    if (kernel == RowKernel::Avx512) lanes.resize(static_cast<size_t>(blocks) * 16);
     for (int b = 0; b < blocks; ++b) {
         const int* s = start + width * b;
+        // s[width] exists: start has one entry more than the row.
+        const unsigned advance = static_cast<unsigned>(s[width] - s[0]);
+        if (kernel == RowKernel::Avx512) {
+            for (int j = 0; j < 16; ++j) lanes[16 * static_cast<size_t>(b) + j] = static_cast<uint8_t>(s[j] - s[0]);
+            codes[b] = static_cast<uint16_t>(advance);
+            continue;
+        }
         unsigned pattern = 0;
         for (int j = 0; j + 1 < width; ++j)
             if (s[j + 1] != s[j]) pattern |= 1u << j;
-        // s[width] exists: start has one entry more than the row.
-        codes[b] = static_cast<uint16_t>(pattern | static_cast<unsigned>(s[width] - s[0]) << (width - 1));
+        codes[b] = static_cast<uint16_t>(pattern | advance << (width - 1));
     }
     return blocks;
 }
 
-void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n, const uint16_t* codes, int blocks,
-                      RowKernel kernel) {
+void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n, const uint16_t* codes,
+                      const uint8_t* lanes, int blocks, RowKernel kernel) {
     int done = 0;
     if (blocks > 0) {
-        buildEnlargedRowSsse3(out, in + start[0], codes, blocks);
+        if (kernel == RowKernel::Avx512)
+            buildEnlargedRowAvx512(out, in + start[0], codes, lanes, blocks);
+        else
+            buildEnlargedRowSsse3(out, in + start[0], codes, blocks);
         done = blockWidth(kernel) * blocks;
     }
     for (int k = done; k < n; ++k) out[k] = in[start[k]];
@@ -407,6 +438,7 @@ void prefetchSpan(const uint32_t* row, int begin, int end) {
 RowKernel bestRowKernel() {
     static const RowKernel best = [] {
         __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return RowKernel::Avx512;
         if (__builtin_cpu_supports("ssse3")) return RowKernel::Ssse3;
         return RowKernel::Scalar;
     }();
@@ -433,7 +465,7 @@ void ScaleCache::prepare(int sourceWidth, int sourceHeight, const ViewState& vie
 void ScaleCache::adoptBlocks(int sourceWidth) {
     // resize keeps the capacity, so these grow once and then stay.
     if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
-    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, columns_, sourceWidth, kernel_) : 0;
+    blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, blockLanes_, columns_, sourceWidth, kernel_) : 0;
 }
 
 namespace {
@@ -529,11 +561,13 @@ void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, 
     uint32_t* combined = cache.combinedRow_.data();
     cache.builtRow_.resize(static_cast<size_t>(n));
     uint32_t* scratch = cache.builtRow_.data();
-    const size_t rowBytes = static_cast<size_t>(n) * sizeof(uint32_t);
 
-    // Unscaled whole rows are contiguous in both bitmaps: one copy.
+    // Unscaled whole rows: straight copies.
     if (cols.identity && rows.identity && n == target.width() && n == source.width()) {
-        std::memcpy(target.row(rows.first + i0), source.row(rowStart[i0]), rowBytes * static_cast<size_t>(i1 - i0));
+        const uint32_t* from = source.row(rowStart[i0]);
+        uint32_t* to = target.row(rows.first + i0);
+        for (int i = i0; i < i1; ++i, from += n, to += n) streamPixels(to, from, n);
+        _mm_sfence();
         return;
     }
 
@@ -570,7 +604,8 @@ void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, 
             if (cols.shrunk)
                 buildShrunkRow(scratch, in, colStart, n, cols.minRun, cols.uneven);
             else
-                buildEnlargedRow(scratch, in, colStart, n, cache.blockCodes_.data(), cache.blocks_, cache.kernel_);
+                buildEnlargedRow(scratch, in, colStart, n, cache.blockCodes_.data(), cache.blockLanes_.data(), cache.blocks_,
+                                 cache.kernel_);
         }
 
         // Fetch the source rows of the next block while this one is copied.

@@ -75,7 +75,7 @@ inline void strokeRect(platform::Bitmap& target, const platform::Rect& rect, int
 std::array<platform::Rect, 4> strokeBands(const platform::Rect& rect, int penWidth);
 
 // How enlarged rows are built: the widest the processor offers is used.
-enum class RowKernel { Scalar, Ssse3 };
+enum class RowKernel { Scalar, Ssse3, Avx512 };
 RowKernel bestRowKernel();
 
 // Per-axis source ranges of the picture's block stretch, reused from frame to
@@ -132,6 +132,7 @@ private:
     std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
     std::vector<uint32_t> builtRow_;     // one destination row, built once and copied to its rows
     std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
+    std::vector<uint8_t> blockLanes_;    // and for the widest kernel, one lane per pixel
     int blocks_ = 0;
     RowKernel kernel_;
     void adoptBlocks(int sourceWidth);

@@ -282,11 +282,11 @@ TEST_F(RasterTest, EveryRowKernelMatchesTheDefinitionOfTheStretch) {
         {40, 30, viewOf(1, 0, 0), 40, 30},                         // unscaled, the whole target
         {41, 29, viewOf(1, 0.5L, -0.5L), 43, 31},                  // unscaled, every middle on a corner
         {5, 3, viewOf(view::zoomLowerBound(), 0.3L, -0.2L), 3, 2},  // edge pixels take the most
+        {300, 12, viewOf(z, -3.3L, 0), 333, 14},                   // rows of many blocks of every width
     };
-    const std::vector<view::RowKernel> kernels =
-        view::bestRowKernel() == view::RowKernel::Ssse3
-            ? std::vector<view::RowKernel>{view::RowKernel::Scalar, view::RowKernel::Ssse3}
-            : std::vector<view::RowKernel>{view::RowKernel::Scalar};
+    std::vector<view::RowKernel> kernels{view::RowKernel::Scalar};
+    if (view::bestRowKernel() >= view::RowKernel::Ssse3) kernels.push_back(view::RowKernel::Ssse3);
+    if (view::bestRowKernel() >= view::RowKernel::Avx512) kernels.push_back(view::RowKernel::Avx512);
     for (const Case& c : cases) {
         const platform::Bitmap source = patterned(c.sourceW, c.sourceH);
         const platform::Bitmap expected =

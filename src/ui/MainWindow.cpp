@@ -166,7 +166,7 @@ void MainWindow::composeView() {
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
     if (frame.empty()) return;
     view_.overlays.clear(frame.width(), frame.height());
-    drawOverlays({view_.overlays, view_.viewport, true});
+    drawOverlays({view_.overlays, view_.viewport, true, view_.markersOver, nullptr});
     view_.overlays.redFrame();
     drawHelp();
     presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, pointMarkersLayer(), view_.overlays));

@@ -89,6 +89,8 @@ struct OverlayTarget {
     view::OverlayList& list;
     const view::ViewState& viewState;
     bool isView;  // only the view's labels are where a click edits their value
+    view::MarkersOverSteps& markersOver;
+    const std::vector<uint32_t>* markersDrawn;  // the markers the target's composition holds (none: all)
 };
 
 // The tray icon's menu.
@@ -145,6 +147,7 @@ private:
         std::vector<std::string> helpLines;  // as last drawn
         view::KeptComposition kept;          // the frame's composition between redraws
         view::OverlayList overlays;          // what the redraw in progress draws over the picture
+        view::MarkersOverSteps markersOver;  // the markers drawn again over the axes and the mark
     };
     // The magnifier beside the pointer. The view's frame holds it only while
     // it is presented, so that export and copy get the view alone.
@@ -155,6 +158,7 @@ private:
         std::optional<platform::Rect> shown;  // where the window shows it now
         view::OverlayList overlays;
         view::MarkersInSmallFrame markers;
+        view::MarkersOverSteps markersOver;
     };
     // The pointer, and what its buttons do next.
     struct Pointer {

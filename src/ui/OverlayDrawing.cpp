@@ -29,6 +29,10 @@ void MainWindow::drawOverlays(const OverlayTarget& target) {
     drawAxes(target);
     const bool both = bothAxesDefined(xAxis(), yAxis());
     if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
+    // The markers belong after the marked point: the composition holds them
+    // under everything, so those near what is drawn so far come again.
+    if (contextMenu_.points.showPoints->checked && !chart.points.empty())
+        target.markersOver.add(target.list, chart.points, target.viewState, target.markersDrawn);
     if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
         const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;

@@ -223,9 +223,9 @@ void MainWindow::clearPoints() {
 
 // --- Views of the points ----------------------------------------------------
 
-// The markers belong to the view's composition, under the overlays: the
-// axes, the crosses and their values stay readable over a marker, and a
-// pointer move compares no markers at all. The table's revision tells when
+// The markers belong to the view's composition, so that a pointer move
+// compares no markers at all; those near the axes and the marked point are
+// drawn again over them (see drawOverlays). The table's revision tells when
 // they changed. Without markers there is no layer, so that a pan can move
 // the bare composition.
 view::CompositionLayer MainWindow::pointMarkersLayer() const {

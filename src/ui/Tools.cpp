@@ -64,9 +64,11 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
         view::composeLoupe(square, chart_.document.picture.bitmap, state);
-        if (contextMenu_.points.showPoints->checked) loupe_.markers.draw(square, chart_.document.points, state);
+        const bool markers = contextMenu_.points.showPoints->checked;
+        if (markers) loupe_.markers.draw(square, chart_.document.points, state);
         loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
-        drawOverlays({loupe_.overlays, state, false});
+        static const std::vector<uint32_t> noMarkers;
+        drawOverlays({loupe_.overlays, state, false, loupe_.markersOver, markers ? &loupe_.markers.drawn() : &noMarkers});
         loupe_.overlays.draw(square, {0, 0, view::kLoupeSize, view::kLoupeSize});
         view::drawLoupeMarks(square, state, snappedToStroke(at));  // where a mark would land
 

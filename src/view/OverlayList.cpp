@@ -65,7 +65,7 @@ OverlayStep& OverlayList::next(OverlayStep::Kind kind) {
     s.a = s.b = {};
     s.rect = {};
     s.opaque = false;
-    s.colour = 0;
+    s.markers.reset();
     if (kind != OverlayStep::Kind::Text) {
         s.text.clear();
         s.font = platform::Font{};
@@ -153,13 +153,10 @@ void OverlayList::redFrame() {
     s.rect = outline;
 }
 
-void OverlayList::pointMarker(platform::Point centre, uint32_t colour, bool selected) {
-    addFootprintRect({centre.x - kMarkerReach, centre.y - kMarkerReach, centre.x + kMarkerReach + 1,
-                      centre.y + kMarkerReach + 1});
-    OverlayStep& s = next(OverlayStep::Kind::PointMarker);
-    s.a = centre;
-    s.colour = colour;
-    s.opaque = selected;
+void OverlayList::markerParts(MarkerParts parts) {
+    rects_.insert(rects_.end(), parts->footprint.begin(), parts->footprint.end());
+    OverlayStep& s = next(OverlayStep::Kind::MarkerParts);
+    s.markers = std::move(parts);
 }
 
 OverlayList::Footprint OverlayList::footprint(size_t i) const {
@@ -182,7 +179,11 @@ void OverlayList::drawStep(platform::Bitmap& target, size_t i, const platform::R
             outlineRect(target, s.rect, platform::kRed, clip);
             break;
         case OverlayStep::Kind::RedFrame: strokeRect(target, s.rect, kRedFramePenWidth, platform::kRed, clip); break;
-        case OverlayStep::Kind::PointMarker: drawPointMarker(target, s.a, s.colour, s.opaque, clip); break;
+        case OverlayStep::Kind::MarkerParts:
+            for (const MarkerPart& m : s.markers->parts)
+                if (intersects(m.within, clip))
+                    drawPointMarker(target, m.centre, m.colour, m.selected, intersection(m.within, clip));
+            break;
     }
 }
 

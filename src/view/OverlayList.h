@@ -6,6 +6,7 @@
 // footprint), so a frame can be brought up to date by drawing again only
 // where steps changed.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,28 @@
 
 namespace view {
 
+// Part of a point's marker (see PointMarkers.h): what of it lies within.
+struct MarkerPart {
+    platform::Point centre;
+    uint32_t colour = 0;
+    bool selected = false;
+    platform::Rect within;
+};
+struct MarkerBatch {
+    std::vector<MarkerPart> parts;        // drawn in this order
+    std::vector<platform::Rect> footprint;  // what each part may change, within the frame
+};
+using MarkerParts = std::shared_ptr<const MarkerBatch>;
+
 struct OverlayStep {
-    enum class Kind : uint8_t { InvertLine, InvertDashedRect, Text, HelpBox, RedFrame, PointMarker };
+    enum class Kind : uint8_t { InvertLine, InvertDashedRect, Text, HelpBox, RedFrame, MarkerParts };
     Kind kind = Kind::InvertLine;
     platform::Point a, b;  // line ends, dashed rectangle corners; a: a text's top-left corner
     platform::Rect rect;            // help box, red frame outline
     std::string text;
     platform::Font font;
-    bool opaque = false;   // a text's background; a point marker: selected
-    uint32_t colour = 0;   // a point marker's ring
+    bool opaque = false;   // a text's background
+    MarkerParts markers;   // the same parts are the same pointer
     bool operator==(const OverlayStep&) const = default;
 };
 
@@ -39,8 +53,8 @@ public:
     void text(int x, int y, const std::string& text, const platform::Font& font, bool opaque);
     void helpBox(const platform::Rect& box);
     void redFrame();  // around the whole frame
-    // A point's marker centred on a paint-box pixel (see PointMarkers.h).
-    void pointMarker(platform::Point centre, uint32_t colour, bool selected);
+    // Parts of point markers, drawn in their order as one step.
+    void markerParts(MarkerParts parts);
 
     // The extent of text in font, as the frame's texts are measured.
     platform::Size textExtent(const platform::Font& font, const std::string& text) {

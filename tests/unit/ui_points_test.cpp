@@ -250,6 +250,23 @@ TEST_F(PointsTest, MarkersShowInTheSeriesColourOnlyWhileShowPointsIsChecked) {
     EXPECT_NE(frame().at(a.x + view::kMarkerRadius, a.y), view::seriesColour(0));
 }
 
+// The markers come after the axes and the marked point, and among
+// themselves in table order, though the composition holds them under all.
+TEST_F(PointsTest, MarkersLieOverTheAxesAndTheMarkedPointInTheTablesOrder) {
+    calibrated();
+    move(300, 500);
+    doubleClick();
+    ctrlClick(300, 500);  // on the marked point's cross
+    ctrlClick(500, 800);  // on the X axis
+    menu().newSeries->click();
+    ctrlClick(500, 791);  // above that one, off the axis: its ring meets the other's halo
+    move(1500, 950);
+    auto at = [&](size_t i) { return window->imageToScreen(points().points()[i].at); };
+    EXPECT_EQ(frame().at(at(0).x + view::kMarkerRadius, at(0).y), view::seriesColour(0));
+    EXPECT_EQ(frame().at(at(1).x + view::kMarkerRadius, at(1).y), view::seriesColour(0));
+    EXPECT_EQ(frame().at(at(2).x, at(2).y + view::kMarkerRadius), view::seriesColour(1));
+}
+
 TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     Window& w = calibrated();
     desk().axisPropertiesDialog = [](std::string& symbol, std::string& unit) {

@@ -1,8 +1,12 @@
 // Loading and saving a chart with a 3840 × 2160 picture, each against its
 // baseline timed in the same loop (counter "ratio"):
 // - load: against a plain read of the same file into a fresh buffer (one
-//   open, one read of the whole file, no zero-fill, like the load's own
-//   bitmap);
+//   open, one read of the whole file). Both sides write into memory new to
+//   the process, of the same kind: the buffer is a pixel store as the
+//   bitmap's is, since the first writes into fresh memory (its page faults)
+//   cost more than the copy itself and a load always fills a new bitmap. A
+//   buffer from the heap would not do: once the allocator has seen a block
+//   this large freed, it hands the same, already faulted memory back;
 // - save: against a copy of a file of the same size (read and write in
 //   1 MiB blocks), both without and with a flush to disk at the end.
 // Each benchmark keeps its files in a scratch folder of its own.
@@ -44,15 +48,22 @@ void flushToDisk(const std::string& path) {
     ::close(fd);
 }
 
+// Fresh memory for at least size bytes, of the kind a bitmap has.
+std::unique_ptr<platform::PixelStore> freshBuffer(size_t size) {
+    constexpr int kWidth = 1024;
+    return platform::createPixelStore(kWidth, static_cast<int>((size + 4 * kWidth - 1) / (4 * kWidth)),
+                                      platform::NewPixels::Undefined);
+}
+
 void readWhole(const std::string& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     std::fseek(in, 0, SEEK_END);
     const size_t size = static_cast<size_t>(std::ftell(in));
     std::fseek(in, 0, SEEK_SET);
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
-    if (std::fread(buffer.get(), 1, size, in) != size) throw std::runtime_error("short read");
+    const auto buffer = freshBuffer(size);
+    if (std::fread(buffer->bits(), 1, size, in) != size) throw std::runtime_error("short read");
     std::fclose(in);
-    benchmark::DoNotOptimize(buffer.get());
+    benchmark::DoNotOptimize(buffer->bits());
 }
 
 // The same bytes placed as the load must place them: the file's bytes from
@@ -65,12 +76,12 @@ void readFromOffset(const std::string& path, size_t skip) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     const size_t size = static_cast<size_t>(::lseek(fd, 0, SEEK_END));
     std::unique_ptr<uint8_t[]> header(new uint8_t[skip]);
-    std::unique_ptr<uint32_t[]> buffer(new uint32_t[(size - skip + 3) / 4]);
+    const auto buffer = freshBuffer(size - skip);
     if (::pread(fd, header.get(), skip, 0) != static_cast<ssize_t>(skip) ||
-        ::pread(fd, buffer.get(), size - skip, static_cast<off_t>(skip)) != static_cast<ssize_t>(size - skip))
+        ::pread(fd, buffer->bits(), size - skip, static_cast<off_t>(skip)) != static_cast<ssize_t>(size - skip))
         throw std::runtime_error("short read");
     ::close(fd);
-    benchmark::DoNotOptimize(buffer.get());
+    benchmark::DoNotOptimize(buffer->bits());
 }
 
 void copyFile(const std::string& source, const std::string& target, std::vector<char>& buffer) {

@@ -28,6 +28,8 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 
 log "Unit tests under Wine, Wine backend and end-to-end suites"
 ctest --preset windows -LE e2e
+# A measurement that fails nothing: the load of a 4K chart against ReadFile.
+wine build/windows/tests/wine/load_timing.exe
 # The end-to-end suites drive a real desktop on an emulator whose start-up
 # timing varies; a suite gets one more run, and a fault it shows twice fails.
 ctest --preset windows -L e2e --repeat until-pass:2

@@ -49,7 +49,10 @@ public:
 
     // The system has no scattered transfer for buffered files, and a call
     // per small part costs more than a copy in the cache: small parts go
-    // through one block in turn.
+    // through one block in turn. Under Wine this also beats ReadFile
+    // straight into the rows of a new bitmap by far (a 4K chart: 0.8 against
+    // 1.2 times a ReadFile of the file), since a read into memory not yet
+    // touched costs more there than the faults of a copy into it.
     size_t readScattered(const ReadPart* parts, size_t count) override {
         size_t done = 0;
         for (size_t i = 0; i < count;) {

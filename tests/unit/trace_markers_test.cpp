@@ -109,9 +109,7 @@ TEST_P(MarkerAccuracy, EveryMarkerOnceAtItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCharts, MarkerAccuracy,
-                         ::testing::Values(&plainScatter, &squares, &onALine, &touching),
-                         [](const auto& info) { return info.param().name; });
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYetSplit, MarkerAccuracy, ::testing::Values(&overlapping),
+                         ::testing::Values(&plainScatter, &squares, &onALine, &touching, &overlapping),
                          [](const auto& info) { return info.param().name; });
 
 TEST(MarkerSearch, NothingWithoutAMarkerAtTheClick) {

@@ -299,7 +299,8 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     const double radius = std::max(1.0, kCoreShare * std::sqrt(inscribed2));
     const Split clickedSplit = split(map, blobs[size_t(clicked)], clicked, blobOf, radius, clickedField);
     const std::vector<int>* clickedPiece = &blobs[size_t(clicked)].pixels;
-    if (clickedSplit.pieces.size() > 1 || blobs[size_t(clicked)].pixels.size() > 2 * clickedSplit.pieces[0].size()) {
+    if (clickedSplit.pieces.size() > 1 ||
+        (clickedSplit.pieces.size() == 1 && blobs[size_t(clicked)].pixels.size() > 2 * clickedSplit.pieces[0].size())) {
         for (const auto& piece : clickedSplit.pieces)
             if (std::find(piece.begin(), piece.end(), clickedPixel) != piece.end()) clickedPiece = &piece;
         if (clickedPiece == &blobs[size_t(clicked)].pixels) clickedPiece = &clickedSplit.pieces[0];

@@ -4,13 +4,25 @@
 #include <cmath>
 
 namespace trace {
-
 namespace {
 
 constexpr double kFits = 0.9;           // share of the template's ink a place must hold to be a marker's
-constexpr double kMinSeparation = 0.7;  // between two copies, in template radii: overlaps up to 65 % of the size
+constexpr double kMinSeparation = 0.95;  // between two copies, in template radii: overlaps up to half the size
 constexpr double kMinGain = 0.15;       // of the template's area a further copy must newly explain
-constexpr double kMisfit = 0.1;         // share of the region's ink by which the copies may be off it
+// Gains this close (of the template's area) are a tie: a flat-sided marker
+// slides along the ink it overlaps. The copy farthest out is taken, where
+// the cluster's outline pins it.
+constexpr double kTie = 0.02;
+// How far the copies may be off the region's ink, as shares of it: in all,
+// and by more than a quarter of a pixel's coverage. Copies of the true
+// markers are off only by the rounding of edge pixels; a larger blob tiled
+// with copies keeps whole pixels unexplained in the notches between them.
+constexpr double kMisfit = 0.1;
+constexpr double kMisfitBeyondEdges = 0.01;
+constexpr double kEdgeError = 0.25;
+// Of the template's area, the ink each copy must show where no other one
+// lies: a copy hidden under others is not seen, only guessed.
+constexpr double kMinOwnInk = 0.15;
 constexpr double kFaint = 0.5;          // coverage below which a pixel is edge or background, not a blob's
 constexpr int kMaxCopies = 32;
 constexpr int kMaxFitSteps = 30;
@@ -82,19 +94,38 @@ double MarkerTemplate::weight(int i, int j) const {
     return i < 0 || j < 0 || i >= width_ || j >= height_ ? 0.0 : double(weights_[size_t(j) * width_ + i]);
 }
 
-// Bilinear between the template's pixel middles, with its slope: the
-// template's coverage of picture pixel (x, y) with its centroid at `centre`.
+// Catmull-Rom cubic between the template's pixel middles, with its slope:
+// the template's coverage of picture pixel (x, y) with its centroid at
+// `centre`. A linear blend would blur the edges by up to a pixel and pull
+// the fit of a marker held by one free edge off its centre; the cubic keeps
+// the edges' shape and has a continuous slope for the fit to follow.
 MarkerTemplate::Sample MarkerTemplate::sampleAt(int x, int y, RealPoint centre) const {
     const double u = x - double(centre.x) + cx_ - x0_, v = y - double(centre.y) + cy_ - y0_;
+    Sample s{0, 0, 0};
+    if (u <= -2 || v <= -2 || u >= width_ + 1 || v >= height_ + 1) return s;
     const int i = int(std::floor(u)), j = int(std::floor(v));
-    const double fu = u - i, fv = v - j;
-    const double a = weight(i, j), b = weight(i + 1, j), c = weight(i, j + 1), d = weight(i + 1, j + 1);
-    Sample s;
-    s.value = (1 - fv) * ((1 - fu) * a + fu * b) + fv * ((1 - fu) * c + fu * d);
+    auto kernel = [](double t, double w[4], double dw[4]) {
+        const double t2 = t * t, t3 = t2 * t;
+        w[0] = 0.5 * (-t3 + 2 * t2 - t), w[1] = 0.5 * (3 * t3 - 5 * t2 + 2);
+        w[2] = 0.5 * (-3 * t3 + 4 * t2 + t), w[3] = 0.5 * (t3 - t2);
+        dw[0] = 0.5 * (-3 * t2 + 4 * t - 1), dw[1] = 0.5 * (9 * t2 - 10 * t);
+        dw[2] = 0.5 * (-9 * t2 + 8 * t + 1), dw[3] = 0.5 * (3 * t2 - 2 * t);
+    };
+    double wu[4], dwu[4], wv[4], dwv[4];
+    kernel(u - i, wu, dwu);
+    kernel(v - j, wv, dwv);
+    double value = 0, du = 0, dv = 0;
+    for (int b = 0; b < 4; ++b)
+        for (int a = 0; a < 4; ++a) {
+            const double w = weight(i - 1 + a, j - 1 + b);
+            if (w == 0) continue;
+            value += wu[a] * wv[b] * w, du += dwu[a] * wv[b] * w, dv += wu[a] * dwv[b] * w;
+        }
+    // The cubic overshoots a little next to hard edges; coverage stays 0..1.
+    if (value <= 0) return s;
+    if (value >= 1) return {1, 0, 0};
     // Moving the centre by +1 moves (u, v) by -1.
-    s.dx = -((1 - fv) * (b - a) + fv * (d - c));
-    s.dy = -((1 - fu) * (c - a) + fu * (d - b));
-    return s;
+    return {value, -du, -dv};
 }
 
 // The share of the template's ink that the picture holds with the template
@@ -127,19 +158,34 @@ std::vector<RealPoint> MarkerTemplate::seeds(const InkView& ink, const std::vect
     };
     std::vector<RealPoint> found;
     const double separation2 = kMinSeparation * radius_ * kMinSeparation * radius_;
+    double sw = 0, sx = 0, sy = 0;
+    for (int i : region) {
+        const double w = ink.cover[size_t(i)];
+        sw += w, sx += w * (i % ink.width + 0.5), sy += w * (i / ink.width + 0.5);
+    }
+    const double mx = sx / sw, my = sy / sw;
+    std::vector<double> gains(places.size());
     while (int(found.size()) < kMaxCopies) {
-        double bestGain = kMinGain * area_;
-        const Place* best = nullptr;
-        for (const Place& p : places) {
+        double bestGain = 0;
+        for (size_t k = 0; k < places.size(); ++k) {
+            const Place& p = places[k];
+            gains[k] = 0;
             if (!apart(found, {cx_ + p.dx, cy_ + p.dy}, separation2)) continue;
-            double gain = 0;
             for (int j = 0; j < height_; ++j)
                 for (int i = 0; i < width_; ++i) {
                     const double t = weight(i, j);
                     const int x = x0_ + p.dx + i, y = y0_ + p.dy + j;
-                    if (t > 0) gain += std::max(0.0, std::min(t, ink.at(x, y)) - explainedAt(x, y));
+                    if (t > 0) gains[k] += std::max(0.0, std::min(t, ink.at(x, y)) - explainedAt(x, y));
                 }
-            if (gain > bestGain) bestGain = gain, best = &p;
+            bestGain = std::max(bestGain, gains[k]);
+        }
+        if (bestGain < kMinGain * area_) break;
+        const Place* best = nullptr;
+        double farthest = -1;
+        for (size_t k = 0; k < places.size(); ++k) {
+            if (gains[k] < bestGain - kTie * area_) continue;
+            const double ex = cx_ + places[k].dx - mx, ey = cy_ + places[k].dy - my;
+            if (ex * ex + ey * ey > farthest) farthest = ex * ex + ey * ey, best = &places[k];
         }
         if (!best) break;
         for (int j = 0; j < height_; ++j)
@@ -164,17 +210,18 @@ bool MarkerTemplate::apart(const std::vector<RealPoint>& centres, RealPoint p, d
 // pixel shows 1 - prod(1 - t) of the coverages t the copies give it. All
 // centres are fitted together to the usable pixels by least squares
 // (Gauss-Newton): each copy is held by its own free edges, which the
-// shared, saturated pixels do not disturb. Returns the summed absolute
-// misfit at the end.
-double MarkerTemplate::fit(const InkView& ink, const Window& window, std::vector<RealPoint>& centres) const {
+// shared, saturated pixels do not disturb.
+MarkerTemplate::FitQuality MarkerTemplate::fit(const InkView& ink, const Window& window,
+                                               std::vector<RealPoint>& centres) const {
     const size_t n = 2 * centres.size();
     std::vector<double> h(n * n), g(n), grad(n);
-    std::vector<double> values(centres.size());
-    double misfit = 0;
+    std::vector<double> values(centres.size()), own(centres.size());
+    FitQuality quality;
     for (int step = 0; step <= kMaxFitSteps; ++step) {
         std::fill(h.begin(), h.end(), 0.0);
         std::fill(g.begin(), g.end(), 0.0);
-        misfit = 0;
+        std::fill(own.begin(), own.end(), 0.0);
+        quality = {};
         for (int y = window.y0; y < window.y0 + window.height; ++y)
             for (int x = window.x0; x < window.x0 + window.width; ++x) {
                 if (!window.usableAt(x, y)) continue;
@@ -189,7 +236,8 @@ double MarkerTemplate::fit(const InkView& ink, const Window& window, std::vector
                     touched = touched || s.value > 0 || s.dx != 0 || s.dy != 0;
                 }
                 const double residual = ink.at(x, y) - (1 - free);
-                misfit += std::fabs(residual);
+                quality.misfit += std::fabs(residual);
+                quality.beyondEdges += std::max(0.0, std::fabs(residual) - kEdgeError);
                 if (!touched) continue;
                 // d(1 - prod(1 - t)) / dt_k = prod over the others of (1 - t).
                 for (size_t k = 0; k < centres.size(); ++k) {
@@ -197,6 +245,7 @@ double MarkerTemplate::fit(const InkView& ink, const Window& window, std::vector
                     for (size_t m = 0; m < centres.size(); ++m)
                         if (m != k) others *= 1 - values[m];
                     grad[2 * k] *= others, grad[2 * k + 1] *= others;
+                    own[k] += values[k] * others;
                 }
                 for (size_t a = 0; a < n; ++a) {
                     if (grad[a] == 0) continue;
@@ -212,7 +261,8 @@ double MarkerTemplate::fit(const InkView& ink, const Window& window, std::vector
             centres[k] = {double(centres[k].x) + scale * g[2 * k], double(centres[k].y) + scale * g[2 * k + 1]};
         if (largest < 1e-4) break;
     }
-    return misfit;
+    quality.leastOwnInk = *std::min_element(own.begin(), own.end());
+    return quality;
 }
 
 std::vector<RealPoint> MarkerTemplate::split(const InkView& ink, const std::vector<int>& region) const {
@@ -225,20 +275,33 @@ std::vector<RealPoint> MarkerTemplate::split(const InkView& ink, const std::vect
     }
     Window window{rx0 - width_ - 2, ry0 - height_ - 2, rx1 - rx0 + 2 * width_ + 5, ry1 - ry0 + 2 * height_ + 5, {}};
     window.usable.assign(size_t(window.width) * window.height, 0);
-    for (int y = window.y0; y < window.y0 + window.height; ++y)
-        for (int x = window.x0; x < window.x0 + window.width; ++x)
-            window.usable[size_t(y - window.y0) * window.width + (x - window.x0)] = ink.at(x, y) < kFaint;
     for (int i : region)
-        window.usable[size_t(i / ink.width - window.y0) * window.width + (i % ink.width - window.x0)] = 1;
-
+        window.usable[size_t(i / ink.width - window.y0) * window.width + (i % ink.width - window.x0)] = 2;
+    auto strongElsewhere = [&](int x, int y) {
+        return ink.at(x, y) >= kFaint && !(window.inside(x, y) && window.usable[size_t(y - window.y0) * window.width + (x - window.x0)] == 2);
+    };
+    for (int y = window.y0; y < window.y0 + window.height; ++y)
+        for (int x = window.x0; x < window.x0 + window.width; ++x) {
+            uint8_t& u = window.usable[size_t(y - window.y0) * window.width + (x - window.x0)];
+            if (u == 2) continue;
+            const double c = ink.at(x, y);
+            // A faint pixel next to other ink is that ink's edge.
+            bool edgeOfOther = false;
+            for (int dy = -1; dy <= 1 && c > 0 && !edgeOfOther; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) edgeOfOther = edgeOfOther || strongElsewhere(x + dx, y + dy);
+            u = c == 0 || (c < kFaint && !edgeOfOther);
+        }
     std::vector<RealPoint> centres = seeds(ink, region, window);
     if (centres.size() < 2) return {};
-    // A larger marker or a blob of another shape keeps a good share of its
-    // ink outside every copy; two copies that settle onto one another mean
+    // A larger marker or a blob of another shape keeps some of its ink
+    // outside every copy; two copies that settle onto one another mean
     // there were fewer markers.
     double held = 0;
     for (int i : region) held += ink.cover[size_t(i)] / 255.0;
-    if (fit(ink, window, centres) > kMisfit * held) return {};
+    const FitQuality quality = fit(ink, window, centres);
+    if (quality.misfit > kMisfit * held || quality.beyondEdges > kMisfitBeyondEdges * held ||
+        quality.leastOwnInk < kMinOwnInk * area_)
+        return {};
     const double separation2 = kMinSeparation * radius_ * kMinSeparation * radius_;
     for (size_t k = 1; k < centres.size(); ++k)
         if (!apart({centres.begin(), centres.begin() + ptrdiff_t(k)}, centres[k], separation2)) return {};

@@ -47,7 +47,12 @@ private:
     Sample sampleAt(int x, int y, RealPoint centre) const;
     double fitAt(const InkView& ink, int dx, int dy) const;
     std::vector<RealPoint> seeds(const InkView& ink, const std::vector<int>& region, const Window& window) const;
-    double fit(const InkView& ink, const Window& window, std::vector<RealPoint>& centres) const;
+    struct FitQuality {
+        double misfit = 0;       // summed |ink - model| over the pixels fitted
+        double beyondEdges = 0;  // the same, by what each pixel is off beyond an edge pixel's rounding
+        double leastOwnInk = 0;  // of the copies, the least ink no other copy covers
+    };
+    FitQuality fit(const InkView& ink, const Window& window, std::vector<RealPoint>& centres) const;
     static bool apart(const std::vector<RealPoint>& centres, RealPoint p, double distance2);
 
     int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;  // the template's box in the clicked marker's picture

@@ -14,8 +14,10 @@ namespace {
 
 constexpr uint8_t kInside = 128;  // coverage (of 255) from which a pixel belongs to a blob
 constexpr int kPollRows = 64;
-constexpr double kCoreShare = 0.6;
-constexpr double kOverlapsFrom = 1.25;  // area, in clicked markers, from which a blob may be overlapping markers  // opening radius, as a share of the clicked marker's inscribed radius
+constexpr double kCoreShare = 0.6;  // opening radius, as a share of the clicked marker's inscribed radius
+// Area, in clicked markers, from which a blob may be several overlapping
+// markers: two that overlap by half their size cover 1.6 times one.
+constexpr double kOverlapsFrom = 1.25;
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive
@@ -180,6 +182,7 @@ struct Weighed {
     double area = 0, x = 0, y = 0;  // area in pixels, centroid
 };
 
+// The coverage-weighted area and centroid of a set of pixels with its fringe.
 Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
     double sw = 0, sx = 0, sy = 0;
     for (int i : withFringe(map, pixels, blobOf)) {

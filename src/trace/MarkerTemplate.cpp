@@ -6,9 +6,9 @@
 namespace trace {
 namespace {
 
-constexpr double kFits = 0.9;           // share of the template's ink a place must hold to be a marker's
+constexpr double kFits = 0.9;            // share of the template's ink a place must hold to be a marker's
 constexpr double kMinSeparation = 0.95;  // between two copies, in template radii: overlaps up to half the size
-constexpr double kMinGain = 0.15;       // of the template's area a further copy must newly explain
+constexpr double kMinGain = 0.15;        // of the template's area a further copy must newly explain
 // Gains this close (of the template's area) are a tie: a flat-sided marker
 // slides along the ink it overlaps. The copy farthest out is taken, where
 // the cluster's outline pins it.
@@ -23,7 +23,7 @@ constexpr double kEdgeError = 0.25;
 // Of the template's area, the ink each copy must show where no other one
 // lies: a copy hidden under others is not seen, only guessed.
 constexpr double kMinOwnInk = 0.15;
-constexpr double kFaint = 0.5;          // coverage below which a pixel is edge or background, not a blob's
+constexpr double kFaint = 0.5;  // coverage below which a pixel is edge or background, not a blob's
 constexpr int kMaxCopies = 32;
 constexpr int kMaxFitSteps = 30;
 constexpr double kMaxFitMove = 1.0;  // per step of the fit, in pixels
@@ -62,10 +62,12 @@ bool solve(std::vector<double>& a, std::vector<double>& b) {
 // neither explain it nor are pulled by it.
 struct MarkerTemplate::Window {
     int x0, y0, width, height;
-    std::vector<uint8_t> usable;
+    std::vector<uint8_t> usable;  // 0: left out, 1: fitted, 2: fitted, and the region's own
 
     bool inside(int x, int y) const { return x >= x0 && y >= y0 && x < x0 + width && y < y0 + height; }
-    bool usableAt(int x, int y) const { return inside(x, y) && usable[size_t(y - y0) * width + (x - x0)]; }
+    uint8_t& cell(int x, int y) { return usable[size_t(y - y0) * width + (x - x0)]; }
+    uint8_t cell(int x, int y) const { return usable[size_t(y - y0) * width + (x - x0)]; }
+    bool usableAt(int x, int y) const { return inside(x, y) && cell(x, y); }
 };
 
 MarkerTemplate::MarkerTemplate(const InkView& ink, const std::vector<int>& pixels) {
@@ -275,14 +277,13 @@ std::vector<RealPoint> MarkerTemplate::split(const InkView& ink, const std::vect
     }
     Window window{rx0 - width_ - 2, ry0 - height_ - 2, rx1 - rx0 + 2 * width_ + 5, ry1 - ry0 + 2 * height_ + 5, {}};
     window.usable.assign(size_t(window.width) * window.height, 0);
-    for (int i : region)
-        window.usable[size_t(i / ink.width - window.y0) * window.width + (i % ink.width - window.x0)] = 2;
+    for (int i : region) window.cell(i % ink.width, i / ink.width) = 2;
     auto strongElsewhere = [&](int x, int y) {
-        return ink.at(x, y) >= kFaint && !(window.inside(x, y) && window.usable[size_t(y - window.y0) * window.width + (x - window.x0)] == 2);
+        return ink.at(x, y) >= kFaint && !(window.inside(x, y) && window.cell(x, y) == 2);
     };
     for (int y = window.y0; y < window.y0 + window.height; ++y)
         for (int x = window.x0; x < window.x0 + window.width; ++x) {
-            uint8_t& u = window.usable[size_t(y - window.y0) * window.width + (x - window.x0)];
+            uint8_t& u = window.cell(x, y);
             if (u == 2) continue;
             const double c = ink.at(x, y);
             // A faint pixel next to other ink is that ink's edge.

@@ -35,6 +35,12 @@ constexpr double kMaxDriftAfterGap = 2.5;
 // bends the path predicted across a gap.
 constexpr double kCurvatureSmoothing = 0.5;
 constexpr double kWindowHalfLength = 4.0;  // of the centre estimator's window
+// The ink across the stroke is summed this far either side of the line
+// from the last centre before a gap to the first after it, every
+// kGapSampling pixels along it; the gap is where it holds less than half of
+// what the stroke holds at those centres.
+constexpr double kGapHalfWidth = 3.0;
+constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
 
@@ -140,10 +146,48 @@ private:
         if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep)) return found;
         // The last centre lies up to a pixel or two before the ink ends, and
         // one after a gap is taken only where the window is filled both ways.
-        const double farthest = settings_.step + settings_.maxGap + kWindowHalfLength;
+        // The window may see the far side only a few pixels into it, so the
+        // search reaches past the longest gap and the gap is then measured.
+        const double farthest = settings_.step + settings_.maxGap + 2 * kWindowHalfLength;
         for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1)
-            if (auto found = centreAt(c, t, d, kMaxDriftAfterGap)) return found;
+            if (auto found = centreAt(c, t, d, kMaxDriftAfterGap)) {
+                if (inkGap(c, toVec(found->point)) > settings_.maxGap + kGapSampling) return std::nullopt;
+                return found;
+            }
         return std::nullopt;
+    }
+
+    // The stroke's coverage at a point, bilinear between pixel middles.
+    double coverageAt(Vec p) const {
+        const int i = int(std::floor(p.x - 0.5)), j = int(std::floor(p.y - 0.5));
+        const double fx = p.x - 0.5 - i, fy = p.y - 0.5 - j;
+        auto at = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return 0.0;
+            return double(ink_.coverage(picture_.at(x, y)));
+        };
+        return (1 - fy) * ((1 - fx) * at(i, j) + fx * at(i + 1, j)) + fy * ((1 - fx) * at(i, j + 1) + fx * at(i + 1, j + 1));
+    }
+
+    // Ink across the stroke (along its normal n) per unit of its length, at p.
+    double inkAcross(Vec p, Vec n) const {
+        double sum = 0;
+        for (double b = -kGapHalfWidth; b <= kGapHalfWidth; b += kGapSampling) sum += coverageAt(p + b * n);
+        return sum * kGapSampling;
+    }
+
+    // The longest run without the stroke between two centre points on it.
+    double inkGap(Vec from, Vec to) const {
+        const Vec d = to - from;
+        const double length = std::sqrt(dot(d, d));
+        if (length <= 0) return 0;
+        const Vec t = (1 / length) * d, n{-t.y, t.x};
+        const double half = 0.5 * std::min(inkAcross(from, n), inkAcross(to, n));
+        double longest = 0, run = 0;
+        for (double s = 0; s <= length; s += kGapSampling) {
+            run = inkAcross(from + s * t, n) < half ? run + kGapSampling : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
     }
 
     // Where the stroke is `distance` ahead, on the arc that keeps the

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "trace/MarkerTemplate.h"
 #include "trace/StrokeInk.h"
 
 namespace trace {
@@ -14,6 +15,9 @@ namespace {
 constexpr uint8_t kInside = 128;  // coverage (of 255) from which a pixel belongs to a blob
 constexpr int kPollRows = 64;
 constexpr double kCoreShare = 0.6;  // opening radius, as a share of the clicked marker's inscribed radius
+// Area, in clicked markers, from which a blob may be several overlapping
+// markers: two that overlap by half their size cover 1.6 times one.
+constexpr double kOverlapsFrom = 1.25;
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive
@@ -48,6 +52,7 @@ public:
     int height() const { return height_; }
     uint8_t at(int index) const { return cover_[size_t(index)]; }
     bool inside(int index) const { return cover_[size_t(index)] >= kInside; }
+    InkView view() const { return {cover_.data(), width_, height_}; }
 
 private:
     int width_, height_;
@@ -154,20 +159,10 @@ DistanceField distanceToOutside(Box b, InSet&& inSet) {
     return field;
 }
 
-struct Weighed {
-    double area = 0, x = 0, y = 0;  // area in pixels, centroid
-};
-
 // A set of pixels together with the faint edge pixels around it.
-Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
-    double sw = 0, sx = 0, sy = 0;
-    auto add = [&](int i) {
-        const double w = map.at(i) / 255.0;
-        sw += w, sx += w * (i % map.width() + 0.5), sy += w * (i / map.width() + 0.5);
-    };
+std::vector<int> withFringe(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
     std::vector<int> fringe;
     for (int i : pixels) {
-        add(i);
         const int x = i % map.width(), y = i / map.width();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -179,7 +174,21 @@ Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels, const std:
     }
     std::sort(fringe.begin(), fringe.end());
     fringe.erase(std::unique(fringe.begin(), fringe.end()), fringe.end());
-    for (int i : fringe) add(i);
+    fringe.insert(fringe.end(), pixels.begin(), pixels.end());
+    return fringe;
+}
+
+struct Weighed {
+    double area = 0, x = 0, y = 0;  // area in pixels, centroid
+};
+
+// The coverage-weighted area and centroid of a set of pixels with its fringe.
+Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
+    double sw = 0, sx = 0, sy = 0;
+    for (int i : withFringe(map, pixels, blobOf)) {
+        const double w = map.at(i) / 255.0;
+        sw += w, sx += w * (i % map.width() + 0.5), sy += w * (i / map.width() + 0.5);
+    }
     if (sw <= 0) return {};
     return {sw, sx / sw, sy / sw};
 }
@@ -293,12 +302,14 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     const double radius = std::max(1.0, kCoreShare * std::sqrt(inscribed2));
     const Split clickedSplit = split(map, blobs[size_t(clicked)], clicked, blobOf, radius, clickedField);
     const std::vector<int>* clickedPiece = &blobs[size_t(clicked)].pixels;
-    if (clickedSplit.pieces.size() > 1 || blobs[size_t(clicked)].pixels.size() > 2 * clickedSplit.pieces[0].size()) {
+    if (clickedSplit.pieces.size() > 1 ||
+        (clickedSplit.pieces.size() == 1 && blobs[size_t(clicked)].pixels.size() > 2 * clickedSplit.pieces[0].size())) {
         for (const auto& piece : clickedSplit.pieces)
             if (std::find(piece.begin(), piece.end(), clickedPixel) != piece.end()) clickedPiece = &piece;
         if (clickedPiece == &blobs[size_t(clicked)].pixels) clickedPiece = &clickedSplit.pieces[0];
     }
-    found.area = weigh(map, *clickedPiece, blobOf).area;
+    const MarkerTemplate clickedMarker(map.view(), withFringe(map, *clickedPiece, blobOf));
+    found.area = clickedMarker.area();
     const double minArea = kMinAreaRatio * found.area, maxArea = kMaxAreaRatio * found.area;
     auto sized = [&](const Weighed& w) { return w.area >= minArea && w.area <= maxArea; };
 
@@ -315,12 +326,23 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         if (blob.pixels.size() < minArea * 0.5) continue;  // a speck: even with its edge it cannot reach the size
         const Weighed whole = weigh(map, blob.pixels, blobOf);
         const Split parts = split(map, blob, int(id), blobOf, radius, fieldOf(map, blob, int(id), blobOf));
-        if (parts.pieces.size() <= 1 && sized(whole)) {
-            found.centres.push_back({whole.x, whole.y});
-            continue;
+        const bool oneBlob = parts.pieces.size() <= 1 && sized(whole);
+        std::vector<const std::vector<int>*> regions{&blob.pixels};
+        if (!oneBlob) {
+            regions.clear();
+            for (const auto& piece : parts.pieces) regions.push_back(&piece);
         }
-        for (const auto& piece : parts.pieces) {
-            const Weighed w = weigh(map, piece, blobOf);
+        for (const std::vector<int>* region : regions) {
+            const Weighed w = oneBlob ? whole : weigh(map, *region, blobOf);
+            // Larger than one marker by more than markers vary: perhaps
+            // several that overlap.
+            if (w.area > kOverlapsFrom * found.area) {
+                const std::vector<RealPoint> copies = clickedMarker.split(map.view(), *region);
+                if (!copies.empty()) {
+                    found.centres.insert(found.centres.end(), copies.begin(), copies.end());
+                    continue;
+                }
+            }
             if (sized(w)) found.centres.push_back({w.x, w.y});
         }
     }

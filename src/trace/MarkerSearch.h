@@ -4,7 +4,9 @@
 // kMaxAreaRatio times its area), each at its coverage-weighted centroid.
 // Blobs joined to a line of the same colour, or to each other, are split by
 // an opening whose radius follows the clicked marker's size: a line thinner
-// than the opening falls away, and each marker keeps its own core.
+// than the opening falls away, and each marker keeps its own core. A blob
+// or piece still larger than one marker is tried as overlapping copies of
+// the clicked marker (see MarkerTemplate).
 #include <cstdint>
 #include <vector>
 

@@ -69,7 +69,7 @@ TEST(TraceCurve, FollowsShadesOfItsColourAndStopsAtAnother) {
 }
 
 TEST(TraceCurve, BridgesGapsUpToEightPixelsAndNoLonger) {
-    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{14.0, false}}) {
+    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{10.0, false}, std::pair{14.0, false}}) {
         platform::Bitmap picture = blank(200, 100);
         // Butt ends: the ink gap is exactly `gap`.
         paint(picture, 20, 48, 99, 51, kBlue, [](int, int y) { return y == 49 || y == 50 ? 1.0 : 0.0; });

@@ -72,17 +72,59 @@ MarkerChart touching() {
     return c;
 }
 
-// Markers that overlap by more than a little are not split yet: their
-// joined blob keeps one core under the opening (see the report of the
-// search). Kept as the case to make pass.
+// Markers laid over each other: the shared pixels are saturated, so each
+// centre must come from its own free edges. Overlaps are given as a share
+// of the diameter.
+std::vector<Pt> overlappingCentres(double r, double slantedOverlap) {
+    auto apart = [&](double overlap) { return 2 * r * (1 - overlap); };
+    std::vector<Pt> centres;
+    auto add = [&](Pt p) { centres.push_back(p); };
+    add({30.6, 30.2}), add({30.6 + apart(0.3), 30.2});                              // a pair, 30 %
+    add({80.3, 30.7}), add({80.3 + apart(slantedOverlap) * 0.8, 30.7 + apart(slantedOverlap) * 0.6});  // a pair at a slant
+    for (int i = 0; i < 3; ++i) add({130.4 + apart(0.4) * 0.866 * i, 26.35 + apart(0.4) * 0.5 * i});  // three in a row, 40 %
+    add({140.2, 80.7}), add({140.2 + 1.2 * r, 80.7}), add({140.2 + 0.6 * r, 80.7 + 1.1 * r});  // a cluster
+    add({30.4, 90.3});                                                               // alone
+    return centres;
+}
+
 MarkerChart overlapping() {
-    MarkerChart c{"overlapping", blank(220, 120), {}, {}};
-    const double r = 5;
-    c.centres = {{80.6, 30.2}, {80.6 + 1.4 * r, 30.2 + 0.6 * r},
-                 {140.2, 70.7}, {140.2 + 1.2 * r, 70.7}, {140.2 + 0.6 * r, 70.7 + 1.1 * r},
-                 {30.4, 90.3}};
-    for (const Pt& p : c.centres) drawDisc(c.picture, p, r, kGreen);
+    MarkerChart c{"overlapping", blank(220, 120), overlappingCentres(5, 0.5), {}};
+    for (const Pt& p : c.centres) drawDisc(c.picture, p, 5, kGreen);
     c.click = c.centres.back();
+    return c;
+}
+
+MarkerChart overlappingSquares() {
+    MarkerChart c{"overlappingSquares", blank(220, 120), overlappingCentres(4.5, 0.45), {}};
+    for (const Pt& p : c.centres) drawSquare(c.picture, p, 4.5, kGreen);
+    c.click = c.centres.back();
+    return c;
+}
+
+// An overlapping pair strung on a line of its own colour, among single
+// markers on the same line.
+MarkerChart overlappingOnALine() {
+    MarkerChart c{"overlappingOnALine", blank(220, 120), {}, {}};
+    const double r = 5;
+    c.centres = {{20.4, 60.3}, {70.6, 40.8}, {70.6 + 1.3 * r, 40.8 + 0.5 * r}, {140.3, 80.2}, {200.7, 50.6}};
+    drawStroke(c.picture, {c.centres[0], c.centres[1], c.centres[3], c.centres[4]}, 1.5, kGreen);
+    for (const Pt& p : c.centres) drawDisc(c.picture, p, r, kGreen);
+    c.click = c.centres[0];
+    return c;
+}
+
+// Markers of 0.6 and 1.8 times the clicked one's area are of the series,
+// one marker each; 0.35 and 2.6 times are not.
+MarkerChart sizes() {
+    MarkerChart c{"sizes", blank(220, 120), {}, {}};
+    const double r = 5;
+    c.centres = {{30.3, 60.4}, {80.6, 60.7}, {130.2, 60.3}};
+    drawDisc(c.picture, c.centres[0], r, kGreen);
+    drawDisc(c.picture, c.centres[1], r * std::sqrt(0.6), kGreen);
+    drawDisc(c.picture, c.centres[2], r * std::sqrt(1.8), kGreen);
+    drawDisc(c.picture, {170.4, 30.6}, r * std::sqrt(0.35), kGreen);
+    drawDisc(c.picture, {180.4, 80.6}, r * std::sqrt(2.6), kGreen);
+    c.click = c.centres[0];
     return c;
 }
 
@@ -109,9 +151,8 @@ TEST_P(MarkerAccuracy, EveryMarkerOnceAtItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCharts, MarkerAccuracy,
-                         ::testing::Values(&plainScatter, &squares, &onALine, &touching),
-                         [](const auto& info) { return info.param().name; });
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYetSplit, MarkerAccuracy, ::testing::Values(&overlapping),
+                         ::testing::Values(&plainScatter, &squares, &onALine, &touching, &sizes, &overlapping,
+                                           &overlappingSquares, &overlappingOnALine),
                          [](const auto& info) { return info.param().name; });
 
 TEST(MarkerSearch, NothingWithoutAMarkerAtTheClick) {
@@ -138,3 +179,16 @@ TEST(MarkerSearch, StopsWhenAskedAndReportsRisingProgress) {
 }
 
 }  // namespace
+// A larger disc can be tiled with overlapping copies of the clicked marker
+// almost exactly; it is still one blob: one marker within the size gate,
+// none beyond it.
+TEST(MarkerSearch, ALargerDiscIsNotTakenForOverlappingMarkers) {
+    for (int tenths = 13; tenths <= 60; ++tenths) {
+        const double ratio = tenths / 10.0;
+        platform::Bitmap picture = blank(120, 120);
+        drawDisc(picture, {30.3, 30.4}, 5, kGreen);
+        drawDisc(picture, {70.6, 70.3}, 5 * std::sqrt(ratio), kGreen);
+        const auto found = trace::findMarkers(picture, {30.3, 30.4});
+        EXPECT_EQ(found.centres.size(), ratio <= trace::kMaxAreaRatio ? 2u : 1u) << ratio << " times the area";
+    }
+}

@@ -13,6 +13,7 @@
 // present, which on Windows is the system's blit of those pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -41,13 +42,18 @@ Running startCalibrated(int width, int height, int zoomSteps, bool exactlyTwo = 
     return r;
 }
 
+// Between two bitmaps of the frame's own kind of memory, so that both sides
+// pay the same for their pages.
 struct FrameCopy {
-    explicit FrameCopy(size_t pixels) : from(pixels, 0xF0F0F0), to(pixels) {}
-    void operator()() {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
+    FrameCopy(int width, int height) : from(width, height), to(width, height) {
+        std::fill_n(from.pixels(), size_t(width) * height, 0xF0F0F0u);
+        std::fill_n(to.pixels(), size_t(width) * height, 0u);
     }
-    std::vector<uint32_t> from, to;
+    void operator()() {
+        std::memcpy(to.pixels(), from.pixels(), size_t(from.width()) * from.height() * 4);
+        benchmark::DoNotOptimize(to.pixels());
+    }
+    platform::Bitmap from, to;
 };
 
 // Runs step() against a frame memcpy and reports the pixels each step showed.
@@ -55,7 +61,7 @@ template <class Step>
 void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
     const platform::Size client = r.access.nativeWindow().clientSize();
     const double framePixels = double(client.width) * client.height;
-    FrameCopy copy(static_cast<size_t>(framePixels));
+    FrameCopy copy(client.width, client.height);
     const long long before = headless::desktop().window.presentedPixels;
     benchloop::timeAgainst(state, copy, step, [] { return headless::desktop().window.presentSeconds; });
     const long long shown = headless::desktop().window.presentedPixels - before;

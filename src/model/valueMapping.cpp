@@ -54,20 +54,42 @@ ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
 
 // The value of the foot of a point on the axis's line.
 Extended ValueMapper::AxisScale::at(RealPoint foot) const {
-    const Extended k = dotProduct(along, vectorBetween(first, foot)) < 0 ? -perPixel : perPixel;
-    return fpcheck::checked(start + distance(first, foot) * k);
+    const RealPoint fromFirst = vectorBetween(first, foot);
+    const Extended k = dotProduct(along, fromFirst) < 0 ? -perPixel : perPixel;
+    const Extended length = fpcheck::sqrt(fpcheck::checked(fromFirst.x * fromFirst.x + fromFirst.y * fromFirst.y));
+    return fpcheck::checked(start + length * k);  // distance(first, foot) is length
 }
 
+ValueMapper::Foot::Foot(const Line& line, const Line& other)
+    : lineA(line.a),
+      lineB(line.b),
+      minusOtherA(-other.a),
+      otherB(other.b),
+      det(line.a * other.b - other.a * line.b),
+      otherBTimesC(other.b * line.c),
+      otherATimesC(other.a * line.c) {}
+
+// intersectLines's steps in its order, term for term.
+RealPoint ValueMapper::Foot::of(RealPoint p) const {
+    const Extended c = minusOtherA * p.x - otherB * p.y;  // parallelThrough(other, p).c
+    const Extended x = fpcheck::divide(lineB * c - otherBTimesC, det);
+    const Extended y = fpcheck::divide(otherATimesC - lineA * c, det);
+    return RealPoint{x, y};
+}
+
+namespace {
+
+Line axisLine(const CalibrationAxis& axis) { return lineThrough(axis.point[0].coordinates, axis.point[1].coordinates); }
+
+}  // namespace
+
 ValueMapper::ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
-    : xLine_(lineThrough(xAxis.point[0].coordinates, xAxis.point[1].coordinates)),
-      yLine_(lineThrough(yAxis.point[0].coordinates, yAxis.point[1].coordinates)),
-      x_(xAxis),
-      y_(yAxis) {}
+    : footX_(axisLine(xAxis), axisLine(yAxis)), footY_(axisLine(yAxis), axisLine(xAxis)), x_(xAxis), y_(yAxis) {}
 
 // The feet of the point on each axis's line, along the other axis.
 RealPoint ValueMapper::scaleValues(RealPoint p) const {
-    const RealPoint footX = intersectLines(xLine_, parallelThrough(yLine_, p));
-    const RealPoint footY = intersectLines(yLine_, parallelThrough(xLine_, p));
+    const RealPoint footX = footX_.of(p);
+    const RealPoint footY = footY_.of(p);
     return RealPoint{x_.at(footX), y_.at(footY)};
 }
 

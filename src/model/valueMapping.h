@@ -32,6 +32,14 @@ public:
     RealPoint values(RealPoint p) const;
 
 private:
+    // intersectLines(line, parallelThrough(other, p)): the foot of p on line
+    // along other, with the products that do not depend on p worked out once.
+    struct Foot {
+        Extended lineA, lineB, minusOtherA, otherB;
+        Extended det, otherBTimesC, otherATimesC;
+        Foot(const Line& line, const Line& other);
+        RealPoint of(RealPoint p) const;
+    };
     struct AxisScale {
         RealPoint first, along;   // the first end; from it to the second
         Extended start = 0, perPixel = 0;  // on the linear scale
@@ -39,7 +47,7 @@ private:
         explicit AxisScale(const CalibrationAxis& axis);
         Extended at(RealPoint foot) const;
     };
-    Line xLine_, yLine_;
+    Foot footX_, footY_;
     AxisScale x_, y_;
 };
 

@@ -1,6 +1,7 @@
 #include "io/PointsExport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -116,7 +117,8 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
 
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
     std::string out = "series,x,y\r\n";
-    appendRows(out, table, xAxis, yAxis, seriesCells(table, csvField), ',', writeShortest);
+    appendRows(out, table, xAxis, yAxis, seriesCells(table, csvField), ',',
+               [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; });
     return out;
 }
 

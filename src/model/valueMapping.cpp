@@ -40,8 +40,6 @@ Extended endValue(const CalibrationAxis& axis, int end) {
     return axis.logarithmic ? fpcheck::ln(v) : v;
 }
 
-Extended fromScale(bool logarithmic, Extended v) { return logarithmic ? fpcheck::exp(v) : v; }
-
 }  // namespace
 
 ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
@@ -52,13 +50,6 @@ ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
     perPixel = fpcheck::divide(endValue(axis, 1) - start, distance(axis.point[1].coordinates, first));
 }
 
-// The value of the foot of a point on the axis's line.
-Extended ValueMapper::AxisScale::at(RealPoint foot) const {
-    const RealPoint fromFirst = vectorBetween(first, foot);
-    const Extended k = dotProduct(along, fromFirst) < 0 ? -perPixel : perPixel;
-    const Extended length = fpcheck::sqrt(fpcheck::checked(fromFirst.x * fromFirst.x + fromFirst.y * fromFirst.y));
-    return fpcheck::checked(start + length * k);  // distance(first, foot) is length
-}
 
 ValueMapper::Foot::Foot(const Line& line, const Line& other)
     : lineA(line.a),
@@ -69,13 +60,6 @@ ValueMapper::Foot::Foot(const Line& line, const Line& other)
       otherBTimesC(other.b * line.c),
       otherATimesC(other.a * line.c) {}
 
-// intersectLines's steps in its order, term for term.
-RealPoint ValueMapper::Foot::of(RealPoint p) const {
-    const Extended c = minusOtherA * p.x - otherB * p.y;  // parallelThrough(other, p).c
-    const Extended x = fpcheck::divide(lineB * c - otherBTimesC, det);
-    const Extended y = fpcheck::divide(otherATimesC - lineA * c, det);
-    return RealPoint{x, y};
-}
 
 namespace {
 
@@ -86,19 +70,7 @@ Line axisLine(const CalibrationAxis& axis) { return lineThrough(axis.point[0].co
 ValueMapper::ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
     : footX_(axisLine(xAxis), axisLine(yAxis)), footY_(axisLine(yAxis), axisLine(xAxis)), x_(xAxis), y_(yAxis) {}
 
-// The feet of the point on each axis's line, along the other axis.
-RealPoint ValueMapper::scaleValues(RealPoint p) const {
-    const RealPoint footX = footX_.of(p);
-    const RealPoint footY = footY_.of(p);
-    return RealPoint{x_.at(footX), y_.at(footY)};
-}
 
-RealPoint ValueMapper::values(RealPoint p) const {
-    const RealPoint scale = scaleValues(p);
-    const Extended vx = fromScale(x_.logarithmic, scale.x);
-    const Extended vy = fromScale(y_.logarithmic, scale.y);
-    return RealPoint{vx, vy};
-}
 
 RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p) {
     return ValueMapper(xAxis, yAxis).scaleValues(p);

@@ -1,4 +1,4 @@
-// The short path of the decimal texts against std::to_chars, on the values
+// The short path of the ten-digit text against std::to_chars, on the values
 // where a short path goes wrong if it can: halfway cases, powers of ten and
 // their neighbours, the ends of the path's range, and a sweep of random bits
 // and magnitudes.
@@ -17,11 +17,9 @@ namespace {
 
 void expectAsToChars(double v) {
     char expected[64], written[64];
-    const std::string tenExpected(expected,
-                                  std::to_chars(expected, expected + 64, v, std::chars_format::general, 10).ptr);
-    ASSERT_EQ(std::string(written, io::writeTenDigits(written, v)), tenExpected) << std::hexfloat << v;
-    const std::string shortestExpected(expected, std::to_chars(expected, expected + 64, v).ptr);
-    ASSERT_EQ(std::string(written, io::writeShortest(written, v)), shortestExpected) << std::hexfloat << v;
+    const std::string tenDigits(expected,
+                                std::to_chars(expected, expected + 64, v, std::chars_format::general, 10).ptr);
+    ASSERT_EQ(std::string(written, io::writeTenDigits(written, v)), tenDigits) << std::hexfloat << v;
 }
 
 TEST(DecimalText, AwkwardValuesWriteAsToCharsWritesThem) {
@@ -35,7 +33,7 @@ TEST(DecimalText, AwkwardValuesWriteAsToCharsWritesThem) {
     }
     for (int e = -330; e <= 310; ++e) {
         const double p = std::pow(10.0, e);
-        for (double v : {p, 5 * p, 9.9999999995 * p, 1.0000000005 * p, 1.00000000005 * p, 2.5 * p})
+        for (double v : {p, 5 * p, 9.9999999995 * p, 1.0000000005 * p, 1.00000000005 * p, 1.23456789015 * p, 2.5 * p})
             for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, inf)}) expectAsToChars(w);
     }
 }

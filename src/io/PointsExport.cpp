@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,16 +22,22 @@ constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
 // A thread formats no fewer points than this.
 constexpr size_t kPointsPerThread = 8192;
 
-// The table's rows as text, formatted in chunks in parallel and joined in
-// order. cells holds each series' first cell as it is written; value writes
-// one value (as a double) at a position and returns the end. The mapping is
-// worked out once for all points; while the axes cannot give values, a row
-// has empty value cells.
+// A piece of the text, in memory that nothing filled before the rows.
+struct TextPart {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
+// The table's rows as text, formatted in chunks in parallel: one part per
+// chunk, in order. cells holds each series' first cell as it is written;
+// value writes one value (as a double) at a position and returns the end.
+// The mapping is worked out once for all points; while the axes cannot give
+// values, a row has empty value cells.
 template <class WriteValue>
-void appendRows(std::string& out, const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
-                const std::vector<std::string>& cells, char separator, WriteValue value) {
+std::vector<TextPart> formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
+                                 const std::vector<std::string>& cells, char separator, WriteValue value) {
     const std::vector<model::TablePoint>& points = table.points();
-    if (points.empty()) return;
+    if (points.empty()) return {};
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
     size_t widestCell = 0;
@@ -37,11 +45,11 @@ void appendRows(std::string& out, const model::PointsTable& table, const Calibra
     const size_t rowRoom = widestCell + kValuesRoom;
 
     const size_t chunks = chunkCountFor(points.size(), kPointsPerThread);
-    std::vector<std::string> parts(chunks);
+    std::vector<TextPart> parts(chunks);
     inParallelChunks(points.size(), chunks, [&](size_t chunk, size_t begin, size_t end) {
-        std::string& part = parts[chunk];
-        part.resize((end - begin) * rowRoom);
-        char* at = part.data();
+        TextPart& part = parts[chunk];
+        part.bytes.reset(new char[(end - begin) * rowRoom]);
+        char* at = part.bytes.get();
         for (size_t i = begin; i < end; ++i) {
             const model::TablePoint& p = points[i];
             const std::string& cell = cells.at(p.series);
@@ -58,12 +66,17 @@ void appendRows(std::string& out, const model::PointsTable& table, const Calibra
             *at++ = '\r';
             *at++ = '\n';
         }
-        part.resize(static_cast<size_t>(at - part.data()));
+        part.size = static_cast<size_t>(at - part.bytes.get());
     });
-    size_t total = out.size();
-    for (const std::string& part : parts) total += part.size();
-    out.reserve(total);
-    for (const std::string& part : parts) out += part;
+    return parts;
+}
+
+std::string joined(std::string head, const std::vector<TextPart>& parts) {
+    size_t total = head.size();
+    for (const TextPart& part : parts) total += part.size;
+    head.reserve(total);
+    for (const TextPart& part : parts) head.append(part.bytes.get(), part.size);
+    return head;
 }
 
 // The digits are those of the value as a double, the same double the CSV
@@ -109,23 +122,33 @@ std::string axisHeader(const CalibrationAxis& axis) {
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           char decimalSeparator) {
-    std::string out = "Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n";
-    appendRows(out, table, xAxis, yAxis, seriesCells(table, tabCell), '\t',
-               [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
-    return out;
+    return joined("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n",
+                  formatRows(table, xAxis, yAxis, seriesCells(table, tabCell), '\t',
+                             [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); }));
 }
 
+namespace {
+
+constexpr const char* kCsvHeader = "series,x,y\r\n";
+
+std::vector<TextPart> csvRows(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
+    return formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',',
+                      [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; });
+}
+
+}  // namespace
+
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    std::string out = "series,x,y\r\n";
-    appendRows(out, table, xAxis, yAxis, seriesCells(table, csvField), ',',
-               [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; });
-    return out;
+    return joined(kCsvHeader, csvRows(table, xAxis, yAxis));
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis) {
-    const std::string text = pointsCsvText(table, xAxis, yAxis);
-    saveFileSafely(fileName, [&](ByteSink& sink) { sink.write(text.data(), text.size()); });
+    // The parts go to the file as they are, in one gathered write.
+    const std::vector<TextPart> rows = csvRows(table, xAxis, yAxis);
+    std::vector<platform::WritePart> parts{{kCsvHeader, std::strlen(kCsvHeader)}};
+    for (const TextPart& row : rows) parts.push_back({row.bytes.get(), row.size});
+    saveFileSafely(fileName, [&](ByteSink& sink) { sink.writeGathered(parts.data(), parts.size()); });
 }
 
 }  // namespace io

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/PointsExport.h"
+#include "io_testing.h"
 #include "model/valueMapping.h"
 
 namespace {
@@ -182,10 +183,15 @@ model::PointsTable awkwardPoints(size_t count) {
     return t;
 }
 
-// Long enough that the rows are formatted in several chunks at once.
+// Long enough that the rows are formatted in several chunks at once, and
+// that the file takes them in one gathered write.
 TEST(PointsExport, FastTextIsByteForByteThePlainPerPointText) {
-    const model::PointsTable t = awkwardPoints(20000);
+    const model::PointsTable t = awkwardPoints(30000);
+    const iotest::TempFolder folder;
     for (auto [x, y] : awkwardAxes()) {
+        io::writePointsCsvFile(folder.file("points.csv"), t, x, y);
+        const std::vector<uint8_t> file = iotest::readBytes(folder.file("points.csv"));
+        EXPECT_EQ(std::string(file.begin(), file.end()), referenceText(t, x, y, true, '.')) << x.point[1].value;
         EXPECT_EQ(io::pointsTabText(t, x, y, ','), referenceText(t, x, y, false, ',')) << x.point[1].value;
         EXPECT_EQ(io::pointsTabText(t, x, y, '.'), referenceText(t, x, y, false, '.')) << x.point[1].value;
         EXPECT_EQ(io::pointsCsvText(t, x, y), referenceText(t, x, y, true, '.')) << x.point[1].value;

@@ -2,8 +2,9 @@
 // 1920 × 1080 (a pointer move, a paint) with 10,000 markers in three series
 // against the same redraw without them;
 // copying and exporting 100,000 points against one fwrite of the same
-// bytes; loading a 3840 × 2160 chart with 100,000 points against one
-// without. Compare the reported times as ratios.
+// bytes, and loading a 3840 × 2160 chart with 100,000 points against one
+// without, each timed against its baseline in the same loop (counter
+// "ratio"). Compare the redraws' reported times as ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "io/ChartFile.h"
 #include "io/PointsExport.h"
 #include "platform/ClipboardText.h"
+#include "same_loop.h"
 #include "screen_like_picture.h"
 #include "calibrated_window.h"
 #include "platform/headless/HeadlessDesktop.h"
@@ -82,28 +84,30 @@ const model::PointsTable& manyPoints() {
     return t;
 }
 
+// The baseline of the copy and the export: one fwrite of the bytes that
+// they produce.
+void fwriteBytes(const std::string& target, const std::string& bytes) {
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
 void BM_CopyValues100000(benchmark::State& state) {
     const Calibrated c;
-    manyPoints();  // built before the clock runs
-    for (auto _ : state) platform::copyTextToClipboard(io::pointsTabText(manyPoints(), c.x, c.y, ','));
+    const std::string text = io::pointsTabText(manyPoints(), c.x, c.y, ',');  // built before the clock runs
+    const std::string plain = (benchFolder() / "plain.txt").string();
+    benchloop::timeAgainst(
+        state, [&] { fwriteBytes(plain, text); },
+        [&] { platform::copyTextToClipboard(io::pointsTabText(manyPoints(), c.x, c.y, ',')); });
 }
 
 void BM_ExportCsv100000(benchmark::State& state) {
     const Calibrated c;
-    manyPoints();
-    const std::string target = (benchFolder() / "points.csv").string();
-    for (auto _ : state) io::writePointsCsvFile(target, manyPoints(), c.x, c.y);
-}
-
-void BM_FwriteCsvBytes(benchmark::State& state) {
-    const Calibrated c;
     const std::string text = io::pointsCsvText(manyPoints(), c.x, c.y);
-    const std::string target = (benchFolder() / "plain.csv").string();
-    for (auto _ : state) {
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
+    const std::string plain = (benchFolder() / "plain.csv").string();
+    const std::string target = (benchFolder() / "points.csv").string();
+    benchloop::timeAgainst(
+        state, [&] { fwriteBytes(plain, text); }, [&] { io::writePointsCsvFile(target, manyPoints(), c.x, c.y); });
 }
 
 std::string savedChart(size_t points) {
@@ -115,23 +119,22 @@ std::string savedChart(size_t points) {
     return path;
 }
 
-void load(benchmark::State& state, size_t points) {
-    const std::string path = savedChart(points);
-    for (auto _ : state) {
-        io::LoadedChart loaded = io::readChartFile(path);
-        benchmark::DoNotOptimize(loaded.document.points.points().data());
-    }
+void load(const std::string& path) {
+    io::LoadedChart loaded = io::readChartFile(path);
+    benchmark::DoNotOptimize(loaded.document.points.points().data());
 }
-void BM_LoadUhdChartWithoutPoints(benchmark::State& state) { load(state, 0); }
-void BM_LoadUhdChartWith100000Points(benchmark::State& state) { load(state, 100000); }
+
+// Against the load of the same chart without points.
+void BM_LoadUhdChartWith100000Points(benchmark::State& state) {
+    const std::string without = savedChart(0), with = savedChart(100000);
+    benchloop::timeAgainst(state, [&] { load(without); }, [&] { load(with); });
+}
 
 }  // namespace
 
 BENCHMARK(BM_RedrawPointerMove)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawPaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyValues100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportCsv100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteCsvBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadUhdChartWithoutPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadUhdChartWith100000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyValues100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ExportCsv100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadUhdChartWith100000Points)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_MAIN();

@@ -130,13 +130,7 @@ void ByteWriter::zeros(size_t count) {
 bool isUsableExtended(Extended v) {
     uint8_t raw[kExtendedSize];
     std::memcpy(raw, &v, kExtendedSize);
-    uint64_t significand;
-    std::memcpy(&significand, raw, 8);
-    const unsigned exponent = (raw[8] | (raw[9] << 8)) & 0x7FFF;
-    const bool integerBit = (significand >> 63) != 0;
-    if (exponent == 0x7FFF) return false;          // infinities and NaNs of every kind
-    if (exponent != 0 && !integerBit) return false;  // unnormals: invalid operands
-    return true;
+    return isUsableExtendedAt(raw);
 }
 
 }  // namespace io

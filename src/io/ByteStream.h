@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,19 @@ private:
     ByteSink& sink_;
 };
 
-// The ten bytes of an Extended, and whether they hold a finite number that
-// the floating-point unit accepts (no NaN, infinity or unnormal encoding).
+// Whether the ten bytes of an Extended at raw hold a finite number that the
+// floating-point unit accepts (no NaN, infinity or unnormal encoding).
+inline bool isUsableExtendedAt(const uint8_t* raw) {
+    uint64_t significand;
+    std::memcpy(&significand, raw, 8);
+    const unsigned exponent = (raw[8] | (raw[9] << 8)) & 0x7FFF;
+    const bool integerBit = (significand >> 63) != 0;
+    if (exponent == 0x7FFF) return false;            // infinities and NaNs of every kind
+    if (exponent != 0 && !integerBit) return false;  // unnormals: invalid operands
+    return true;
+}
+
+// The same for the ten bytes of v.
 bool isUsableExtended(Extended v);
 
 }  // namespace io

@@ -1,6 +1,7 @@
 #include "io/PointsBlock.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -95,12 +96,21 @@ bool decodeBody(const uint8_t* data, size_t size, model::PointsTable& table) {
     uint32_t current = 0, pointCount = 0;
     if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
     if (in.left() != uint64_t(pointCount) * kPointSize) return false;
-    std::vector<model::TablePoint> points(pointCount);
-    for (model::TablePoint& p : points) {
-        in.extended(p.at.x);
-        in.extended(p.at.y);
-        in.u32(p.series);
-        if (p.series >= seriesCount || !isUsableExtended(p.at.x) || !isUsableExtended(p.at.y)) return false;
+    // Each point starts as a copy of a blank one and takes its record's bytes
+    // as they are: an Extended that went through an x87 register on the way
+    // would cost a slow load and store each.
+    const model::TablePoint blank;
+    std::vector<model::TablePoint> points;
+    points.reserve(pointCount);
+    for (const uint8_t *record = data + (size - in.left()), *end = data + size; record != end; record += kPointSize) {
+        uint32_t seriesIndex;
+        std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
+        if (seriesIndex >= seriesCount || !isUsableExtendedAt(record) || !isUsableExtendedAt(record + kExtendedSize))
+            return false;
+        model::TablePoint& p = points.emplace_back(blank);
+        std::memcpy(&p.at.x, record, kExtendedSize);
+        std::memcpy(&p.at.y, record + kExtendedSize, kExtendedSize);
+        p.series = seriesIndex;
     }
     table.assign(std::move(series), current, std::move(points));
     return true;
@@ -141,8 +151,10 @@ PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
     const uint16_t version = in.u16();
     const uint32_t length = in.u32();
     if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
-    const std::vector<uint8_t> body = in.block(length);
-    return decodeBody(body.data(), body.size(), table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
+    // Read in one piece, without first filling it with zeros.
+    const std::unique_ptr<uint8_t[]> body(new uint8_t[length]);
+    in.readExactly(body.get(), length);
+    return decodeBody(body.get(), length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

@@ -40,8 +40,6 @@ Extended endValue(const CalibrationAxis& axis, int end) {
     return axis.logarithmic ? fpcheck::ln(v) : v;
 }
 
-Extended fromScale(bool logarithmic, Extended v) { return logarithmic ? fpcheck::exp(v) : v; }
-
 }  // namespace
 
 ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
@@ -52,31 +50,27 @@ ValueMapper::AxisScale::AxisScale(const CalibrationAxis& axis)
     perPixel = fpcheck::divide(endValue(axis, 1) - start, distance(axis.point[1].coordinates, first));
 }
 
-// The value of the foot of a point on the axis's line.
-Extended ValueMapper::AxisScale::at(RealPoint foot) const {
-    const Extended k = dotProduct(along, vectorBetween(first, foot)) < 0 ? -perPixel : perPixel;
-    return fpcheck::checked(start + distance(first, foot) * k);
-}
+
+ValueMapper::Foot::Foot(const Line& line, const Line& other)
+    : lineA(line.a),
+      lineB(line.b),
+      minusOtherA(-other.a),
+      otherB(other.b),
+      det(line.a * other.b - other.a * line.b),
+      otherBTimesC(other.b * line.c),
+      otherATimesC(other.a * line.c) {}
+
+
+namespace {
+
+Line axisLine(const CalibrationAxis& axis) { return lineThrough(axis.point[0].coordinates, axis.point[1].coordinates); }
+
+}  // namespace
 
 ValueMapper::ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
-    : xLine_(lineThrough(xAxis.point[0].coordinates, xAxis.point[1].coordinates)),
-      yLine_(lineThrough(yAxis.point[0].coordinates, yAxis.point[1].coordinates)),
-      x_(xAxis),
-      y_(yAxis) {}
+    : footX_(axisLine(xAxis), axisLine(yAxis)), footY_(axisLine(yAxis), axisLine(xAxis)), x_(xAxis), y_(yAxis) {}
 
-// The feet of the point on each axis's line, along the other axis.
-RealPoint ValueMapper::scaleValues(RealPoint p) const {
-    const RealPoint footX = intersectLines(xLine_, parallelThrough(yLine_, p));
-    const RealPoint footY = intersectLines(yLine_, parallelThrough(xLine_, p));
-    return RealPoint{x_.at(footX), y_.at(footY)};
-}
 
-RealPoint ValueMapper::values(RealPoint p) const {
-    const RealPoint scale = scaleValues(p);
-    const Extended vx = fromScale(x_.logarithmic, scale.x);
-    const Extended vy = fromScale(y_.logarithmic, scale.y);
-    return RealPoint{vx, vy};
-}
 
 RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p) {
     return ValueMapper(xAxis, yAxis).scaleValues(p);

@@ -32,6 +32,14 @@ public:
     RealPoint values(RealPoint p) const;
 
 private:
+    // intersectLines(line, parallelThrough(other, p)): the foot of p on line
+    // along other, with the products that do not depend on p worked out once.
+    struct Foot {
+        Extended lineA, lineB, minusOtherA, otherB;
+        Extended det, otherBTimesC, otherATimesC;
+        Foot(const Line& line, const Line& other);
+        RealPoint of(RealPoint p) const;
+    };
     struct AxisScale {
         RealPoint first, along;   // the first end; from it to the second
         Extended start = 0, perPixel = 0;  // on the linear scale
@@ -39,7 +47,7 @@ private:
         explicit AxisScale(const CalibrationAxis& axis);
         Extended at(RealPoint foot) const;
     };
-    Line xLine_, yLine_;
+    Foot footX_, footY_;
     AxisScale x_, y_;
 };
 
@@ -49,3 +57,37 @@ RealPoint intersectLines(const Line& line1, const Line& line2);
 Extended distance(RealPoint p1, RealPoint p2);
 Extended dotProduct(RealPoint u, RealPoint v);
 RealPoint vectorBetween(RealPoint p1, RealPoint p2);
+
+// Per point, inline: the loops over many points keep their Extended
+// numbers in registers instead of passing them through memory.
+
+// intersectLines's steps in its order, term for term.
+inline RealPoint ValueMapper::Foot::of(RealPoint p) const {
+    const Extended c = minusOtherA * p.x - otherB * p.y;  // parallelThrough(other, p).c
+    const Extended x = fpcheck::divide(lineB * c - otherBTimesC, det);
+    const Extended y = fpcheck::divide(otherATimesC - lineA * c, det);
+    return RealPoint{x, y};
+}
+
+// The value of the foot of a point on the axis's line.
+inline Extended ValueMapper::AxisScale::at(RealPoint foot) const {
+    const RealPoint fromFirst{foot.x - first.x, foot.y - first.y};  // vectorBetween(first, foot)
+    const Extended dot = fpcheck::checked(along.x * fromFirst.x + along.y * fromFirst.y);  // dotProduct
+    const Extended k = dot < 0 ? -perPixel : perPixel;
+    const Extended length = fpcheck::sqrt(fpcheck::checked(fromFirst.x * fromFirst.x + fromFirst.y * fromFirst.y));
+    return fpcheck::checked(start + length * k);  // distance(first, foot) is length
+}
+
+// The feet of the point on each axis's line, along the other axis.
+inline RealPoint ValueMapper::scaleValues(RealPoint p) const {
+    const RealPoint footX = footX_.of(p);
+    const RealPoint footY = footY_.of(p);
+    return RealPoint{x_.at(footX), y_.at(footY)};
+}
+
+inline RealPoint ValueMapper::values(RealPoint p) const {
+    const RealPoint scale = scaleValues(p);
+    const Extended vx = x_.logarithmic ? fpcheck::exp(scale.x) : scale.x;
+    const Extended vy = y_.logarithmic ? fpcheck::exp(scale.y) : scale.y;
+    return RealPoint{vx, vy};
+}

@@ -4,6 +4,7 @@
 namespace platform {
 
 // Replaces the clipboard's contents with text (UTF-8 here) as CF_UNICODETEXT.
-void copyTextToClipboard(const std::string& text);
+// Taken by value: a long text moves in rather than being copied.
+void copyTextToClipboard(std::string text);
 
 }  // namespace platform

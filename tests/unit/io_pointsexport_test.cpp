@@ -2,9 +2,14 @@
 // and CSV whose values read back exactly.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <random>
+#include <string>
 
 #include "io/PointsExport.h"
+#include "io_testing.h"
 #include "model/valueMapping.h"
 
 namespace {
@@ -77,6 +82,123 @@ TEST(PointsExport, EveryCsvValueReadsBackToTheSameDouble) {
         EXPECT_EQ(x.find_first_not_of("0123456789.-e+"), std::string::npos) << row;
     }
     EXPECT_EQ(at, csv.size());
+}
+
+// The values and the text of one point after the other, the plain way: the
+// lines, feet and scales worked out anew for each point, the numbers from
+// std::to_chars.
+RealPoint referenceValues(const CalibrationAxis& x, const CalibrationAxis& y, RealPoint p) {
+    const Line xLine = lineThrough(x.point[0].coordinates, x.point[1].coordinates);
+    const Line yLine = lineThrough(y.point[0].coordinates, y.point[1].coordinates);
+    const RealPoint footX = intersectLines(xLine, parallelThrough(yLine, p));
+    const RealPoint footY = intersectLines(yLine, parallelThrough(xLine, p));
+    auto scale = [](const CalibrationAxis& axis, RealPoint foot) {
+        auto end = [&](int i) { return axis.logarithmic ? fpcheck::ln(axis.point[i].value) : axis.point[i].value; };
+        const RealPoint first = axis.point[0].coordinates;
+        const Extended perPixel = fpcheck::divide(end(1) - end(0), distance(axis.point[1].coordinates, first));
+        const Extended k =
+            dotProduct(vectorBetween(first, axis.point[1].coordinates), vectorBetween(first, foot)) < 0 ? -perPixel
+                                                                                                       : perPixel;
+        return fpcheck::checked(end(0) + distance(first, foot) * k);
+    };
+    const Extended sx = scale(x, footX), sy = scale(y, footY);
+    return {x.logarithmic ? fpcheck::exp(sx) : sx, y.logarithmic ? fpcheck::exp(sy) : sy};
+}
+
+std::string referenceText(const model::PointsTable& t, const CalibrationAxis& x, const CalibrationAxis& y, bool csv,
+                          char separator) {
+    auto number = [&](Extended v) {
+        char buf[64];
+        char* end = csv ? std::to_chars(buf, buf + sizeof buf, double(v)).ptr
+                        : std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::general, 10).ptr;
+        std::string text(buf, end);
+        for (char& c : text)
+            if (c == '.' && !csv) c = separator;
+        return text;
+    };
+    std::string out = csv ? "series,x,y\r\n" : "Series\t" + io::axisHeader(x) + "\t" + io::axisHeader(y) + "\r\n";
+    const char cellEnd = csv ? ',' : '\t';
+    for (const model::TablePoint& p : t.points()) {
+        std::string name = t.series()[p.series].name;
+        if (csv && name.find_first_of(",\"\r\n") != std::string::npos) {
+            std::string quoted = "\"";
+            for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            name = quoted + "\"";
+        }
+        if (!csv)
+            for (char& c : name)
+                if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+        out += name + cellEnd;
+        if (x.axisDefined && y.axisDefined) {
+            const RealPoint v = referenceValues(x, y, p.at);
+            out += number(v.x) + cellEnd + number(v.y);
+        } else {
+            out += cellEnd;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Axes that make the mapping work hard: logarithmic, drawn askew and right
+// to left, values from 1e-300 to 1e300.
+std::vector<std::pair<CalibrationAxis, CalibrationAxis>> awkwardAxes() {
+    std::vector<std::pair<CalibrationAxis, CalibrationAxis>> all;
+    auto add = [&](RealPoint x0, RealPoint x1, Extended v0, Extended v1, bool xLog, RealPoint y0, RealPoint y1,
+                   Extended w0, Extended w1, bool yLog) {
+        CalibrationAxis x{true}, y{false};
+        x.point[0] = {x0, v0, true};
+        x.point[1] = {x1, v1, true};
+        x.logarithmic = xLog;
+        x.axisDefined = true;
+        y.point[0] = {y0, w0, true};
+        y.point[1] = {y1, w1, true};
+        y.logarithmic = yLog;
+        y.axisDefined = true;
+        all.emplace_back(x, y);
+    };
+    add({100, 1000}, {1800, 1000}, 0, 12.5L, false, {100, 1000}, {100, 50}, 1, 1e4L, true);
+    add({1700, 20}, {30, 35}, -3.75L, 1e6L, false, {40, 900}, {61, 3}, 1e-7L, 3e5L, true);
+    // Far points fall below the smallest double and beyond the largest.
+    add({0, 0}, {3000, 0}, 1e-300L, 1e300L, true, {0, 0}, {0, -1}, 1e300L, -1e300L, false);
+    add({10, 10}, {900, 250}, 2, 2.5L, true, {15, 700}, {-200, 20}, -1e-9L, 1e-9L, false);
+    return all;
+}
+
+model::PointsTable awkwardPoints(size_t count) {
+    model::PointsTable t;
+    t.rename(0, "Gr\xC3\xB6\xC3\x9F" "e \xE6\xB8\xA9\xE5\xBA\xA6");
+    t.newSeries();
+    t.rename(1, "a,\"b\"\tc\r\nd");
+    t.newSeries();
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-3000, 3000);
+    std::vector<model::TablePoint> points;
+    for (size_t i = 0; i < count; ++i) {
+        const RealPoint at = i % 97 == 0 ? RealPoint{Extended(i % 5), 0} : RealPoint{spread(random) / 3, spread(random) / 7};
+        points.push_back({at, static_cast<uint32_t>(i % 3), false});
+    }
+    points.push_back({{1e-300L, 1e300L}, 0, false});
+    t.assign(t.series(), 0, points);
+    return t;
+}
+
+// Long enough that the rows are formatted in several chunks at once, and
+// that the file takes them in one gathered write.
+TEST(PointsExport, FastTextIsByteForByteThePlainPerPointText) {
+    const model::PointsTable t = awkwardPoints(30000);
+    const iotest::TempFolder folder;
+    for (auto [x, y] : awkwardAxes()) {
+        io::writePointsCsvFile(folder.file("points.csv"), t, x, y);
+        const std::vector<uint8_t> file = iotest::readBytes(folder.file("points.csv"));
+        EXPECT_EQ(std::string(file.begin(), file.end()), referenceText(t, x, y, true, '.')) << x.point[1].value;
+        EXPECT_EQ(io::pointsTabText(t, x, y, ','), referenceText(t, x, y, false, ',')) << x.point[1].value;
+        EXPECT_EQ(io::pointsTabText(t, x, y, '.'), referenceText(t, x, y, false, '.')) << x.point[1].value;
+        EXPECT_EQ(io::pointsCsvText(t, x, y), referenceText(t, x, y, true, '.')) << x.point[1].value;
+        y.undefineAxis();  // points before the axes exist: empty cells
+        EXPECT_EQ(io::pointsTabText(t, x, y, ','), referenceText(t, x, y, false, ','));
+        EXPECT_EQ(io::pointsCsvText(t, x, y), referenceText(t, x, y, true, '.'));
+    }
 }
 
 }  // namespace

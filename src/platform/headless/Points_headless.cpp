@@ -1,5 +1,7 @@
 // headless backend: controlKeyHeld, copyTextToClipboard and the list
 // window, as records in headless::Desktop.
+#include <utility>
+
 #include "platform/ClipboardText.h"
 #include "platform/Input.h"
 #include "platform/ListWindow.h"
@@ -9,8 +11,8 @@ namespace platform {
 
 bool controlKeyHeld() { return headless::desktop().controlHeld; }
 
-void copyTextToClipboard(const std::string& text) {
-    headless::desktop().clipboardText = text;
+void copyTextToClipboard(std::string text) {
+    headless::desktop().clipboardText = std::move(text);
     ++headless::desktop().clipboardWrites;
 }
 

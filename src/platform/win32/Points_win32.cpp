@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/ClipboardText.h"
@@ -20,13 +19,15 @@ namespace platform {
 
 bool controlKeyHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
-void copyTextToClipboard(const std::string& text) {
-    const std::wstring wide = win32::widen(text);
-    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+void copyTextToClipboard(std::string text) {
+    // Converted in one pass straight into the clipboard's memory.
+    const int size = static_cast<int>(text.size());
+    const int wide = size ? MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0) : 0;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(wide) + 1) * sizeof(wchar_t));
     if (!memory) win32::throwLastError("Cannot put the text on the clipboard");
-    if (void* p = GlobalLock(memory)) {
-        std::memcpy(p, wide.c_str(), bytes);
+    if (auto* p = static_cast<wchar_t*>(GlobalLock(memory))) {
+        if (wide) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, p, wide);
+        p[wide] = L'\0';
         GlobalUnlock(memory);
     }
     if (!OpenClipboard(win32::utilityWindow())) {

@@ -128,6 +128,25 @@ MarkerChart sizes() {
     return c;
 }
 
+// Hollow markers: outlines, thin everywhere, whose ink surrounds the centre.
+MarkerChart rings() {
+    MarkerChart c{"rings", blank(220, 200), scatter(), {}};
+    for (int x = 20; x < 220; x += 40) drawStroke(c.picture, {{x + 0.5, 0.0}, {x + 0.5, 200.0}}, 1, 0xC0C0C0);
+    for (const Pt& p : c.centres) drawRing(c.picture, p, 6, 1.0, kGreen);
+    // Not of the series: another colour, a filled disc of three times the ink.
+    drawRing(c.picture, {190.3, 20.2}, 5, 1.5, 0xD02020);
+    drawDisc(c.picture, {190.3, 60.2}, 8, kGreen);
+    c.click = {c.centres[5].x + 5, c.centres[5].y};
+    return c;
+}
+
+MarkerChart openSquares() {
+    MarkerChart c{"openSquares", blank(220, 200), scatter(), {}};
+    for (const Pt& p : c.centres) drawOpenSquare(c.picture, p, 6, 1.0, kGreen);
+    c.click = {c.centres[2].x - 4.5, c.centres[2].y + 1};
+    return c;
+}
+
 class MarkerAccuracy : public ::testing::TestWithParam<MarkerChart (*)()> {};
 
 TEST_P(MarkerAccuracy, EveryMarkerOnceAtItsCentre) {
@@ -152,7 +171,7 @@ TEST_P(MarkerAccuracy, EveryMarkerOnceAtItsCentre) {
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCharts, MarkerAccuracy,
                          ::testing::Values(&plainScatter, &squares, &onALine, &touching, &sizes, &overlapping,
-                                           &overlappingSquares, &overlappingOnALine),
+                                           &overlappingSquares, &overlappingOnALine, &rings, &openSquares),
                          [](const auto& info) { return info.param().name; });
 
 TEST(MarkerSearch, NothingWithoutAMarkerAtTheClick) {

@@ -169,6 +169,30 @@ inline void drawSquare(platform::Bitmap& b, Pt c, double half, uint32_t colour) 
           });
 }
 
+// An outline: the ring between radius r - width / 2 and r + width / 2.
+inline void drawRing(platform::Bitmap& b, Pt c, double r, double width, uint32_t colour) {
+    const double outer = r + width / 2, inner = r - width / 2;
+    paint(b, int(c.x - outer) - 1, int(c.y - outer) - 1, int(c.x + outer) + 1, int(c.y + outer) + 1, colour,
+          [&](int x, int y) {
+              return sampledCoverage(x, y, [&](Pt p) {
+                  const double d = std::hypot(p.x - c.x, p.y - c.y);
+                  return d <= outer && d >= inner;
+              });
+          });
+}
+
+// The outline of a square, a pen of width centred on its edges.
+inline void drawOpenSquare(platform::Bitmap& b, Pt c, double half, double width, uint32_t colour) {
+    const double outer = half + width / 2, inner = half - width / 2;
+    paint(b, int(c.x - outer) - 1, int(c.y - outer) - 1, int(c.x + outer) + 1, int(c.y + outer) + 1, colour,
+          [&](int x, int y) {
+              return sampledCoverage(x, y, [&](Pt p) {
+                  const double d = std::max(std::abs(p.x - c.x), std::abs(p.y - c.y));
+                  return d <= outer && d >= inner;
+              });
+          });
+}
+
 inline Pt toPt(RealPoint p) { return {double(p.x), double(p.y)}; }
 
 }  // namespace tracetest

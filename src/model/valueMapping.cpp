@@ -1,6 +1,8 @@
 #include "model/valueMapping.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 bool bothAxesDefined(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) { return xAxis.axisDefined && yAxis.axisDefined; }
 
@@ -76,7 +78,43 @@ RealPoint pointToScaleValues(const CalibrationAxis& xAxis, const CalibrationAxis
     return ValueMapper(xAxis, yAxis).scaleValues(p);
 }
 
+namespace {
+
+// What a mapper is made from: both ends of both axes and their scales.
+struct MapperSource {
+    std::array<AxisEnd, 2> x, y;
+    bool xLog = false, yLog = false;
+    MapperSource(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis)
+        : x(xAxis.point), y(yAxis.point), xLog(xAxis.logarithmic), yLog(yAxis.logarithmic) {}
+    bool sameAs(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) const {
+        auto same = [](const std::array<AxisEnd, 2>& a, const std::array<AxisEnd, 2>& b) {
+            for (int i = 0; i < 2; ++i)
+                if (a[i].coordinates.x != b[i].coordinates.x || a[i].coordinates.y != b[i].coordinates.y ||
+                    a[i].value != b[i].value)
+                    return false;
+            return true;
+        };
+        return xLog == xAxis.logarithmic && yLog == yAxis.logarithmic && same(x, xAxis.point) && same(y, yAxis.point);
+    }
+};
+
+struct KeptMapper {
+    MapperSource source;
+    ValueMapper mapper;
+    KeptMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) : source(xAxis, yAxis), mapper(xAxis, yAxis) {}
+};
+
+}  // namespace
+
 void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, RealPoint p, RealPoint& result) {
     if (!bothAxesDefined(xAxis, yAxis)) return;
-    result = ValueMapper(xAxis, yAxis).values(p);
+    // A redraw maps several points through the same axes, and making the
+    // mapper (angles, sines, cosines in extended precision) costs more than
+    // mapping: it is kept for the axes it was made from.
+    thread_local std::optional<KeptMapper> kept;
+    if (!kept || !kept->source.sameAs(xAxis, yAxis)) {
+        kept.reset();
+        kept.emplace(xAxis, yAxis);
+    }
+    result = kept->mapper.values(p);
 }

@@ -19,6 +19,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     height_ = std::exchange(other.height_, 0);
     identity_ = std::exchange(other.identity_, 0);
     store_ = std::move(other.store_);
+    bits_ = std::exchange(other.bits_, nullptr);
     return *this;
 }
 
@@ -26,16 +27,19 @@ void Bitmap::setSize(int width, int height, NewPixels pixels) {
     identity_ = nextIdentity();
     if (width <= 0 || height <= 0) {
         store_.reset();
+        bits_ = nullptr;
         width_ = height_ = 0;
         return;
     }
     if (width == width_ && height == height_ && store_) {
-        if (pixels == NewPixels::Zeroed) std::memset(store_->bits(), 0, static_cast<size_t>(width) * height * 4);
+        if (pixels == NewPixels::Zeroed) std::memset(bits_, 0, static_cast<size_t>(width) * height * 4);
         return;
     }
     store_.reset();
+    bits_ = nullptr;
     width_ = height_ = 0;
     store_ = createPixelStore(width, height, pixels);
+    bits_ = store_->bits();
     width_ = width;
     height_ = height;
 }

@@ -12,7 +12,7 @@ namespace platform {
 class PixelStore {
 public:
     virtual ~PixelStore() = default;
-    virtual uint32_t* bits() = 0;  // width * height pixels
+    virtual uint32_t* bits() = 0;  // width * height pixels, at one place for the store's life
 };
 
 // Whether new pixels start as zeros or as whatever the memory held: a
@@ -45,8 +45,8 @@ public:
     // it is still the same picture. Writing into the pixels keeps it.
     uint64_t identity() const { return identity_; }
 
-    uint32_t* pixels() { return store_ ? store_->bits() : nullptr; }
-    const uint32_t* pixels() const { return store_ ? store_->bits() : nullptr; }
+    uint32_t* pixels() { return bits_; }
+    const uint32_t* pixels() const { return bits_; }
     uint32_t* row(int y) { return pixels() + static_cast<size_t>(y) * width_; }
     const uint32_t* row(int y) const { return pixels() + static_cast<size_t>(y) * width_; }
     uint32_t& at(int x, int y) { return row(y)[x]; }
@@ -60,6 +60,7 @@ private:
     int height_ = 0;
     uint64_t identity_ = 0;
     std::unique_ptr<PixelStore> store_;
+    uint32_t* bits_ = nullptr;  // the store's, asked once: rows are found in every inner loop
 };
 
 constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }

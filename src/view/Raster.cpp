@@ -27,6 +27,22 @@ struct Clip {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// Whether the processor has 64-byte stores: a cache line streamed in one
+// store needs no combining of parts.
+const bool kLineStores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+// Streams colour into whole lines of row from pixel i on; returns where
+// it stopped.
+__attribute__((target("avx512f"))) i64 streamFillLines(uint32_t* row, i64 i, i64 n, uint32_t colour) {
+    for (; i < n && (reinterpret_cast<uintptr_t>(row + i) & 63) != 0; ++i) row[i] = colour;
+    const __m512i sixteen = _mm512_set1_epi32(static_cast<int>(colour));
+    for (; i + 16 <= n; i += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(row + i), sixteen);
+    return i;
+}
+
 // Fills [x0, x1) × [y0, y1) within clip; 64-bit so that wide pens and
 // far-off rectangles cannot overflow.
 void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour) {
@@ -56,7 +72,7 @@ void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64
             continue;
         }
         const i64 n = x1 - x0;
-        i64 i = 0;
+        i64 i = kLineStores ? streamFillLines(row, 0, n, colour) : 0;
         for (; i < n && (reinterpret_cast<uintptr_t>(row + i) & 15) != 0; ++i) row[i] = colour;
         const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
         for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), four);
@@ -419,8 +435,19 @@ void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n
 // for a panned picture; and a frame is written once and next read by the
 // present, so reading its lines in for ownership first would only add
 // memory traffic.
-void streamPixels(uint32_t* dst, const uint32_t* src, int n) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Whole cache lines at a time where the processor has them (kLineStores).
+__attribute__((target("avx512f"))) int streamLines(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 63) != 0; ++i) dst[i] = src[i];
+    for (; i + 16 <= n; i += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + i), _mm512_loadu_si512(src + i));
+    return i;
+}
+#pragma GCC diagnostic pop
+
+void streamPixels(uint32_t* dst, const uint32_t* src, int n) {
+    int i = kLineStores ? streamLines(dst, src, n) : 0;
     for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
     for (; i + 4 <= n; i += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));

@@ -429,12 +429,6 @@ void buildEnlargedRow(uint32_t* out, const uint32_t* in, const int* start, int n
     for (int k = done; k < n; ++k) out[k] = in[start[k]];
 }
 
-// Copies n pixels with 16-byte stores aligned on the destination, which
-// bypass the caches. memcpy's string moves lose two to three times their
-// speed when the destination is not aligned like the source, the normal case
-// for a panned picture; and a frame is written once and next read by the
-// present, so reading its lines in for ownership first would only add
-// memory traffic.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Whole cache lines at a time where the processor has them (kLineStores).
@@ -446,6 +440,12 @@ __attribute__((target("avx512f"))) int streamLines(uint32_t* dst, const uint32_t
 }
 #pragma GCC diagnostic pop
 
+// Copies n pixels with stores aligned on the destination (whole lines where
+// the processor has them, else 16 bytes), which bypass the caches. memcpy's
+// string moves lose two to three times their speed when the destination is
+// not aligned like the source, the normal case for a panned picture; and a
+// frame is written once and next read by the present, so reading its lines
+// in for ownership first would only add memory traffic.
 void streamPixels(uint32_t* dst, const uint32_t* src, int n) {
     int i = kLineStores ? streamLines(dst, src, n) : 0;
     for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];

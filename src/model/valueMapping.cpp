@@ -112,9 +112,6 @@ void pointToValues(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis, R
     // mapper (angles, sines, cosines in extended precision) costs more than
     // mapping: it is kept for the axes it was made from.
     thread_local std::optional<KeptMapper> kept;
-    if (!kept || !kept->source.sameAs(xAxis, yAxis)) {
-        kept.reset();
-        kept.emplace(xAxis, yAxis);
-    }
+    if (!kept || !kept->source.sameAs(xAxis, yAxis)) kept.emplace(xAxis, yAxis);
     result = kept->mapper.values(p);
 }

@@ -294,6 +294,7 @@ private:
     void startNewHistory();
     void undoChange(bool redo);
     void recordPoints(model::PointsChange change);
+    void recordPoints(PointsChanges changes);  // one undo step for all
     void pointsChanged();
     void deleteSelectedPoints();
     void clearPoints();
@@ -307,6 +308,7 @@ private:
     bool cancelTraceRequest();
     void traceCurveAt(RealPoint click);
     void traceMarkersAt(RealPoint click);
+    void reportNothingFound(bool cancelled, const char* message);
     void setTraceStep(double screenPixels);
     std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
     RealPoint snappedToStroke(RealPoint p) const;

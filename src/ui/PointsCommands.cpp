@@ -206,6 +206,12 @@ void MainWindow::recordPoints(model::PointsChange change) {
     pointsChanged();
 }
 
+void MainWindow::recordPoints(PointsChanges changes) {
+    history_.recordPoints(chart_.document, std::move(changes));
+    chart_.modified = true;
+    pointsChanged();
+}
+
 void MainWindow::pointsChanged() {
     if (pointsWindow_) pointsWindow_->refresh();
     redrawView();

@@ -67,19 +67,12 @@ void MainWindow::traceCurveAt(RealPoint click) {
     runLongWork("Tracing the curve", [&](const trace::WorkHooks& hooks) {
         curve = trace::traceCurve(chart_.document.picture.bitmap, click, hooks);
     });
-    if (curve.path.empty()) {
-        redrawView();
-        if (!curve.cancelled) platform::showErrorMessage(kNoLineMessage);
-        return;
-    }
+    if (curve.path.empty()) return reportNothingFound(curve.cancelled, kNoLineMessage);
     model::PointsTable& table = chart_.document.points;
     std::string name = nextNumberedName(table, "Trace");
-    const std::vector<RealPoint> points = sampledTrace(curve);
-    PointsChanges changes = addSeriesOfPoints(table, name, points);
+    PointsChanges changes = addSeriesOfPoints(table, name, sampledTrace(curve));
     tracing_.last = Tracing::Kept{std::move(curve), table.currentSeries(), std::move(name)};
-    history_.recordPoints(chart_.document, std::move(changes));
-    chart_.modified = true;
-    pointsChanged();
+    recordPoints(std::move(changes));
 }
 
 void MainWindow::traceMarkersAt(RealPoint click) {
@@ -87,15 +80,16 @@ void MainWindow::traceMarkersAt(RealPoint click) {
     runLongWork("Finding the markers", [&](const trace::WorkHooks& hooks) {
         found = trace::findMarkers(chart_.document.picture.bitmap, click, hooks);
     });
-    if (found.centres.empty()) {
-        redrawView();
-        if (!found.cancelled) platform::showErrorMessage(kNoMarkerMessage);
-        return;
-    }
+    if (found.centres.empty()) return reportNothingFound(found.cancelled, kNoMarkerMessage);
     model::PointsTable& table = chart_.document.points;
-    history_.recordPoints(chart_.document, addSeriesOfPoints(table, nextNumberedName(table, "Markers"), found.centres));
-    chart_.modified = true;
-    pointsChanged();
+    recordPoints(addSeriesOfPoints(table, nextNumberedName(table, "Markers"), found.centres));
+}
+
+// The view drops the progress; only a search that ran to its end says it
+// found nothing.
+void MainWindow::reportNothingFound(bool cancelled, const char* message) {
+    redrawView();
+    if (!cancelled) platform::showErrorMessage(message);
 }
 
 // The step is screen pixels at the zoom of the moment.

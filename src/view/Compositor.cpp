@@ -10,21 +10,11 @@ void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::B
                                  const ViewState& view) {
     if (backBuffer.empty()) return;
     const platform::Rect dest = pictureRect(view, picture.width(), picture.height());
-    // White only where the picture does not land, so that every pixel is
-    // written once: the result equals a full white fill followed by the copy.
-    const int w = backBuffer.width(), h = backBuffer.height();
-    const bool covers = !picture.empty() && dest.right > dest.left && dest.bottom > dest.top;
-    if (!covers) {
+    if (picture.empty() || dest.right <= dest.left || dest.bottom <= dest.top) {
         fillBitmap(backBuffer, platform::kWhite);
         return;
     }
-    const int x0 = std::clamp(dest.left, 0, w), x1 = std::clamp(dest.right, 0, w);
-    const int y0 = std::clamp(dest.top, 0, h), y1 = std::clamp(dest.bottom, 0, h);
-    fillRect(backBuffer, {0, 0, w, y0}, platform::kWhite);
-    fillRect(backBuffer, {0, y1, w, h}, platform::kWhite);
-    fillRect(backBuffer, {0, y0, x0, y1}, platform::kWhite);
-    fillRect(backBuffer, {x1, y0, w, y1}, platform::kWhite);
-    scalePicture(backBuffer, picture, view, scale_);
+    composePart(backBuffer, picture, view, wholeOf(backBuffer));
 }
 
 std::optional<platform::Point> ViewCompositor::prepareMove(const platform::Bitmap& backBuffer,
@@ -61,6 +51,8 @@ void ViewCompositor::composeMoved(platform::Bitmap& backBuffer, const platform::
 
 void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                                  const platform::Rect& clip) {
+    // White only where the picture does not land, so that every pixel is
+    // written once: the result equals a white fill followed by the copy.
     const platform::Rect dest = pictureRect(view, picture.width(), picture.height());
     const int w = backBuffer.width(), h = backBuffer.height();
     const int x0 = std::clamp(dest.left, 0, w), x1 = std::clamp(dest.right, 0, w);

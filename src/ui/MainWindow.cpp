@@ -279,7 +279,10 @@ void MainWindow::handleKey(int virtualKey, bool shift, bool ctrl) {
     if (virtualKey == vk::kAdd || virtualKey == vk::kOemPlus) zoomIn();
     if (virtualKey == vk::kSubtract || virtualKey == vk::kOemMinus) zoomOut();
     if (virtualKey == vk::kM) contextMenu_.magnifier->click();
-    if (virtualKey == vk::kReturn) markPointUnderCursor();
+    if (virtualKey == vk::kReturn) {
+        catchUpWithNudge(shift);
+        markPointUnderCursor();
+    }
     const int step = shift ? view::kLargeNudgeStep : view::kNudgeStep;
     if (virtualKey == vk::kLeft) nudgePointer(-step, 0);
     if (virtualKey == vk::kRight) nudgePointer(step, 0);

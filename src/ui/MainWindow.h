@@ -165,11 +165,10 @@ private:
         PointerState state = PointerState::idle;
         platform::Point cursor;     // the last position, paint-box pixels; written only by moves
         bool inside = false;        // over the paint box since the last move
-        // The last arrow key's move of the system pointer, paint-box pixels.
-        struct Nudge {
-            platform::Point from, to;
-        };
-        std::optional<Nudge> nudge;
+        // The arrow keys' moves of the system pointer since the mouse last
+        // moved it: where the first key found it, then each key's target
+        // (paint-box pixels).
+        std::vector<platform::Point> nudges;
         bool moved = false;         // since the last press of any button
         bool panning = false;       // the right button is held
         platform::Point panAnchor;  // the position of the last pan step
@@ -265,6 +264,9 @@ private:
     void toolChanged();
     void presentWithLoupe(view::FrameDamage damage);
     void nudgePointer(int stepsX, int stepsY);
+    void catchUpWithNudge(bool shift);
+    bool onNudgePath(platform::Point p) const;
+    platform::Point systemPointer() const;  // paint-box pixels
 
     // Pointer (PointerInteraction.cpp).
     void handlePress(platform::MouseButton button, bool shift, int x, int y);

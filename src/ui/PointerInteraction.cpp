@@ -37,6 +37,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
     if (X != pointer_.cursor.x || Y != pointer_.cursor.y) {
         pointer_.cursor = {X, Y};
         pointer_.moved = true;
+        if (!onNudgePath(pointer_.cursor)) pointer_.nudges.clear();  // the mouse took it
     }
     RealPoint p = screenToImage(X, Y);
     window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam

@@ -51,7 +51,7 @@ expect_help_lines no-axes.bmp "Left mouse button double click - mark point" \
 # A click on a hidden value label only redraws.
 label_at x1 110
 mouse_click "$LABEL_X" "$LABEL_Y"
-! driver wait-foreground '#32770' 1 || fail "the value editor opened with \"Show axes\" off"
+! driver wait-foreground '#32770' 1 2>/dev/null || fail "the value editor opened with \"Show axes\" off"
 context_menu "Show axes"
 mouse_move 640 700
 driver screenshot axes.bmp

@@ -235,6 +235,9 @@ show_picture() {  # pattern|chart|FILE.bmp
     PICTURE_PID=$!
     BACKGROUND_PIDS+=("$PICTURE_PID")
     driver wait-visible "$PICTURE_CLASS" 10 || fail "the driver's picture did not appear"
+    # It takes the foreground last; a capture begun before then could lose
+    # the foreground to it.
+    driver wait-foreground "$PICTURE_CLASS" 10 || fail "the driver's picture did not take the foreground"
 }
 
 # "&Capture" through the tray icon's double click, as the shell reports it;

@@ -229,6 +229,10 @@ TEST_F(ToolsTest, KeysInQuickSuccessionGoOnFromTheLastTarget) {
     desk().cursor = {500, 400};  // the system shows the pointer where it was: not caught up yet
     key(kVkRight);
     EXPECT_EQ(pointer(), (platform::Point{502, 400}));
+    key(kVkUp);
+    desk().cursor = {501, 400};  // an older place the display sent back late
+    key(kVkUp);
+    EXPECT_EQ(pointer(), (platform::Point{502, 398}));
     move(700, 300);  // the mouse took it elsewhere
     key(kVkDown);
     EXPECT_EQ(pointer(), (platform::Point{700, 301}));
@@ -275,6 +279,14 @@ TEST_F(ToolsTest, EnterMarksThePointUnderThePointerAsADoubleClick) {
     const platform::Point p = pointer();
     EXPECT_TRUE(samePoint(w.chart().markedPoint, w.screenToImage(p.x, p.y)));
     EXPECT_TRUE(w.chartModified());
+
+    // Enter pressed before the arrow key's move has come in marks where the
+    // system put the pointer.
+    desk().pointerMovesLag = true;
+    key(kVkDown);
+    const platform::Point nudged = pointer();
+    key(kVkReturn);
+    EXPECT_TRUE(samePoint(w.chart().markedPoint, w.screenToImage(nudged.x, nudged.y)));
 }
 
 TEST(PointValueText, WithAndWithoutTheResolution) {

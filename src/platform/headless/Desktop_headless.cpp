@@ -149,11 +149,13 @@ public:
         return {w.bounds.left + frame + client.x, w.bounds.top + caption + client.y};
     }
     // As on the desktop, the move arrives as the window's next mouse move,
-    // with the Shift key as the keyboard holds it.
+    // with the Shift key as the keyboard holds it; under Wine it can come
+    // after keys pressed later.
     void movePointer(Point client) override {
         desktop().cursor = clientToScreen(client);
         desktop().pointerMoves.push_back(client);
-        if (state().events) state().events->onMouseMove(desktop().shiftHeld, client.x, client.y);
+        if (state().events && !desktop().pointerMovesLag)
+            state().events->onMouseMove(desktop().shiftHeld, client.x, client.y);
     }
     void close() override {
         auto& w = state();

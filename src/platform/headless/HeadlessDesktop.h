@@ -94,6 +94,7 @@ struct Desktop {
     std::vector<int> sleeps;                     // sleepMs calls
     platform::Point cursor;                      // the mouse cursor, screen coordinates
     std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates
+    bool pointerMovesLag = false;                // movePointer's mouse move is left to the test
     bool shiftHeld = false;                      // the Shift key, as mouse moves report it
     bool escapeHeld = false;                     // the Escape key, as a long computation polls it
     int paintPumps = 0;                          // keepWindowsPainted calls

@@ -132,10 +132,16 @@ int watchNew(const Args& a) {
 }
 
 int waitForeground(const Args& a) {
-    return waitUntil(a.seconds(1, 10), [&] {
-        const HWND fg = GetForegroundWindow();
+    HWND fg = nullptr;
+    const int rc = waitUntil(a.seconds(1, 10), [&] {
+        fg = GetForegroundWindow();
         return fg && windowClass(fg) == a[0];
     });
+    // Whoever has it instead, for the log.
+    if (rc != 0)
+        std::fprintf(stderr, "the foreground window: %s\n",
+                     fg ? (utf8(windowClass(fg)) + "\t" + utf8(windowTitle(fg))).c_str() : "none");
+    return rc;
 }
 
 int foreground(const Args&) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "io/DecimalText.h"
-#include "io/ParallelChunks.h"
+#include "io/ParallelPieces.h"
 #include "io/SafeSave.h"
 #include "model/valueMapping.h"
 #include "platform/Strings.h"
@@ -19,64 +19,60 @@ namespace {
 
 // Room for a row but its series cell: two values, three separators.
 constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
-// A thread formats no fewer points than this.
-constexpr size_t kPointsPerThread = 8192;
+// Points handed to a thread at a time: enough that handing out costs
+// nothing, few enough that a thread the system runs late holds up little.
+constexpr size_t kPointsPerPiece = 2048;
 
-// A piece of the text, in memory that nothing filled before the rows.
-struct TextPart {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
-};
+// The most a row can take: the widest series cell, two values, three
+// separators.
+size_t rowRoomFor(const std::vector<std::string>& cells) {
+    size_t widestCell = 0;
+    for (const std::string& cell : cells) widestCell = std::max(widestCell, cell.size());
+    return widestCell + kValuesRoom;
+}
 
-// The table's rows as text, formatted in chunks in parallel: one part per
-// chunk, in order. cells holds each series' first cell as it is written;
+// The table's rows as text, formatted in pieces in parallel and handed to
+// take(const char* text, size_t size) in order, each as soon as it and those
+// before it are done. cells holds each series' first cell as it is written;
 // value writes one value (as a double) at a position and returns the end.
 // The mapping is worked out once for all points; while the axes cannot give
 // values, a row has empty value cells.
-template <class WriteValue>
-std::vector<TextPart> formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
-                                 const std::vector<std::string>& cells, char separator, WriteValue value) {
+template <class WriteValue, class TakeText>
+void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
+                const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
     const std::vector<model::TablePoint>& points = table.points();
-    if (points.empty()) return {};
+    if (points.empty()) return;
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
-    size_t widestCell = 0;
-    for (const std::string& cell : cells) widestCell = std::max(widestCell, cell.size());
-    const size_t rowRoom = widestCell + kValuesRoom;
-
-    const size_t chunks = chunkCountFor(points.size(), kPointsPerThread);
-    std::vector<TextPart> parts(chunks);
-    inParallelChunks(points.size(), chunks, [&](size_t chunk, size_t begin, size_t end) {
-        TextPart& part = parts[chunk];
-        part.bytes.reset(new char[(end - begin) * rowRoom]);
-        char* at = part.bytes.get();
-        for (size_t i = begin; i < end; ++i) {
-            const model::TablePoint& p = points[i];
-            const std::string& cell = cells.at(p.series);
-            at = std::copy(cell.begin(), cell.end(), at);
-            *at++ = separator;
-            if (map) {
-                const RealPoint v = map->values(p.at);
-                at = value(at, static_cast<double>(v.x));
+    const size_t rowRoom = rowRoomFor(cells);
+    // Each piece has the room of its longest rows in one buffer that nothing
+    // filled first: what the rows leave unused is never touched.
+    const std::unique_ptr<char[]> room(new char[points.size() * rowRoom]);
+    std::vector<size_t> sizes((points.size() + kPointsPerPiece - 1) / kPointsPerPiece);
+    inParallelPieces(
+        points.size(), kPointsPerPiece,
+        [&](size_t piece, size_t begin, size_t end) {
+            char* const start = room.get() + begin * rowRoom;
+            char* at = start;
+            for (size_t i = begin; i < end; ++i) {
+                const model::TablePoint& p = points[i];
+                const std::string& cell = cells.at(p.series);
+                at = std::copy(cell.begin(), cell.end(), at);
                 *at++ = separator;
-                at = value(at, static_cast<double>(v.y));
-            } else {
-                *at++ = separator;
+                if (map) {
+                    const RealPoint v = map->values(p.at);
+                    at = value(at, static_cast<double>(v.x));
+                    *at++ = separator;
+                    at = value(at, static_cast<double>(v.y));
+                } else {
+                    *at++ = separator;
+                }
+                *at++ = '\r';
+                *at++ = '\n';
             }
-            *at++ = '\r';
-            *at++ = '\n';
-        }
-        part.size = static_cast<size_t>(at - part.bytes.get());
-    });
-    return parts;
-}
-
-std::string joined(std::string head, const std::vector<TextPart>& parts) {
-    size_t total = head.size();
-    for (const TextPart& part : parts) total += part.size;
-    head.reserve(total);
-    for (const TextPart& part : parts) head.append(part.bytes.get(), part.size);
-    return head;
+            sizes[piece] = static_cast<size_t>(at - start);
+        },
+        [&](size_t piece) { take(room.get() + piece * kPointsPerPiece * rowRoom, sizes[piece]); });
 }
 
 // The digits are those of the value as a double, the same double the CSV
@@ -122,33 +118,43 @@ std::string axisHeader(const CalibrationAxis& axis) {
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           char decimalSeparator) {
-    return joined("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n",
-                  formatRows(table, xAxis, yAxis, seriesCells(table, tabCell), '\t',
-                             [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); }));
+    std::string text = "Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n";
+    const std::vector<std::string> cells = seriesCells(table, tabCell);
+    // Room for the longest rows: memory reserved is not touched until used.
+    text.reserve(text.size() + table.points().size() * rowRoomFor(cells));
+    formatRows(table, xAxis, yAxis, cells, '\t',
+               [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); },
+               [&](const char* rows, size_t size) { text.append(rows, size); });
+    return text;
 }
 
 namespace {
 
 constexpr const char* kCsvHeader = "series,x,y\r\n";
 
-std::vector<TextPart> csvRows(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    return formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',',
-                      [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; });
+template <class TakeText>
+void csvRows(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+             TakeText take) {
+    formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',',
+               [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; }, take);
 }
 
 }  // namespace
 
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    return joined(kCsvHeader, csvRows(table, xAxis, yAxis));
+    std::string text = kCsvHeader;
+    text.reserve(text.size() + table.points().size() * rowRoomFor(seriesCells(table, csvField)));
+    csvRows(table, xAxis, yAxis, [&](const char* rows, size_t size) { text.append(rows, size); });
+    return text;
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis) {
-    // The parts go to the file as they are, in one gathered write.
-    const std::vector<TextPart> rows = csvRows(table, xAxis, yAxis);
-    std::vector<platform::WritePart> parts{{kCsvHeader, std::strlen(kCsvHeader)}};
-    for (const TextPart& row : rows) parts.push_back({row.bytes.get(), row.size});
-    saveFileSafely(fileName, [&](ByteSink& sink) { sink.writeGathered(parts.data(), parts.size()); });
+    // Each part goes to the file while the later ones are still formatted.
+    saveFileSafely(fileName, [&](ByteSink& sink) {
+        sink.write(kCsvHeader, std::strlen(kCsvHeader));
+        csvRows(table, xAxis, yAxis, [&](const char* rows, size_t size) { sink.write(rows, size); });
+    });
 }
 
 }  // namespace io

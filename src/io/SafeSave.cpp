@@ -13,14 +13,17 @@ namespace {
 class FileHandleSink : public ByteSink {
 public:
     explicit FileHandleSink(platform::FileHandle& handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
+    // A long run gains nothing from the buffer: it goes straight from its
+    // memory to the file.
     void write(const void* data, size_t count) override {
         const auto* p = static_cast<const uint8_t*>(data);
-        if (buffer_.size() + count > kBufferSize) flush();
-        if (count >= kBufferSize) {
+        if (count >= kStraightRun) {
+            flush();
             put(p, count);
-        } else {
-            buffer_.insert(buffer_.end(), p, p + count);
+            return;
         }
+        if (buffer_.size() + count > kBufferSize) flush();
+        buffer_.insert(buffer_.end(), p, p + count);
     }
     // Large runs go straight from their memory to the file.
     void writeGathered(const platform::WritePart* parts, size_t count) override {
@@ -40,6 +43,7 @@ public:
 
 private:
     static constexpr size_t kBufferSize = 1 << 20;
+    static constexpr size_t kStraightRun = 64 << 10;
     void put(const uint8_t* p, size_t count) {
         if (count && !handle_.write(p, count)) throw platform::FileError("Stream write error");
     }

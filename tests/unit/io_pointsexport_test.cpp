@@ -2,12 +2,15 @@
 // and CSV whose values read back exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <string>
 
+#include "io/ParallelPieces.h"
 #include "io/PointsExport.h"
 #include "io_testing.h"
 #include "model/valueMapping.h"
@@ -184,7 +187,7 @@ model::PointsTable awkwardPoints(size_t count) {
 }
 
 // Long enough that the rows are formatted in several chunks at once, and
-// that the file takes them in one gathered write.
+// that the file takes each while the later ones are still formatted.
 TEST(PointsExport, FastTextIsByteForByteThePlainPerPointText) {
     const model::PointsTable t = awkwardPoints(30000);
     const iotest::TempFolder folder;
@@ -198,6 +201,35 @@ TEST(PointsExport, FastTextIsByteForByteThePlainPerPointText) {
         y.undefineAxis();  // points before the axes exist: empty cells
         EXPECT_EQ(io::pointsTabText(t, x, y, ','), referenceText(t, x, y, false, ','));
         EXPECT_EQ(io::pointsCsvText(t, x, y), referenceText(t, x, y, true, '.'));
+    }
+}
+
+// The pieces before a failure are taken in order, none from it on, and the
+// earliest failure is the one that comes out, whichever thread ends first.
+TEST(ParallelPieces, TakesInOrderAndStopsAtTheEarliestFailure) {
+    for (const size_t failing : {size_t{0}, size_t{2}, size_t{5}, size_t{9}}) {
+        std::vector<size_t> taken;
+        std::vector<int> covered(1000, 0);
+        try {
+            io::inParallelPieces(
+                covered.size(), 125,
+                [&](size_t piece, size_t begin, size_t end) {
+                    for (size_t i = begin; i < end; ++i) ++covered[i];
+                    if (piece == failing || piece == failing + 1) throw std::runtime_error(std::to_string(piece));
+                },
+                [&](size_t piece) { taken.push_back(piece); });
+            EXPECT_GE(failing, 8u) << "nothing failed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), std::to_string(failing));
+        }
+        std::vector<size_t> expected;
+        for (size_t piece = 0; piece < std::min<size_t>(failing, 8); ++piece) expected.push_back(piece);
+        EXPECT_EQ(taken, expected) << failing;
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), 0) + std::count(covered.begin(), covered.end(), 1), 1000)
+            << "no item twice";
+        if (failing >= 8) {
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), 1000) << "every item once";
+        }
     }
 }
 

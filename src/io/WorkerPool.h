@@ -1,0 +1,56 @@
+#pragma once
+// Threads kept for work that is split up: one fewer than the cores, started
+// on first use, waiting between jobs. Starting threads for each job cost
+// more than a small job (each new stack is mapped, and unmapping it stops
+// every core that ran the program). The pool lives as long as the process.
+#include <cfenv>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace io {
+
+class WorkerPool {
+public:
+    static WorkerPool& shared();
+
+    // While it lives, every free thread of the pool calls help() once, in
+    // the floating-point environment of the thread that made the offer
+    // (a new thread on Windows starts with the x87 unit at 53-bit
+    // precision). help() must not throw. The offer's end waits until no
+    // thread is inside help() any more.
+    // An offer made while another is open gets no threads: its maker does
+    // the work alone.
+    class Offer {
+    public:
+        Offer(WorkerPool& pool, const std::function<void()>& help);
+        ~Offer();
+        Offer(const Offer&) = delete;
+        Offer& operator=(const Offer&) = delete;
+        bool lent() const { return lent_; }
+
+    private:
+        WorkerPool& pool_;
+        bool lent_ = false;
+    };
+
+    size_t threadCount() const { return threads_.size(); }
+
+private:
+    WorkerPool();
+    void serve();
+
+    std::mutex mutex_;
+    std::condition_variable offered_, left_;
+    const std::function<void()>* help_ = nullptr;
+    uint64_t offers_ = 0;  // counts offers, so that a thread helps each once
+    size_t inside_ = 0;    // threads in help()
+    std::fenv_t environment_{};  // the open offer's
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace io

@@ -32,35 +32,30 @@ private:
     }
 };
 
-// Reads the body from memory; nullopt once anything does not fit.
+// Reads the body from the stream, never past its length; false once
+// anything does not fit.
 class BodyReader {
 public:
-    BodyReader(const uint8_t* data, size_t size) : data_(data), left_(size) {}
-    size_t left() const { return left_; }
+    BodyReader(ByteReader& in, uint64_t length) : in_(in), left_(length) {}
+    uint64_t left() const { return left_; }
     bool take(void* out, size_t n) {
         if (n > left_) return false;
-        std::memcpy(out, data_, n);
-        data_ += n;
+        in_.readExactly(out, n);
         left_ -= n;
         return true;
     }
     bool u32(uint32_t& v) { return take(&v, 4); }
     bool u8(uint8_t& v) { return take(&v, 1); }
-    bool extended(Extended& v) {
-        v = 0;
-        return take(&v, kExtendedSize);
-    }
-    bool text(size_t n, std::string& s) {
+    bool text(uint64_t n, std::string& s) {
         if (n > left_) return false;
-        s.assign(reinterpret_cast<const char*>(data_), n);
-        data_ += n;
+        s = in_.bytes(n);
         left_ -= n;
         return true;
     }
 
 private:
-    const uint8_t* data_;
-    size_t left_;
+    ByteReader& in_;
+    uint64_t left_;
 };
 
 std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
@@ -83,34 +78,45 @@ std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
     return std::move(w.bytes_);
 }
 
-bool decodeBody(const uint8_t* data, size_t size, model::PointsTable& table) {
-    BodyReader in(data, size);
+bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
+    BodyReader in(stream, length);
     uint32_t seriesCount = 0;
     if (!in.u32(seriesCount) || seriesCount == 0 || seriesCount > in.left() / kSeriesMinSize) return false;
     std::vector<model::PointSeries> series(seriesCount);
     for (model::PointSeries& s : series) {
-        uint32_t length = 0;
-        if (!in.u32(length) || !in.text(length, s.name) || !in.u8(s.colour)) return false;
+        uint32_t nameLength = 0;
+        if (!in.u32(nameLength) || !in.text(nameLength, s.name) || !in.u8(s.colour)) return false;
         if (s.colour >= model::kSeriesColourCount) return false;
     }
     uint32_t current = 0, pointCount = 0;
     if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
     if (in.left() != uint64_t(pointCount) * kPointSize) return false;
-    // Each point starts as a copy of a blank one and takes its record's bytes
-    // as they are: an Extended that went through an x87 register on the way
-    // would cost a slow load and store each.
+    // The records come through a small block that stays in the cache, not
+    // a copy of the whole body in memory new to the process. Each point
+    // starts as a copy of a blank one and takes its record's bytes as they
+    // are: an Extended that went through an x87 register on the way would
+    // cost a slow load and store each.
+    constexpr size_t kRecordsPerBlock = 2048;
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[kRecordsPerBlock * kPointSize]);
     const model::TablePoint blank;
     std::vector<model::TablePoint> points;
     points.reserve(pointCount);
-    for (const uint8_t *record = data + (size - in.left()), *end = data + size; record != end; record += kPointSize) {
-        uint32_t seriesIndex;
-        std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
-        if (seriesIndex >= seriesCount || !isUsableExtendedAt(record) || !isUsableExtendedAt(record + kExtendedSize))
-            return false;
-        model::TablePoint& p = points.emplace_back(blank);
-        std::memcpy(&p.at.x, record, kExtendedSize);
-        std::memcpy(&p.at.y, record + kExtendedSize, kExtendedSize);
-        p.series = seriesIndex;
+    for (uint32_t done = 0; done < pointCount;) {
+        const uint32_t records = std::min<uint32_t>(pointCount - done, kRecordsPerBlock);
+        if (!in.take(block.get(), records * kPointSize)) return false;
+        for (const uint8_t *record = block.get(), *end = record + records * kPointSize; record != end;
+             record += kPointSize) {
+            uint32_t seriesIndex;
+            std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
+            if (seriesIndex >= seriesCount || !isUsableExtendedAt(record) ||
+                !isUsableExtendedAt(record + kExtendedSize))
+                return false;
+            model::TablePoint& p = points.emplace_back(blank);
+            std::memcpy(&p.at.x, record, kExtendedSize);
+            std::memcpy(&p.at.y, record + kExtendedSize, kExtendedSize);
+            p.series = seriesIndex;
+        }
+        done += records;
     }
     table.assign(std::move(series), current, std::move(points));
     return true;
@@ -151,10 +157,7 @@ PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
     const uint16_t version = in.u16();
     const uint32_t length = in.u32();
     if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
-    // Read in one piece, without first filling it with zeros.
-    const std::unique_ptr<uint8_t[]> body(new uint8_t[length]);
-    in.readExactly(body.get(), length);
-    return decodeBody(body.get(), length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
+    return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

@@ -112,9 +112,13 @@ void invertDashedRun(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0,
 }
 
 // Enlarged: the source pixel under the middle of destination pixel k, by
-// the very expression screenToImage uses, kept inside the picture.
+// the very expression screenToImage uses, kept inside the picture. The
+// floor of that expression is below 0 or at least source exactly when the
+// expression is, and between them it is the truncation: the library's
+// floor, dearer than the division, is left out (a zoom step maps every
+// column and row of the frame).
 i64 sourceUnderMiddle(i64 k, Extended zoom, Extended offset, i64 source) {
-    const Extended x = std::floor((k + 0.5L) / zoom - offset);
+    const Extended x = (k + 0.5L) / zoom - offset;
     if (x < 0) return 0;
     if (x >= source) return source - 1;
     return static_cast<i64>(x);

@@ -45,8 +45,8 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
     const size_t rowRoom = rowRoomFor(cells);
-    // Each piece has the room of its longest rows in one buffer that nothing
-    // filled first: what the rows leave unused is never touched.
+    // One buffer with room for every row at its longest, filled by nothing
+    // first: what the rows leave unused is never touched.
     const std::unique_ptr<char[]> room(new char[points.size() * rowRoom]);
     std::vector<size_t> sizes((points.size() + kPointsPerPiece - 1) / kPointsPerPiece);
     inParallelPieces(

@@ -98,7 +98,7 @@ void MainWindow::nudgePointer(int stepsX, int stepsY) {
     const platform::Size client = window_->clientSize();
     platform::Point at = systemPointer();
     auto& path = pointer_.nudges;
-    if (std::find(path.begin(), path.end(), at) != path.end())
+    if (onNudgePath(at))
         at = path.back();
     else
         path.assign(1, at);

@@ -57,10 +57,10 @@ void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::B
     const int w = backBuffer.width(), h = backBuffer.height();
     const int x0 = std::clamp(dest.left, 0, w), x1 = std::clamp(dest.right, 0, w);
     const int y0 = std::clamp(dest.top, 0, h), y1 = std::clamp(dest.bottom, 0, h);
-    fillRect(backBuffer, {0, 0, w, y0}, platform::kWhite, clip);
-    fillRect(backBuffer, {0, y1, w, h}, platform::kWhite, clip);
-    fillRect(backBuffer, {0, y0, x0, y1}, platform::kWhite, clip);
-    fillRect(backBuffer, {x1, y0, w, y1}, platform::kWhite, clip);
+    fillRectWrittenOnce(backBuffer, {0, 0, w, y0}, platform::kWhite, clip);
+    fillRectWrittenOnce(backBuffer, {0, y1, w, h}, platform::kWhite, clip);
+    fillRectWrittenOnce(backBuffer, {0, y0, x0, y1}, platform::kWhite, clip);
+    fillRectWrittenOnce(backBuffer, {x1, y0, w, y1}, platform::kWhite, clip);
     scalePicturePart(backBuffer, picture, view, scale_, clip);
 }
 

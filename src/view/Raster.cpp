@@ -44,8 +44,10 @@ __attribute__((target("avx512f"))) i64 streamFillLines(uint32_t* row, i64 i, i64
 }
 
 // Fills [x0, x1) × [y0, y1) within clip; 64-bit so that wide pens and
-// far-off rectangles cannot overflow.
-void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour) {
+// far-off rectangles cannot overflow. minStreamed: the narrowest fill whose
+// rows bypass the caches.
+void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t colour,
+                 i64 minStreamed = 1024) {
     x0 = std::max<i64>(x0, clip.x0);
     y0 = std::max<i64>(y0, clip.y0);
     x1 = std::min<i64>(x1, clip.x1);
@@ -58,8 +60,9 @@ void fillClipped(platform::Bitmap& target, const Clip& clip, i64 x0, i64 y0, i64
     constexpr i64 kAhead = 16;
     // A wide fill (the white around a shrunk picture) is written once and
     // next read by the present: stores that bypass the caches save reading
-    // every line in for ownership first.
-    const bool wide = x1 - x0 >= 1024;
+    // every line in for ownership first. Narrower fills are mostly under
+    // text, which would have to read them back.
+    const bool wide = x1 - x0 >= minStreamed;
     for (i64 y = y0; y < y1; ++y) {
         if (narrow && y + kAhead < y1) {
             uint32_t* ahead = target.row(static_cast<int>(y + kAhead));
@@ -195,6 +198,12 @@ platform::Rect wholeOf(const platform::Bitmap& target) { return {0, 0, target.wi
 
 void fillRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour, const platform::Rect& clip) {
     fillClipped(target, Clip(target, clip), rect.left, rect.top, rect.right, rect.bottom, colour);
+}
+
+void fillRectWrittenOnce(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour,
+                         const platform::Rect& clip) {
+    constexpr i64 kFourLines = 64;
+    fillClipped(target, Clip(target, clip), rect.left, rect.top, rect.right, rect.bottom, colour, kFourLines);
 }
 
 void outlineRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour, const platform::Rect& clip) {

@@ -32,6 +32,10 @@ platform::Rect wholeOf(const platform::Bitmap& target);
 // operation changes, so that a part of a frame can be drawn again alone.
 void fillBitmap(platform::Bitmap& target, uint32_t colour);
 void fillRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour, const platform::Rect& clip);
+// The same for an area that is mostly not drawn over before the present
+// reads it (the white around the picture): its rows go past the caches.
+void fillRectWrittenOnce(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour,
+                         const platform::Rect& clip);
 inline void fillRect(platform::Bitmap& target, const platform::Rect& rect, uint32_t colour) {
     fillRect(target, rect, colour, wholeOf(target));
 }

@@ -31,14 +31,11 @@ public:
         ~Offer();
         Offer(const Offer&) = delete;
         Offer& operator=(const Offer&) = delete;
-        bool lent() const { return lent_; }
 
     private:
         WorkerPool& pool_;
         bool lent_ = false;
     };
-
-    size_t threadCount() const { return threads_.size(); }
 
 private:
     WorkerPool();

@@ -116,44 +116,44 @@ std::string axisHeader(const CalibrationAxis& axis) {
     return header;
 }
 
-std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
-                          char decimalSeparator) {
-    std::string text = "Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n";
-    const std::vector<std::string> cells = seriesCells(table, tabCell);
-    // Room for the longest rows: memory reserved is not touched until used.
+namespace {
+
+// The header, then the rows, in one string: room for the longest rows is
+// reserved (memory reserved is not touched until used).
+template <class WriteValue>
+std::string headedRows(std::string text, const model::PointsTable& table, const CalibrationAxis& xAxis,
+                       const CalibrationAxis& yAxis, const std::vector<std::string>& cells, char separator,
+                       WriteValue value) {
     text.reserve(text.size() + table.points().size() * rowRoomFor(cells));
-    formatRows(table, xAxis, yAxis, cells, '\t',
-               [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); },
+    formatRows(table, xAxis, yAxis, cells, separator, value,
                [&](const char* rows, size_t size) { text.append(rows, size); });
     return text;
 }
 
-namespace {
-
 constexpr const char* kCsvHeader = "series,x,y\r\n";
 
-template <class TakeText>
-void csvRows(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
-             TakeText take) {
-    formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',',
-               [](char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; }, take);
-}
+char* shortestText(char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; }
 
 }  // namespace
 
+std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+                          char decimalSeparator) {
+    return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
+                      seriesCells(table, tabCell), '\t',
+                      [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
+}
+
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    std::string text = kCsvHeader;
-    text.reserve(text.size() + table.points().size() * rowRoomFor(seriesCells(table, csvField)));
-    csvRows(table, xAxis, yAxis, [&](const char* rows, size_t size) { text.append(rows, size); });
-    return text;
+    return headedRows(kCsvHeader, table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText);
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis) {
-    // Each part goes to the file while the later ones are still formatted.
+    // Each piece goes to the file while the later ones are still formatted.
     saveFileSafely(fileName, [&](ByteSink& sink) {
         sink.write(kCsvHeader, std::strlen(kCsvHeader));
-        csvRows(table, xAxis, yAxis, [&](const char* rows, size_t size) { sink.write(rows, size); });
+        formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText,
+                   [&](const char* rows, size_t size) { sink.write(rows, size); });
     });
 }
 

@@ -295,8 +295,13 @@ private:
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
-    void recordPoints(model::PointsChange change);
-    void recordPoints(PointsChanges changes);  // one undo step for all
+    // A model::PointsChange, or PointsChanges as one undo step for all.
+    template <class Change>
+    void recordPoints(Change change) {
+        history_.recordPoints(chart_.document, std::move(change));
+        chart_.modified = true;
+        pointsChanged();
+    }
     void pointsChanged();
     void deleteSelectedPoints();
     void clearPoints();

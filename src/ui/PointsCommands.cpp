@@ -200,18 +200,6 @@ void MainWindow::undoChange(bool redo) {
     pointsChanged();
 }
 
-void MainWindow::recordPoints(model::PointsChange change) {
-    history_.recordPoints(chart_.document, std::move(change));
-    chart_.modified = true;
-    pointsChanged();
-}
-
-void MainWindow::recordPoints(PointsChanges changes) {
-    history_.recordPoints(chart_.document, std::move(changes));
-    chart_.modified = true;
-    pointsChanged();
-}
-
 void MainWindow::pointsChanged() {
     if (pointsWindow_) pointsWindow_->refresh();
     redrawView();

@@ -30,8 +30,12 @@ convert base.png BMP3:bmp.bmp
 
 decode() {  # file: our decoding as ours.ppm, ImageMagick's as theirs.ppm
     rm -f ours.bmp
-    "$WINE_RUN" "$DECODE" "$(winpath "$WORK/$1")" "$(winpath "$WORK/ours.bmp")" | tr -d '\r' >message.txt ||
-        fail "$1: not decoded: $(cat message.txt)"
+    # What Wine itself says goes to the log too: a program that did not
+    # start prints nothing of its own.
+    local rc=0
+    "$WINE_RUN" "$DECODE" "$(winpath "$WORK/$1")" "$(winpath "$WORK/ours.bmp")" 2>wine.err | tr -d '\r' >message.txt ||
+        rc=$?
+    [ "$rc" -eq 0 ] || fail "$1: not decoded (exit $rc): $(cat message.txt) $(tail -n 20 wine.err)"
     convert ours.bmp -alpha off ppm:ours.ppm
     convert "$1[0]" -auto-orient -background white -alpha remove -alpha off ppm:theirs.ppm
 }

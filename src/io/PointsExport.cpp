@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "io/DecimalText.h"
@@ -20,8 +21,14 @@ namespace {
 // Room for a row but its series cell: two values, three separators.
 constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
 // Points handed to a thread at a time: enough that handing out costs
-// nothing, few enough that a thread the system runs late holds up little.
-constexpr size_t kPointsPerPiece = 2048;
+// nothing, few enough that the first rows are ready for the file soon and
+// that a thread the system runs late holds up little.
+constexpr size_t kPointsPerPiece = 512;
+
+// Pieces formatted ahead of the one taken next: two per thread keep every
+// thread busy while the takes go on, in buffers small enough to be used
+// again and again instead of new memory for every row.
+size_t piecesAhead() { return 2 * std::max(1u, std::thread::hardware_concurrency()); }
 
 // The most a row can take: the widest series cell, two values, three
 // separators.
@@ -45,14 +52,15 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
     const size_t rowRoom = rowRoomFor(cells);
-    // One buffer with room for every row at its longest, filled by nothing
-    // first: what the rows leave unused is never touched.
-    const std::unique_ptr<char[]> room(new char[points.size() * rowRoom]);
-    std::vector<size_t> sizes((points.size() + kPointsPerPiece - 1) / kPointsPerPiece);
+    const size_t slots = piecesAhead();
+    // Room for a piece's rows at their longest in each slot, filled by
+    // nothing first: what the rows leave unused is never touched.
+    const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);
+    std::vector<size_t> sizes(slots);
     inParallelPieces(
-        points.size(), kPointsPerPiece,
-        [&](size_t piece, size_t begin, size_t end) {
-            char* const start = room.get() + begin * rowRoom;
+        points.size(), kPointsPerPiece, slots,
+        [&](size_t, size_t slot, size_t begin, size_t end) {
+            char* const start = room.get() + slot * kPointsPerPiece * rowRoom;
             char* at = start;
             for (size_t i = begin; i < end; ++i) {
                 const model::TablePoint& p = points[i];
@@ -70,9 +78,9 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
                 *at++ = '\r';
                 *at++ = '\n';
             }
-            sizes[piece] = static_cast<size_t>(at - start);
+            sizes[slot] = static_cast<size_t>(at - start);
         },
-        [&](size_t piece) { take(room.get() + piece * kPointsPerPiece * rowRoom, sizes[piece]); });
+        [&](size_t, size_t slot) { take(room.get() + slot * kPointsPerPiece * rowRoom, sizes[slot]); });
 }
 
 // The digits are those of the value as a double, the same double the CSV

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "io/DecimalText.h"
-#include "io/ParallelPieces.h"
 #include "io/SafeSave.h"
 #include "model/valueMapping.h"
+#include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -57,7 +57,7 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     // nothing first: what the rows leave unused is never touched.
     const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);
     std::vector<size_t> sizes(slots);
-    inParallelPieces(
+    parallel::inParallelPieces(
         points.size(), kPointsPerPiece, slots,
         [&](size_t, size_t slot, size_t begin, size_t end) {
             char* const start = room.get() + slot * kPointsPerPiece * rowRoom;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "parallel/ParallelPieces.h"
+
 namespace view {
 
 void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::Bitmap& picture,
@@ -50,6 +52,21 @@ void ViewCompositor::composeMoved(platform::Bitmap& backBuffer, const platform::
 }
 
 void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
+                                 const platform::Rect& clip) {
+    scale_.prepare(picture.width(), picture.height(), view, backBuffer.width(), backBuffer.height());
+    const int rows = clip.bottom - clip.top;
+    if (rows <= 0 || clip.right <= clip.left) return;
+    if ((long long)rows * (clip.right - clip.left) < kBandedFrom) {
+        composeBand(backBuffer, picture, view, clip);
+        return;
+    }
+    parallel::inParallel(static_cast<size_t>(rows), kRowsPerBand, [&](size_t begin, size_t end) {
+        composeBand(backBuffer, picture, view,
+                    {clip.left, clip.top + static_cast<int>(begin), clip.right, clip.top + static_cast<int>(end)});
+    });
+}
+
+void ViewCompositor::composeBand(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                                  const platform::Rect& clip) {
     // White only where the picture does not land, so that every pixel is
     // written once: the result equals a white fill followed by the copy.

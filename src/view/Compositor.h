@@ -39,6 +39,10 @@ private:
     void composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                      const platform::Rect& clip);
 
+    void composeBand(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
+                     const platform::Rect& clip);
+    static constexpr long long kBandedFrom = 1 << 18;
+    static constexpr size_t kRowsPerBand = 16;
     ScaleCache scale_;
 };
 

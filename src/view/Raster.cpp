@@ -504,7 +504,6 @@ void ScaleCache::prepare(int sourceWidth, int sourceHeight, const ViewState& vie
 
 void ScaleCache::adoptBlocks(int sourceWidth) {
     // resize keeps the capacity, so these grow once and then stay.
-    if (rows_.shrunk) combinedRow_.resize(static_cast<size_t>(std::max(sourceWidth, 0)));
     blocks_ = (!columns_.shrunk && !columns_.identity) ? prepareBlocks(blockCodes_, blockLanes_, columns_, sourceWidth, kernel_) : 0;
 }
 
@@ -555,6 +554,18 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
 
 namespace {
 
+// Rows built on the way, one set per thread: the bands of one composition
+// are scaled side by side. resize keeps the capacity, so they grow once and
+// then stay.
+struct RowScratch {
+    std::vector<uint32_t> combined;  // AND of the source rows of one destination row
+    std::vector<uint32_t> built;     // one destination row, built once and copied to its rows
+};
+RowScratch& rowScratchOfThisThread() {
+    thread_local RowScratch scratch;
+    return scratch;
+}
+
 // A few destination columns of the visible rows [i0, i1), pixel by pixel,
 // combining exactly the pixels that the row builders combine.
 void scaleColumnsOneByOne(platform::Bitmap& target, const platform::Bitmap& source, const ScaleCache::Axis& cols,
@@ -598,9 +609,11 @@ void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, 
     // Source columns any destination pixel reads.
     const int srcColBegin = colStart[0];
     const int srcColEnd = cols.shrunk ? colStart[n] : colStart[n - 1] + 1;
-    uint32_t* combined = cache.combinedRow_.data();
-    cache.builtRow_.resize(static_cast<size_t>(n));
-    uint32_t* scratch = cache.builtRow_.data();
+    RowScratch& rowScratch = rowScratchOfThisThread();
+    if (rows.shrunk) rowScratch.combined.resize(static_cast<size_t>(source.width()));
+    rowScratch.built.resize(static_cast<size_t>(n));
+    uint32_t* combined = rowScratch.combined.data();
+    uint32_t* scratch = rowScratch.built.data();
 
     // Unscaled whole rows: straight copies.
     if (cols.identity && rows.identity && n == target.width() && n == source.width()) {

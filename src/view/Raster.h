@@ -133,8 +133,6 @@ private:
     Key key_;
     Axis columns_, rows_;
     Axis movedColumns_, movedRows_;  // prepareMoved's candidates, kept for their memory
-    std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
-    std::vector<uint32_t> builtRow_;     // one destination row, built once and copied to its rows
     std::vector<uint16_t> blockCodes_;   // enlarged columns: one code per block of pixels (see Raster.cpp)
     std::vector<uint8_t> blockLanes_;    // and for the widest kernel, one lane per pixel
     int blocks_ = 0;

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "io/ParallelPieces.h"
 #include "io/PointsExport.h"
 #include "io_testing.h"
 #include "model/valueMapping.h"
+#include "parallel/ParallelPieces.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ TEST(ParallelPieces, TakesInOrderAndStopsAtTheEarliestFailure) {
         std::vector<size_t> taken;
         std::vector<int> covered(1000, 0);
         try {
-            io::inParallelPieces(
+            parallel::inParallelPieces(
                 covered.size(), 125, 3,
                 [&](size_t piece, size_t, size_t begin, size_t end) {
                     for (size_t i = begin; i < end; ++i) ++covered[i];
@@ -243,7 +243,7 @@ TEST(ParallelPieces, APieceHoldsItsSlotUntilTakenAndAFailedTakeEndsTheCall) {
     std::vector<long> holder(kSlots, -1);
     bool clash = false;
     std::vector<size_t> taken;
-    io::inParallelPieces(
+    parallel::inParallelPieces(
         10000, 7, kSlots,
         [&](size_t piece, size_t slot, size_t, size_t) {
             std::lock_guard lock(mutex);
@@ -260,7 +260,7 @@ TEST(ParallelPieces, APieceHoldsItsSlotUntilTakenAndAFailedTakeEndsTheCall) {
     ASSERT_EQ(taken.size(), (10000 + 6) / 7u);
     for (size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], i);
 
-    EXPECT_THROW(io::inParallelPieces(
+    EXPECT_THROW(parallel::inParallelPieces(
                      10000, 7, kSlots, [](size_t, size_t, size_t, size_t) {},
                      [](size_t piece, size_t) {
                          if (piece == 3) throw std::runtime_error("disk full");

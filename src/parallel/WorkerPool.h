@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace io {
+namespace parallel {
 
 class WorkerPool {
 public:
@@ -50,4 +50,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-}  // namespace io
+}  // namespace parallel

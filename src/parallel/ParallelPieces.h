@@ -15,9 +15,9 @@
 #include <mutex>
 #include <vector>
 
-#include "io/WorkerPool.h"
+#include "parallel/WorkerPool.h"
 
-namespace io {
+namespace parallel {
 
 // Calls work(piece, slot, begin, end) for the consecutive pieces of perPiece
 // items (the last one shorter) that cover [0, count), and take(piece, slot)
@@ -90,4 +90,16 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
     }
 }
 
-}  // namespace io
+// Calls work(begin, end) for the consecutive pieces of perPiece items that
+// cover [0, count), on the caller's thread and the pool's side by side, and
+// returns once every piece is done; a failure comes out as above.
+template <class Work>
+void inParallel(size_t count, size_t perPiece, Work work) {
+    perPiece = std::max<size_t>(1, perPiece);
+    const size_t pieces = (count + perPiece - 1) / perPiece;
+    inParallelPieces(
+        count, perPiece, pieces, [&](size_t, size_t, size_t begin, size_t end) { work(begin, end); },
+        [](size_t, size_t) {});
+}
+
+}  // namespace parallel

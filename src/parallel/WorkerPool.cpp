@@ -1,9 +1,9 @@
-#include "io/WorkerPool.h"
+#include "parallel/WorkerPool.h"
 
 #include <algorithm>
 #include <system_error>
 
-namespace io {
+namespace parallel {
 
 WorkerPool& WorkerPool::shared() {
     // Never destroyed: its threads wait until the process ends.
@@ -60,4 +60,4 @@ WorkerPool::Offer::~Offer() {
     pool_.left_.wait(lock, [&] { return pool_.inside_ == 0; });
 }
 
-}  // namespace io
+}  // namespace parallel

@@ -110,6 +110,24 @@ TEST_F(CompositorTest, ReusedCompositorMatchesAFreshOneAfterEveryViewChange) {
     EXPECT_TRUE(viewtest::samePixels(smaller, expected));
 }
 
+// A frame large enough to be composed in bands by several threads gives
+// what one scale of the whole picture gives: every band's rows, the seams
+// between bands and the white around the picture.
+TEST_F(CompositorTest, AFrameComposedInBandsEqualsOneWholeScale) {
+    const platform::Bitmap picture = patterned(700, 430);
+    constexpr int w = 811, h = 523;  // more pixels than one band takes; rows no multiple of a band
+    for (const int zoomSteps : {0, 1, 4, -1, -5}) {
+        ViewState v;
+        for (int i = 0; i < std::abs(zoomSteps); ++i) view::zoomStep(v, zoomSteps > 0, 300, 200, w, h, 700, 430);
+        v.offsetX += 0.37L;
+        const platform::Bitmap banded = compose(picture, v, w, h);
+        platform::Bitmap expected = viewtest::filled(w, h, platform::kWhite);
+        view::ScaleCache cache;
+        view::scalePicture(expected, picture, v, cache);
+        EXPECT_TRUE(viewtest::samePixels(banded, expected)) << "zoom steps " << zoomSteps;
+    }
+}
+
 // One bit per column residue and one per row residue cleared: a pixel's
 // colour tells its column and row modulo 12, and an AND of a few neighbours
 // tells which of them were combined.

@@ -30,7 +30,7 @@ namespace parallel {
 // take throws. Returns (or throws) once no other thread works on the list
 // any more.
 template <class Work, class Take>
-void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Take take) {
+void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Take take, size_t helpers = SIZE_MAX) {
     if (count == 0) return;
     perPiece = std::max<size_t>(1, perPiece);
     slots = std::max<size_t>(1, slots);
@@ -62,7 +62,7 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
         while (next < pieces)
             if (!workOnNext(lock)) slotFreed.wait(lock);
     };
-    const WorkerPool::Offer offer(WorkerPool::shared(), help);
+    const WorkerPool::Offer offer(WorkerPool::shared(), help, std::min(helpers, pieces - 1));
     // However the takes end, the threads waiting for a slot must leave.
     struct HandOutNoMore {
         std::mutex& mutex;
@@ -94,12 +94,12 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
 // cover [0, count), on the caller's thread and the pool's side by side, and
 // returns once every piece is done; a failure comes out as above.
 template <class Work>
-void inParallel(size_t count, size_t perPiece, Work work) {
+void inParallel(size_t count, size_t perPiece, size_t helpers, Work work) {
     perPiece = std::max<size_t>(1, perPiece);
     const size_t pieces = (count + perPiece - 1) / perPiece;
     inParallelPieces(
         count, perPiece, pieces, [&](size_t, size_t, size_t begin, size_t end) { work(begin, end); },
-        [](size_t, size_t) {});
+        [](size_t, size_t) {}, helpers);
 }
 
 }  // namespace parallel

@@ -27,8 +27,9 @@ void WorkerPool::serve() {
     uint64_t helped = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        offered_.wait(lock, [&] { return help_ != nullptr && offers_ != helped; });
+        offered_.wait(lock, [&] { return help_ != nullptr && offers_ != helped && wanted_ > 0; });
         helped = offers_;
+        --wanted_;
         const std::function<void()>& help = *help_;
         const std::fenv_t environment = environment_;
         ++inside_;
@@ -40,17 +41,23 @@ void WorkerPool::serve() {
     }
 }
 
-WorkerPool::Offer::Offer(WorkerPool& pool, const std::function<void()>& help) : pool_(pool) {
-    if (pool.threads_.empty()) return;
+WorkerPool::Offer::Offer(WorkerPool& pool, const std::function<void()>& help, size_t threads) : pool_(pool) {
+    threads = std::min(threads, pool.threads_.size());
+    if (threads == 0) return;
     {
         std::lock_guard lock(pool.mutex_);
         if (pool.help_ != nullptr) return;
         std::fegetenv(&pool.environment_);
         pool.help_ = &help;
+        pool.wanted_ = threads;
         ++pool.offers_;
         lent_ = true;
     }
-    pool.offered_.notify_all();
+    if (threads == pool.threads_.size()) {
+        pool.offered_.notify_all();
+        return;
+    }
+    for (size_t i = 0; i < threads; ++i) pool.offered_.notify_one();
 }
 
 WorkerPool::Offer::~Offer() {

@@ -56,11 +56,17 @@ void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::B
     scale_.prepare(picture.width(), picture.height(), view, backBuffer.width(), backBuffer.height());
     const int rows = clip.bottom - clip.top;
     if (rows <= 0 || clip.right <= clip.left) return;
-    if ((long long)rows * (clip.right - clip.left) < kBandedFrom) {
+    // A helper thread costs a wake (tens of microseconds on a busy virtual
+    // machine). A straight or enlarged copy runs near the memory's speed on
+    // one core, so it gets a helper per 2 million pixels; a shrink, whose
+    // combining of pixels keeps a core busy, one per half a million.
+    const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(clip.right - clip.left);
+    const size_t helpers = pixels / (view.zoom < 1 ? kPixelsPerHelper / 4 : kPixelsPerHelper);
+    if (helpers == 0) {
         composeBand(backBuffer, picture, view, clip);
         return;
     }
-    parallel::inParallel(static_cast<size_t>(rows), kRowsPerBand, [&](size_t begin, size_t end) {
+    parallel::inParallel(static_cast<size_t>(rows), kRowsPerBand, helpers, [&](size_t begin, size_t end) {
         composeBand(backBuffer, picture, view,
                     {clip.left, clip.top + static_cast<int>(begin), clip.right, clip.top + static_cast<int>(end)});
     });

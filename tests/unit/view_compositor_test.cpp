@@ -114,11 +114,11 @@ TEST_F(CompositorTest, ReusedCompositorMatchesAFreshOneAfterEveryViewChange) {
 // what one scale of the whole picture gives: every band's rows, the seams
 // between bands and the white around the picture.
 TEST_F(CompositorTest, AFrameComposedInBandsEqualsOneWholeScale) {
-    const platform::Bitmap picture = patterned(700, 430);
-    constexpr int w = 811, h = 523;  // more pixels than one band takes; rows no multiple of a band
+    const platform::Bitmap picture = patterned(1900, 950);
+    constexpr int w = 2111, h = 1003;  // enough pixels for helpers at every zoom; rows no multiple of a band
     for (const int zoomSteps : {0, 1, 4, -1, -5}) {
         ViewState v;
-        for (int i = 0; i < std::abs(zoomSteps); ++i) view::zoomStep(v, zoomSteps > 0, 300, 200, w, h, 700, 430);
+        for (int i = 0; i < std::abs(zoomSteps); ++i) view::zoomStep(v, zoomSteps > 0, 900, 400, w, h, 1900, 950);
         v.offsetX += 0.37L;
         const platform::Bitmap banded = compose(picture, v, w, h);
         platform::Bitmap expected = viewtest::filled(w, h, platform::kWhite);

@@ -27,7 +27,11 @@ wineserver -p60
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 log "Unit tests under Wine, Wine backend and end-to-end suites"
-ctest --preset windows -LE e2e
+# Each test is a Wine process of its own, and now and then Wine itself
+# fails one: a process that never starts (gone in a hundredth of a second,
+# printing nothing) or glibc's loader asserting in Wine's exit after the
+# test has passed. A test gets one more run; a fault of ours shows twice.
+ctest --preset windows -LE e2e --repeat until-pass:2
 # A measurement that fails nothing: the load of a 4K chart against ReadFile.
 wine build/windows/tests/wine/load_timing.exe
 # The end-to-end suites drive a real desktop on an emulator whose start-up

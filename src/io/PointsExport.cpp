@@ -25,10 +25,10 @@ constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
 // that a thread the system runs late holds up little.
 constexpr size_t kPointsPerPiece = 512;
 
-// Pieces formatted ahead of the one taken next: two per thread keep every
-// thread busy while the takes go on, in buffers small enough to be used
-// again and again instead of new memory for every row.
-size_t piecesAhead() { return 2 * std::max(1u, std::thread::hardware_concurrency()); }
+// Pieces formatted ahead of the one taken next: eight per thread, so that
+// the threads seldom wait for a take (a wait costs a wake), in buffers that
+// are used again and again instead of new memory for every row.
+size_t piecesAhead() { return 8 * std::max(1u, std::thread::hardware_concurrency()); }
 
 // The most a row can take: the widest series cell, two values, three
 // separators.
@@ -52,7 +52,7 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
     const size_t rowRoom = rowRoomFor(cells);
-    const size_t slots = piecesAhead();
+    const size_t slots = std::min(piecesAhead(), (points.size() + kPointsPerPiece - 1) / kPointsPerPiece);
     // Room for a piece's rows at their longest in each slot, filled by
     // nothing first: what the rows leave unused is never touched.
     const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);

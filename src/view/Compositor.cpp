@@ -53,7 +53,6 @@ void ViewCompositor::composeMoved(platform::Bitmap& backBuffer, const platform::
 
 void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                                  const platform::Rect& clip) {
-    scale_.prepare(picture.width(), picture.height(), view, backBuffer.width(), backBuffer.height());
     const int rows = clip.bottom - clip.top;
     if (rows <= 0 || clip.right <= clip.left) return;
     // A helper thread costs a wake (tens of microseconds on a busy virtual
@@ -66,6 +65,8 @@ void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::B
         composeBand(backBuffer, picture, view, clip);
         return;
     }
+    // Every band reads the maps: they are made once, before the bands start.
+    scale_.prepare(picture.width(), picture.height(), view, backBuffer.width(), backBuffer.height());
     parallel::inParallel(static_cast<size_t>(rows), kRowsPerBand, helpers, [&](size_t begin, size_t end) {
         composeBand(backBuffer, picture, view,
                     {clip.left, clip.top + static_cast<int>(begin), clip.right, clip.top + static_cast<int>(end)});

@@ -19,10 +19,53 @@ size_t ByteSource::readScattered(const platform::ReadPart* parts, size_t count) 
     return platform::readPartByPart(parts, count, [this](void* data, size_t size) { return read(data, size); });
 }
 
+void ByteSource::skip(uint64_t count) {
+    // Pads are a few bytes; a cut text may leave megabytes to pass.
+    uint8_t small[256];
+    std::vector<uint8_t> large;
+    uint8_t* scratch = small;
+    size_t room = sizeof small;
+    if (count > room) {
+        large.resize(static_cast<size_t>(std::min<uint64_t>(count, uint64_t(1) << 16)));
+        scratch = large.data();
+        room = large.size();
+    }
+    while (count) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(count, room));
+        if (read(scratch, n) != n) throwStreamReadError();
+        count -= n;
+    }
+}
+
+size_t ByteSource::readAhead(uint64_t, void*, size_t) { return 0; }
+
+size_t MemorySource::readAhead(uint64_t ahead, void* buffer, size_t count) {
+    if (ahead >= remaining()) return 0;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, remaining() - ahead));
+    std::memcpy(buffer, data_ + position_ + ahead, n);
+    return n;
+}
+
 size_t FileSource::read(void* buffer, size_t count) {
     const size_t n = file_.read(buffer, count);
     remaining_ -= std::min<uint64_t>(n, remaining_);
     return n;
+}
+
+void FileSource::skip(uint64_t count) {
+    count = std::min(count, remaining_);
+    // After reads at offsets only a seek says where the file stands.
+    if (file_.readsAtOffsets()) {
+        if (!file_.seek(position() + count)) throwStreamReadError();
+        remaining_ -= count;
+        return;
+    }
+    ByteSource::skip(count);
+}
+
+size_t FileSource::readAhead(uint64_t ahead, void* buffer, size_t count) {
+    if (ahead >= remaining_) return 0;
+    return file_.readAt(position() + ahead, buffer, static_cast<size_t>(std::min<uint64_t>(count, remaining_ - ahead)));
 }
 
 size_t FileSource::readScattered(const platform::ReadPart* parts, size_t count) {
@@ -45,23 +88,14 @@ void ByteReader::readExactly(const platform::ReadPart* parts, size_t count) {
     if (total > remaining() || source_.readScattered(parts, count) != total) throwStreamReadError();
 }
 
-void ByteReader::skip(size_t count) {
+void ByteReader::skip(uint64_t count) {
     if (count > remaining()) throwStreamReadError();
-    // Pads are a few bytes; a cut text may leave megabytes to pass.
-    uint8_t small[256];
-    std::vector<uint8_t> large;
-    uint8_t* scratch = small;
-    size_t room = sizeof small;
-    if (count > room) {
-        large.resize(std::min<size_t>(count, size_t(1) << 16));
-        scratch = large.data();
-        room = large.size();
-    }
-    while (count) {
-        const size_t n = std::min(count, room);
-        readExactly(scratch, n);
-        count -= n;
-    }
+    source_.skip(count);
+}
+
+void ByteReader::readAheadExactly(uint64_t ahead, void* buffer, size_t count) const {
+    if (ahead > remaining() || count > remaining() - ahead || source_.readAhead(ahead, buffer, count) != count)
+        throwStreamReadError();
 }
 
 uint8_t ByteReader::u8() {

@@ -3,6 +3,7 @@
 // through ByteReader, over a file or over bytes in memory alike, so that the
 // fuzzers exercise exactly the code that reads files. A reader never trusts a
 // length before it has checked it against what is left of its source.
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstddef>
@@ -30,6 +31,13 @@ public:
     virtual uint64_t remaining() const = 0;
     // As one read of the parts laid end to end; by default part by part.
     virtual size_t readScattered(const platform::ReadPart* parts, size_t count);
+    // Moves on count bytes (no more than remain); by default by reading them.
+    virtual void skip(uint64_t count);
+    // Where the source can (readsAhead()), reads the bytes that lie ahead
+    // bytes past its position without moving it, on several threads at
+    // once; then skip() moves past them. The defaults cannot.
+    virtual bool readsAhead() const { return false; }
+    virtual size_t readAhead(uint64_t ahead, void* buffer, size_t count);  // fewer only at the end
 };
 
 class MemorySource : public ByteSource {
@@ -37,6 +45,9 @@ public:
     MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     size_t read(void* buffer, size_t count) override;
     uint64_t remaining() const override { return size_ - position_; }
+    void skip(uint64_t count) override { position_ += static_cast<size_t>(std::min<uint64_t>(count, remaining())); }
+    bool readsAhead() const override { return true; }
+    size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
 
 private:
     const uint8_t* data_;
@@ -47,13 +58,18 @@ private:
 // Reads an open file from its current position (the start) to its end.
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(platform::File& file) : file_(file), remaining_(file.size()) {}
+    explicit FileSource(platform::File& file) : file_(file), size_(file.size()), remaining_(size_) {}
     size_t read(void* buffer, size_t count) override;
     uint64_t remaining() const override { return remaining_; }
     size_t readScattered(const platform::ReadPart* parts, size_t count) override;
+    void skip(uint64_t count) override;
+    bool readsAhead() const override { return file_.readsAtOffsets(); }
+    size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
 
 private:
+    uint64_t position() const { return size_ - remaining_; }
     platform::File& file_;
+    uint64_t size_;
     uint64_t remaining_;
 };
 
@@ -67,7 +83,12 @@ public:
     // All of these throw "Stream read error" when the source ends first.
     void readExactly(void* buffer, size_t count);
     void readExactly(const platform::ReadPart* parts, size_t count);  // into the parts in turn
-    void skip(size_t count);
+    void skip(uint64_t count);
+    // Whether readAheadExactly can be used: see ByteSource::readsAhead.
+    bool readsAhead() const { return source_.readsAhead(); }
+    // The bytes that lie ahead bytes past the position, which does not move;
+    // several threads may call this at once. Throws as the reads above.
+    void readAheadExactly(uint64_t ahead, void* buffer, size_t count) const;
     uint8_t u8();
     uint16_t u16();
     int16_t i16() { return static_cast<int16_t>(u16()); }

@@ -1,10 +1,16 @@
 #include "io/PointsBlock.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <immintrin.h>
+
+#include "parallel/ParallelPieces.h"
 
 namespace io {
 
@@ -46,6 +52,16 @@ public:
     }
     bool u32(uint32_t& v) { return take(&v, 4); }
     bool u8(uint8_t& v) { return take(&v, 1); }
+    bool readsAhead() const { return in_.readsAhead(); }
+    void readAheadExactly(uint64_t ahead, void* out, size_t n) const {
+        if (ahead > left_ || n > left_ - ahead) throwStreamReadError();
+        in_.readAheadExactly(ahead, out, n);
+    }
+    void skip(uint64_t n) {
+        if (n > left_) throwStreamReadError();
+        in_.skip(n);
+        left_ -= n;
+    }
     bool text(uint64_t n, std::string& s) {
         if (n > left_) return false;
         s = in_.bytes(n);
@@ -78,6 +94,86 @@ std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
     return std::move(w.bytes_);
 }
 
+// The layout that placeRecord writes, line by line.
+static_assert(sizeof(model::TablePoint) == 48 && offsetof(model::TablePoint, at) == 0 &&
+              offsetof(RealPoint, y) == 16 && offsetof(model::TablePoint, series) == 32 &&
+              offsetof(model::TablePoint, selected) == 36);
+
+// Writes the point of one record (X, Y, series) with selected false and
+// the padding zero: three 16-byte stores that bypass the caches. A table
+// read from a file is larger than the caches, and such stores save
+// reading each line in for ownership before it is overwritten. The load of
+// Y reads two bytes past the record.
+inline void placeRecord(model::TablePoint* at, const uint8_t* record) {
+    const __m128i tenBytes = _mm_setr_epi32(-1, -1, 0xFFFF, 0);
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record)), tenBytes);
+    const __m128i y =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record + kExtendedSize)), tenBytes);
+    uint32_t series;
+    std::memcpy(&series, record + 2 * kExtendedSize, 4);
+    auto* line = reinterpret_cast<__m128i*>(at);
+    _mm_stream_si128(line, x);
+    _mm_stream_si128(line + 1, y);
+    _mm_stream_si128(line + 2, _mm_cvtsi32_si128(static_cast<int>(series)));
+}
+
+// Places count records as the points from first on; false if one is out
+// of range. The records are all placed before the verdict, which keeps the
+// loop free of branches that depend on the data. Two bytes after the last
+// record must be readable (see placeRecord).
+bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, model::TablePoint* first) {
+    bool unusable = false;
+    const uint8_t* record = records;
+    for (model::TablePoint *p = first, *end = first + count; p != end; ++p, record += kPointSize) {
+        uint32_t seriesIndex;
+        std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
+        unusable |= (seriesIndex >= seriesCount) | !isUsableExtendedAt(record) |
+                    !isUsableExtendedAt(record + kExtendedSize);
+        placeRecord(p, record);
+    }
+    _mm_sfence();  // before any other thread reads the points
+    return !unusable;
+}
+
+// Fills points with the records that follow in the body, exactly as many;
+// false if one is out of range. The records come through small blocks that
+// stay in the cache, not a copy of the whole body in memory new to the
+// process. Where the source reads at offsets, the caller and the pool's
+// threads each read and place pieces side by side: placing the points is
+// mostly writing memory, which one thread does at a fraction of what the
+// machine can. Each point takes its record's bytes as they are: an Extended
+// that went through an x87 register on the way would cost a slow load and
+// store each.
+bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points) {
+    constexpr size_t kRecordsPerPiece = 2048;
+    constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize + 16;
+    const size_t count = points.size();
+    if (!in.readsAhead() || count <= kRecordsPerPiece) {
+        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
+        for (size_t done = 0; done < count;) {
+            const size_t records = std::min(count - done, kRecordsPerPiece);
+            if (!in.take(block.get(), records * kPointSize) ||
+                !placeRecords(block.get(), records, seriesCount, points.data() + done))
+                return false;
+            done += records;
+        }
+        return true;
+    }
+    std::atomic<bool> usable{true};
+    // A helper for every few pieces: waking a thread costs its waker time.
+    const size_t pieces = (count + kRecordsPerPiece - 1) / kRecordsPerPiece;
+    parallel::inParallel(count, kRecordsPerPiece, pieces / 8, [&](size_t begin, size_t end) {
+        if (!usable.load(std::memory_order_relaxed)) return;
+        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
+        in.readAheadExactly(begin * kPointSize, block.get(), (end - begin) * kPointSize);
+        if (!placeRecords(block.get(), end - begin, seriesCount, points.data() + begin))
+            usable.store(false, std::memory_order_relaxed);
+    });
+    if (!usable.load()) return false;
+    in.skip(uint64_t(count) * kPointSize);
+    return true;
+}
+
 bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
     BodyReader in(stream, length);
     uint32_t seriesCount = 0;
@@ -91,33 +187,8 @@ bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
     uint32_t current = 0, pointCount = 0;
     if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
     if (in.left() != uint64_t(pointCount) * kPointSize) return false;
-    // The records come through a small block that stays in the cache, not
-    // a copy of the whole body in memory new to the process. Each point
-    // starts as a copy of a blank one and takes its record's bytes as they
-    // are: an Extended that went through an x87 register on the way would
-    // cost a slow load and store each.
-    constexpr size_t kRecordsPerBlock = 2048;
-    const std::unique_ptr<uint8_t[]> block(new uint8_t[kRecordsPerBlock * kPointSize]);
-    const model::TablePoint blank;
-    std::vector<model::TablePoint> points;
-    points.reserve(pointCount);
-    for (uint32_t done = 0; done < pointCount;) {
-        const uint32_t records = std::min<uint32_t>(pointCount - done, kRecordsPerBlock);
-        if (!in.take(block.get(), records * kPointSize)) return false;
-        for (const uint8_t *record = block.get(), *end = record + records * kPointSize; record != end;
-             record += kPointSize) {
-            uint32_t seriesIndex;
-            std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
-            if (seriesIndex >= seriesCount || !isUsableExtendedAt(record) ||
-                !isUsableExtendedAt(record + kExtendedSize))
-                return false;
-            model::TablePoint& p = points.emplace_back(blank);
-            std::memcpy(&p.at.x, record, kExtendedSize);
-            std::memcpy(&p.at.y, record + kExtendedSize, kExtendedSize);
-            p.series = seriesIndex;
-        }
-        done += records;
-    }
+    model::PointList points(pointCount);  // left unset: filled below
+    if (!readRecords(in, seriesCount, points)) return false;
     table.assign(std::move(series), current, std::move(points));
     return true;
 }

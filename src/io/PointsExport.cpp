@@ -47,7 +47,7 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
                 const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
-    const std::vector<model::TablePoint>& points = table.points();
+    const model::PointList& points = table.points();
     if (points.empty()) return;
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);

@@ -156,7 +156,7 @@ void PointsTable::shift(Extended dx, Extended dy) {
     for (TablePoint& p : points_) p.at = {p.at.x + dx, p.at.y + dy};
 }
 
-void PointsTable::assign(std::vector<PointSeries> series, uint32_t current, std::vector<TablePoint> points) {
+void PointsTable::assign(std::vector<PointSeries> series, uint32_t current, PointList points) {
     touch();
     series_ = std::move(series);
     current_ = current;

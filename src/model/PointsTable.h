@@ -5,7 +5,10 @@
 // can be reverted and applied again (the undo history keeps these).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +29,32 @@ struct TablePoint {
     uint32_t series = 0;  // index into the series
     bool selected = false;
 };
+
+// The table's storage: a point made without a value (a resize) is left as
+// the memory holds it instead of being zeroed. A table read from a file is
+// sized first and then filled piece by piece on several threads; zeroing it
+// first would be one more pass on one thread over memory larger than the
+// caches, and would touch every page (a fault each, the first time) there.
+template <class T>
+struct LeftUnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = LeftUnsetAllocator<U>;
+    };
+    LeftUnsetAllocator() = default;
+    template <class U>
+    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {
+        // Such objects begin to exist with the allocated storage.
+        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using PointList = std::vector<TablePoint, LeftUnsetAllocator<TablePoint>>;
 
 struct IndexedPoint {
     size_t index;  // in the table
@@ -64,7 +93,7 @@ public:
     PointsTable();  // one series, "Series 1", current; no points
 
     const std::vector<PointSeries>& series() const { return series_; }
-    const std::vector<TablePoint>& points() const { return points_; }
+    const PointList& points() const { return points_; }
     uint32_t currentSeries() const { return current_; }
     bool empty() const { return points_.empty(); }
     // Nothing beyond what a fresh table holds: the chart file stores no block.
@@ -99,7 +128,7 @@ public:
     void shift(Extended dx, Extended dy);
 
     // A table read from a file; the caller has checked every index.
-    void assign(std::vector<PointSeries> series, uint32_t current, std::vector<TablePoint> points);
+    void assign(std::vector<PointSeries> series, uint32_t current, PointList points);
 
 private:
     void touch();
@@ -107,7 +136,7 @@ private:
     void erase(const std::vector<IndexedPoint>& points);
 
     std::vector<PointSeries> series_;
-    std::vector<TablePoint> points_;
+    PointList points_;
     uint32_t current_ = 0;
     uint64_t revision_ = 0;
 };

@@ -49,6 +49,13 @@ public:
     // one by one.
     virtual size_t readScattered(const ReadPart* parts, size_t count);
     virtual bool writeGathered(const WritePart* parts, size_t count);
+    // Where the system has them (readsAtOffsets()), reads at an offset from
+    // the start of the file, which several threads may make at once; read()
+    // then goes on from no defined place until a seek(). The defaults have
+    // neither.
+    virtual bool readsAtOffsets() const { return false; }
+    virtual size_t readAt(uint64_t offset, void* buffer, size_t count);  // bytes read; fewer only at the end
+    virtual bool seek(uint64_t offset);                                  // false: failed
 };
 
 enum class FileMode { Read, Create };
@@ -75,6 +82,9 @@ public:
 
     size_t read(void* buffer, size_t count) { return handle_->read(buffer, count); }
     size_t readScattered(const ReadPart* parts, size_t count) { return handle_->readScattered(parts, count); }
+    bool readsAtOffsets() const { return handle_->readsAtOffsets(); }
+    size_t readAt(uint64_t offset, void* buffer, size_t count) { return handle_->readAt(offset, buffer, count); }
+    bool seek(uint64_t offset) { return handle_->seek(offset); }
     void readExactly(void* buffer, size_t count);        // FileError "Stream read error"
     void write(const void* buffer, size_t count);        // FileError "Stream write error"
     uint64_t size() { return handle_->size(); }

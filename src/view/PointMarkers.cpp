@@ -94,7 +94,7 @@ void drawPointMarkers(platform::Bitmap& frame, const model::PointsTable& table, 
 }
 
 void MarkersInSmallFrame::draw(platform::Bitmap& frame, const model::PointsTable& table, const ViewState& view) {
-    const std::vector<model::TablePoint>& points = table.points();
+    const model::PointList& points = table.points();
     if (revision_ != table.revision()) {
         byX_.resize(points.size());
         for (size_t i = 0; i < points.size(); ++i) byX_[i] = {double(points[i].at.x), uint32_t(i)};
@@ -127,7 +127,7 @@ void MarkersOverSteps::place(const model::PointsTable& table, const ViewState& v
                              const std::vector<uint32_t>* only) {
     placed_.clear();
     const ImageBounds bounds = reachOf(frame, view);
-    const std::vector<model::TablePoint>& points = table.points();
+    const model::PointList& points = table.points();
     auto consider = [&](uint32_t i) {
         if (bounds.holds(points[i].at)) placed_.push_back({imageToScreen(view, points[i].at), i});
     };

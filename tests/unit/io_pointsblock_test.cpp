@@ -1,8 +1,10 @@
 // The points block after the picture: round trip, damage at every length,
-// and charts without points exactly as before.
+// charts without points exactly as before, and tables long enough to be
+// read in pieces side by side, from a file and from memory.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "io/ChartFile.h"
 #include "io/PointsBlock.h"
@@ -117,6 +119,79 @@ TEST(PointsBlock, CountsAndIndicesThatDoNotFitAreDamage) {
         if (c.expected != io::PointsBlockStatus::read) {
             EXPECT_TRUE(table.isDefault()) << c.name;
         }
+    }
+}
+
+// Three pieces of records and a few more: the pieces are read at their
+// offsets, and the file must stand after the block afterwards.
+TEST(PointsBlock, ALongTableIsReadWholeFromAFileAndFromMemoryAndAnyBadRecordIsDamage) {
+    constexpr size_t kCount = 3 * 2048 + 5;
+    io::ChartDocument chart = smallChart();
+    chart.points.newSeries();
+    chart.points.newSeries();
+    model::PointList points;
+    for (size_t i = 0; i < kCount; ++i)
+        points.push_back({{Extended(i) / 3, -Extended(i) * 1e-7L}, static_cast<uint32_t>(i % 3), false});
+    chart.points.assign(chart.points.series(), 1, points);
+    const std::vector<uint8_t> good = io::encodeChart(chart);
+    const iotest::TempFolder folder;
+    const std::string path = folder.file("long.chart");
+
+    auto load = [&](const std::vector<uint8_t>& bytes) {
+        iotest::writeBytes(path, bytes);
+        return std::pair{io::readChartFile(path), io::readChartBytes(bytes.data(), bytes.size())};
+    };
+    for (const io::LoadedChart& loaded : {load(good).first, load(good).second}) {
+        EXPECT_EQ(loaded.warning, "");
+        expectSameTable(loaded.document.points, chart.points);
+        for (const model::TablePoint& p : loaded.document.points.points()) ASSERT_FALSE(p.selected);
+    }
+    // One record spoilt in the first piece, a middle one and the last.
+    const size_t recordsAt = good.size() - kCount * 24;
+    const struct {
+        size_t record;
+        size_t offset;  // in the record
+        std::vector<uint8_t> bytes;
+    } spoilt[] = {{0, 20, {3, 0, 0, 0}},  // series beyond
+                  {2048 + 17, 0, {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F}},  // NaN
+                  {kCount - 1, 10, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}}};  // unnormal
+    for (const auto& s : spoilt) {
+        std::vector<uint8_t> bad = good;
+        std::copy(s.bytes.begin(), s.bytes.end(), bad.begin() + static_cast<ptrdiff_t>(recordsAt + 24 * s.record + s.offset));
+        const auto [fromFile, fromMemory] = load(bad);
+        for (const io::LoadedChart* loaded : {&fromFile, &fromMemory}) {
+            EXPECT_EQ(loaded->warning, io::kDamagedPointsWarning) << s.record;
+            EXPECT_TRUE(loaded->document.points.isDefault()) << s.record;
+        }
+    }
+}
+
+TEST(ByteReader, ReadsAheadWithoutMovingAndSkipsPastFromAFileAndFromMemory) {
+    std::vector<uint8_t> bytes(100000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    const iotest::TempFolder folder;
+    const std::string path = folder.file("bytes");
+    iotest::writeBytes(path, bytes);
+    platform::File file = platform::File::openForReading(path);
+    io::FileSource fromFile(file);
+    io::MemorySource fromMemory(bytes.data(), bytes.size());
+    // The headless files built for Windows have no reads at offsets.
+    EXPECT_TRUE(fromMemory.readsAhead());
+    for (io::ByteSource* source : {static_cast<io::ByteSource*>(&fromFile), static_cast<io::ByteSource*>(&fromMemory)}) {
+        io::ByteReader in(*source);
+        in.skip(3);
+        uint8_t ahead[5000];
+        if (in.readsAhead()) {
+            in.readAheadExactly(60000, ahead, sizeof ahead);
+            EXPECT_TRUE(std::equal(ahead, ahead + sizeof ahead, bytes.begin() + 60003));
+        }
+        EXPECT_EQ(in.u8(), bytes[3]);  // the position did not move
+        in.skip(80000);
+        EXPECT_EQ(in.u8(), bytes[80004]);
+        if (in.readsAhead()) {
+            EXPECT_THROW(in.readAheadExactly(100000 - 80005 - 10, ahead, 11), platform::FileError);
+        }
+        EXPECT_EQ(in.remaining(), 100000u - 80005);
     }
 }
 

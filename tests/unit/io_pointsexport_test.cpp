@@ -175,7 +175,7 @@ model::PointsTable awkwardPoints(size_t count) {
     t.newSeries();
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> spread(-3000, 3000);
-    std::vector<model::TablePoint> points;
+    model::PointList points;
     for (size_t i = 0; i < count; ++i) {
         const RealPoint at = i % 97 == 0 ? RealPoint{Extended(i % 5), 0} : RealPoint{spread(random) / 3, spread(random) / 7};
         points.push_back({at, static_cast<uint32_t>(i % 3), false});

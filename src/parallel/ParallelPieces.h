@@ -15,7 +15,6 @@
 #include <mutex>
 #include <vector>
 
-#include "parallel/AwaitBriefly.h"
 #include "parallel/WorkerPool.h"
 
 namespace parallel {
@@ -81,7 +80,7 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
     std::unique_lock lock(mutex);
     for (size_t piece = 0; piece < pieces; ++piece) {
         while (!done[piece])
-            if (!workOnNext(lock)) awaitBriefly(lock, pieceDone, [&] { return done[piece] != 0; });
+            if (!workOnNext(lock)) pieceDone.wait(lock);
         if (failures[piece]) std::rethrow_exception(failures[piece]);
         lock.unlock();
         take(piece, piece % slots);

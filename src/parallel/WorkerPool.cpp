@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "parallel/AwaitBriefly.h"
-
 namespace parallel {
 
 WorkerPool& WorkerPool::shared() {
@@ -66,7 +64,7 @@ WorkerPool::Offer::~Offer() {
     if (!lent_) return;
     std::unique_lock lock(pool_.mutex_);
     pool_.help_ = nullptr;
-    awaitBriefly(lock, pool_.left_, [&] { return pool_.inside_ == 0; });
+    pool_.left_.wait(lock, [&] { return pool_.inside_ == 0; });
 }
 
 }  // namespace parallel

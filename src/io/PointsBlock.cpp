@@ -1,14 +1,11 @@
 #include "io/PointsBlock.h"
 
 #include <atomic>
-#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <immintrin.h>
 
 #include "parallel/ParallelPieces.h"
 
@@ -94,44 +91,22 @@ std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
     return std::move(w.bytes_);
 }
 
-// The layout that placeRecord writes, line by line.
-static_assert(sizeof(model::TablePoint) == 48 && offsetof(model::TablePoint, at) == 0 &&
-              offsetof(RealPoint, y) == 16 && offsetof(model::TablePoint, series) == 32 &&
-              offsetof(model::TablePoint, selected) == 36);
-
-// Writes the point of one record (X, Y, series) with selected false and
-// the padding zero: three 16-byte stores that bypass the caches. A table
-// read from a file is larger than the caches, and such stores save
-// reading each line in for ownership before it is overwritten. The load of
-// Y reads two bytes past the record.
-inline void placeRecord(model::TablePoint* at, const uint8_t* record) {
-    const __m128i tenBytes = _mm_setr_epi32(-1, -1, 0xFFFF, 0);
-    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record)), tenBytes);
-    const __m128i y =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record + kExtendedSize)), tenBytes);
-    uint32_t series;
-    std::memcpy(&series, record + 2 * kExtendedSize, 4);
-    auto* line = reinterpret_cast<__m128i*>(at);
-    _mm_stream_si128(line, x);
-    _mm_stream_si128(line + 1, y);
-    _mm_stream_si128(line + 2, _mm_cvtsi32_si128(static_cast<int>(series)));
-}
-
 // Places count records as the points from first on; false if one is out
-// of range. The records are all placed before the verdict, which keeps the
-// loop free of branches that depend on the data. Two bytes after the last
-// record must be readable (see placeRecord).
+// of range. Each point takes its record's bytes as they are: an Extended
+// that went through an x87 register on the way would cost a slow load and
+// store each. The records are all placed before the verdict, which keeps
+// the loop free of branches that depend on the data.
 bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, model::TablePoint* first) {
     bool unusable = false;
     const uint8_t* record = records;
     for (model::TablePoint *p = first, *end = first + count; p != end; ++p, record += kPointSize) {
-        uint32_t seriesIndex;
-        std::memcpy(&seriesIndex, record + 2 * kExtendedSize, 4);
-        unusable |= (seriesIndex >= seriesCount) | !isUsableExtendedAt(record) |
+        std::memcpy(&p->at.x, record, kExtendedSize);
+        std::memcpy(&p->at.y, record + kExtendedSize, kExtendedSize);
+        std::memcpy(&p->series, record + 2 * kExtendedSize, 4);
+        p->selected = false;
+        unusable |= (p->series >= seriesCount) | !isUsableExtendedAt(record) |
                     !isUsableExtendedAt(record + kExtendedSize);
-        placeRecord(p, record);
     }
-    _mm_sfence();  // before any other thread reads the points
     return !unusable;
 }
 
@@ -141,12 +116,10 @@ bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, mo
 // process. Where the source reads at offsets, the caller and the pool's
 // threads each read and place pieces side by side: placing the points is
 // mostly writing memory, which one thread does at a fraction of what the
-// machine can. Each point takes its record's bytes as they are: an Extended
-// that went through an x87 register on the way would cost a slow load and
-// store each.
+// machine can.
 bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points) {
     constexpr size_t kRecordsPerPiece = 2048;
-    constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize + 16;
+    constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize;
     const size_t count = points.size();
     if (!in.readsAhead() || count <= kRecordsPerPiece) {
         const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);

@@ -172,8 +172,15 @@ xdo() {
 }
 pointer_to() { xdo mousemove $(($1 + XDO_DX)) $(($2 + XDO_DY)); }
 # Done when Wine has taken the pointer there: later key presses and
-# screenshots then come after the move.
-pointer_sync() { driver wait-cursor "$1" "$2" 5 || fail "the pointer did not arrive at ($1,$2)"; }
+# screenshots then come after the move. Now and then, on a busy machine,
+# Wine never takes an X pointer motion: the pointer is moved once more, by
+# way of the pixel beside, so that the server reports a motion again.
+pointer_sync() {
+    driver wait-cursor "$1" "$2" 3 2>/dev/null && return 0
+    pointer_to $(($1 + 1)) "$2"
+    pointer_to "$1" "$2"
+    driver wait-cursor "$1" "$2" 5 || fail "the pointer did not arrive at ($1,$2)"
+}
 calibrate_pointer() {
     local cx cy
     pointer_to 101 103

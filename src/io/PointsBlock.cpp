@@ -114,13 +114,15 @@ bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, mo
 // false if one is out of range. The records come through small blocks that
 // stay in the cache, not a copy of the whole body in memory new to the
 // process. Where the source reads at offsets, the caller and the pool's
-// threads each read and place pieces side by side: placing the points is
+// threads (one for every eight pieces: waking a thread costs its waker
+// time) each read and place pieces side by side: placing the points is
 // mostly writing memory, which one thread does at a fraction of what the
 // machine can.
 bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points) {
     constexpr size_t kRecordsPerPiece = 2048;
     constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize;
     const size_t count = points.size();
+    // A table of one piece is read in turn too: not worth the pool's start.
     if (!in.readsAhead() || count <= kRecordsPerPiece) {
         const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
         for (size_t done = 0; done < count;) {
@@ -133,9 +135,8 @@ bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points)
         return true;
     }
     std::atomic<bool> usable{true};
-    // A helper for every few pieces: waking a thread costs its waker time.
-    const size_t pieces = (count + kRecordsPerPiece - 1) / kRecordsPerPiece;
-    parallel::inParallel(count, kRecordsPerPiece, pieces / 8, [&](size_t begin, size_t end) {
+    const size_t helpers = parallel::pieceCount(count, kRecordsPerPiece) / 8;
+    parallel::inParallel(count, kRecordsPerPiece, helpers, [&](size_t begin, size_t end) {
         if (!usable.load(std::memory_order_relaxed)) return;
         const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
         in.readAheadExactly(begin * kPointSize, block.get(), (end - begin) * kPointSize);

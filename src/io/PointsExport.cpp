@@ -52,7 +52,7 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
     const size_t rowRoom = rowRoomFor(cells);
-    const size_t slots = std::min(piecesAhead(), (points.size() + kPointsPerPiece - 1) / kPointsPerPiece);
+    const size_t slots = std::min(piecesAhead(), parallel::pieceCount(points.size(), kPointsPerPiece));
     // Room for a piece's rows at their longest in each slot, filled by
     // nothing first: what the rows leave unused is never touched.
     const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);

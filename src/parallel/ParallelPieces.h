@@ -19,6 +19,12 @@
 
 namespace parallel {
 
+// How many pieces of perPiece items (at least one) cover count items.
+inline size_t pieceCount(size_t count, size_t perPiece) {
+    perPiece = std::max<size_t>(1, perPiece);
+    return (count + perPiece - 1) / perPiece;
+}
+
 // Calls work(piece, slot, begin, end) for the consecutive pieces of perPiece
 // items (the last one shorter) that cover [0, count), and take(piece, slot)
 // on the caller's thread for each piece in turn once it is done. A piece
@@ -34,7 +40,7 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
     if (count == 0) return;
     perPiece = std::max<size_t>(1, perPiece);
     slots = std::max<size_t>(1, slots);
-    const size_t pieces = (count + perPiece - 1) / perPiece;
+    const size_t pieces = pieceCount(count, perPiece);
     std::vector<std::exception_ptr> failures(pieces);
     std::vector<char> done(pieces, 0);
     std::mutex mutex;
@@ -95,8 +101,7 @@ void inParallelPieces(size_t count, size_t perPiece, size_t slots, Work work, Ta
 // returns once every piece is done; a failure comes out as above.
 template <class Work>
 void inParallel(size_t count, size_t perPiece, size_t helpers, Work work) {
-    perPiece = std::max<size_t>(1, perPiece);
-    const size_t pieces = (count + perPiece - 1) / perPiece;
+    const size_t pieces = pieceCount(count, perPiece);
     inParallelPieces(
         count, perPiece, pieces, [&](size_t, size_t, size_t begin, size_t end) { work(begin, end); },
         [](size_t, size_t) {}, helpers);

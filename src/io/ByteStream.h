@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // once; then skip() moves past them. The defaults cannot.
     virtual bool readsAhead() const { return false; }
     virtual size_t readAhead(uint64_t ahead, void* buffer, size_t count);  // fewer only at the end
+    // A source of the bytes from ahead bytes past the position to the end,
+    // which another thread may read while this one reads on; null where
+    // the source cannot give one (the default) or ahead is past the end.
+    virtual std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead);
 };
 
 class MemorySource : public ByteSource {
@@ -48,6 +53,7 @@ public:
     void skip(uint64_t count) override { position_ += static_cast<size_t>(std::min<uint64_t>(count, remaining())); }
     bool readsAhead() const override { return true; }
     size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
+    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) override;
 
 private:
     const uint8_t* data_;
@@ -65,6 +71,7 @@ public:
     void skip(uint64_t count) override;
     bool readsAhead() const override { return file_.readsAtOffsets(); }
     size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
+    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) override;
 
 private:
     uint64_t position() const { return size_ - remaining_; }
@@ -89,6 +96,8 @@ public:
     // The bytes that lie ahead bytes past the position, which does not move;
     // several threads may call this at once. Throws as the reads above.
     void readAheadExactly(uint64_t ahead, void* buffer, size_t count) const;
+    // See ByteSource::sourceAhead.
+    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) { return source_.sourceAhead(ahead); }
     uint8_t u8();
     uint16_t u16();
     int16_t i16() { return static_cast<int16_t>(u16()); }

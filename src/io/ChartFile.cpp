@@ -219,10 +219,10 @@ void writeBitmap(const ChartPicture& picture, ByteWriter& out) {
     writeBmp(picture, out.sink());
 }
 
-void readBitmap(ChartPicture& picture, ByteReader& in) {
+uint64_t readBitmapSize(ByteReader& in) {
     const int32_t size = in.i32();
     if (size < 0) throw std::runtime_error(kInvalidBitmapMessage);
-    picture = readBmp(in, uint64_t(size));
+    return uint64_t(size);
 }
 
 void writeChart(ByteSink& sink, const ChartDocument& chart) {
@@ -270,10 +270,12 @@ LoadedChart readChart(ByteReader& in) {
     chart.liveView = in.boolean();
     chart.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
-    readBitmap(chart.picture, in);
+    const uint64_t pictureSize = readBitmapSize(in);
+    PointsBlockAhead points(in, pictureSize);
+    chart.picture = readBmp(in, pictureSize);
     loaded.warning = repairChart(chart);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (readPointsBlock(in, chart.points) == PointsBlockStatus::damaged)
+    if (points.finish(chart.points) == PointsBlockStatus::damaged)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
 }

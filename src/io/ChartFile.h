@@ -65,7 +65,7 @@ void writeAxis(const CalibrationAxis& axis, ByteWriter& out);
 // kMaxAxisTextBytes (the rest is skipped); true when one was cut so.
 bool readAxis(CalibrationAxis& axis, ByteReader& in);
 void writeBitmap(const ChartPicture& picture, ByteWriter& out);
-void readBitmap(ChartPicture& picture, ByteReader& in);
+uint64_t readBitmapSize(ByteReader& in);  // the Int32 in front of the picture's bytes
 
 // The whole file. writeChartFile replaces fileName only once the new file is
 // complete; on failure the old file is untouched (see saveFileSafely).

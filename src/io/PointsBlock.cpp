@@ -8,6 +8,7 @@
 #include <string>
 
 #include "parallel/ParallelPieces.h"
+#include "parallel/SideJob.h"
 
 namespace io {
 
@@ -203,6 +204,33 @@ PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
     const uint32_t length = in.u32();
     if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
     return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
+}
+
+struct PointsBlockAhead::SideRead {
+    explicit SideRead(std::unique_ptr<ByteSource> from)
+        : source(std::move(from)), in(*source), job([this] { status = readPointsBlock(in, table); }) {}
+    std::unique_ptr<ByteSource> source;
+    ByteReader in;
+    model::PointsTable table;
+    PointsBlockStatus status = PointsBlockStatus::absent;
+    parallel::SideJob job;  // last: ends first
+};
+
+PointsBlockAhead::PointsBlockAhead(ByteReader& in, uint64_t ahead) : in_(in) {
+    // Less than a few pieces of records is not worth a thread's wake.
+    constexpr uint64_t kLeastBytesOnTheSide = 64 * 1024;
+    const uint64_t remaining = in.remaining();
+    if (ahead > remaining || remaining - ahead < kLeastBytesOnTheSide) return;
+    if (std::unique_ptr<ByteSource> source = in.sourceAhead(ahead)) side_ = std::make_unique<SideRead>(std::move(source));
+}
+
+PointsBlockAhead::~PointsBlockAhead() = default;
+
+PointsBlockStatus PointsBlockAhead::finish(model::PointsTable& table) {
+    if (!side_) return readPointsBlock(in_, table);
+    side_->job.wait();
+    if (side_->status == PointsBlockStatus::read) table = std::move(side_->table);
+    return side_->status;
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

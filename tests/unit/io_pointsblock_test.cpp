@@ -1,9 +1,11 @@
 // The points block after the picture: round trip, damage at every length,
 // charts without points exactly as before, and tables long enough to be
-// read in pieces side by side, from a file and from memory.
+// read beside the picture and in pieces side by side, from a file and from
+// memory.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "io/ChartFile.h"
@@ -162,6 +164,27 @@ TEST(PointsBlock, ALongTableIsReadWholeFromAFileAndFromMemoryAndAnyBadRecordIsDa
         for (const io::LoadedChart* loaded : {&fromFile, &fromMemory}) {
             EXPECT_EQ(loaded->warning, io::kDamagedPointsWarning) << s.record;
             EXPECT_TRUE(loaded->document.points.isDefault()) << s.record;
+        }
+    }
+    // The table is read beside the picture: a file cut among the records
+    // still loads without them, and a spoilt picture fails the load as
+    // before, from the file and from memory.
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 24 * 2048);
+    const auto [cutFile, cutMemory] = load(cut);
+    for (const io::LoadedChart* loaded : {&cutFile, &cutMemory}) {
+        EXPECT_EQ(loaded->warning, io::kDamagedPointsWarning);
+        EXPECT_TRUE(loaded->document.points.isDefault());
+    }
+    std::vector<uint8_t> notBm = good;
+    notBm[good.size() - io::encodePointsBlock(chart.points).size() - io::encodeBmp(chart.picture).size()] = 'X';
+    iotest::writeBytes(path, notBm);
+    for (const auto& read : {std::function<void()>([&] { io::readChartFile(path); }),
+                             std::function<void()>([&] { io::readChartBytes(notBm.data(), notBm.size()); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).ends_with(io::kInvalidBitmapMessage)) << e.what();
         }
     }
 }

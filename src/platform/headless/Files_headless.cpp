@@ -97,6 +97,7 @@ public:
     }
     // pread leaves both the stream and the file's position alone.
     bool readsAtOffsets() const override { return true; }
+    bool readsAtOffsetsAlongside() const override { return true; }
     size_t readAt(uint64_t offset, void* buffer, size_t count) override {
         auto* p = static_cast<char*>(buffer);
         size_t done = 0;

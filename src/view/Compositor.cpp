@@ -56,9 +56,11 @@ void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::B
     const int rows = clip.bottom - clip.top;
     if (rows <= 0 || clip.right <= clip.left) return;
     // A helper thread costs a wake (tens of microseconds on a busy virtual
-    // machine). A straight or enlarged copy runs near the memory's speed on
-    // one core, so it gets a helper per 2 million pixels; a shrink, whose
-    // combining of pixels keeps a core busy, one per half a million.
+    // machine). A straight or enlarged copy runs at what one core can move,
+    // a fraction of what the memory can, so it gets a helper per half a
+    // million pixels (at 1920 x 1080 three, which measured faster than one
+    // or none); a shrink, whose combining of pixels keeps a core busy, one
+    // per 128 thousand.
     const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(clip.right - clip.left);
     const size_t helpers = pixels / (view.zoom < 1 ? kPixelsPerHelper / 4 : kPixelsPerHelper);
     if (helpers == 0) {

@@ -43,7 +43,7 @@ private:
     void composeBand(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                      const platform::Rect& clip);
     static constexpr size_t kRowsPerBand = 16;
-    static constexpr size_t kPixelsPerHelper = 1 << 21;
+    static constexpr size_t kPixelsPerHelper = 1 << 19;
     ScaleCache scale_;
 };
 

@@ -271,11 +271,12 @@ LoadedChart readChart(ByteReader& in) {
     chart.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
-    PointsBlockAhead points(in, pictureSize);
-    chart.picture = readBmp(in, pictureSize);
-    loaded.warning = repairChart(chart);
+    const PointsBlockStatus points = readPointsBlockBeside(in, pictureSize, chart.points, [&] {
+        chart.picture = readBmp(in, pictureSize);
+        loaded.warning = repairChart(chart);  // leaves the points alone
+    });
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (points.finish(chart.points) == PointsBlockStatus::damaged)
+    if (points == PointsBlockStatus::damaged)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "parallel/ParallelPieces.h"
-#include "parallel/SideJob.h"
 
 namespace io {
 
@@ -206,31 +205,28 @@ PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
     return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
 }
 
-struct PointsBlockAhead::SideRead {
-    explicit SideRead(std::unique_ptr<ByteSource> from)
-        : source(std::move(from)), in(*source), job([this] { status = readPointsBlock(in, table); }) {}
-    std::unique_ptr<ByteSource> source;
-    ByteReader in;
-    model::PointsTable table;
-    PointsBlockStatus status = PointsBlockStatus::absent;
-    parallel::SideJob job;  // last: ends first
-};
-
-PointsBlockAhead::PointsBlockAhead(ByteReader& in, uint64_t ahead) : in_(in) {
+PointsBlockStatus readPointsBlockBeside(ByteReader& in, uint64_t blockAhead, model::PointsTable& table,
+                                        const std::function<void()>& readBefore) {
     // Less than a few pieces of records is not worth a thread's wake.
-    constexpr uint64_t kLeastBytesOnTheSide = 64 * 1024;
+    constexpr uint64_t kLeastBytesBeside = 64 * 1024;
     const uint64_t remaining = in.remaining();
-    if (ahead > remaining || remaining - ahead < kLeastBytesOnTheSide) return;
-    if (std::unique_ptr<ByteSource> source = in.sourceAhead(ahead)) side_ = std::make_unique<SideRead>(std::move(source));
-}
-
-PointsBlockAhead::~PointsBlockAhead() = default;
-
-PointsBlockStatus PointsBlockAhead::finish(model::PointsTable& table) {
-    if (!side_) return readPointsBlock(in_, table);
-    side_->job.wait();
-    if (side_->status == PointsBlockStatus::read) table = std::move(side_->table);
-    return side_->status;
+    std::unique_ptr<ByteSource> block;
+    if (blockAhead <= remaining && remaining - blockAhead >= kLeastBytesBeside) block = in.sourceAhead(blockAhead);
+    if (!block) {
+        readBefore();
+        return readPointsBlock(in, table);
+    }
+    ByteReader blockIn(*block);
+    PointsBlockStatus status = PointsBlockStatus::absent;
+    // Two pieces, whichever thread is free first takes the next: a pool
+    // thread slow to wake leaves both to the caller.
+    parallel::inParallel(2, 1, 1, [&](size_t piece, size_t) {
+        if (piece == 0)
+            readBefore();
+        else
+            status = readPointsBlock(blockIn, table);
+    });
+    return status;
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

@@ -8,7 +8,7 @@
 // The reader checks every count against the body's length, and the body
 // must be used up exactly.
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "io/ByteStream.h"
@@ -29,27 +29,14 @@ enum class PointsBlockStatus {
 };
 PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table);
 
-// Reads the points block that begins ahead bytes past in's position, after
-// the picture. Where the source can give those bytes to another thread and
-// there are many, a pool thread reads them while the caller reads the
-// picture: placing many points is work of its own, not a copy.
-class PointsBlockAhead {
-public:
-    PointsBlockAhead(ByteReader& in, uint64_t ahead);
-    ~PointsBlockAhead();
-    PointsBlockAhead(const PointsBlockAhead&) = delete;
-    PointsBlockAhead& operator=(const PointsBlockAhead&) = delete;
-
-    // Once in has come to the block: what readPointsBlock(in, table) would
-    // give, and throw. Once only. Where the block was read on the side, in
-    // is left at its start.
-    PointsBlockStatus finish(model::PointsTable& table);
-
-private:
-    struct SideRead;
-    ByteReader& in_;
-    std::unique_ptr<SideRead> side_;
-};
+// readBefore(), which reads what lies before the points block (the picture)
+// and leaves in at the block, then readPointsBlock(in, table). Where the
+// source can give the block's bytes to another thread and there are many,
+// the two run side by side, on the caller's thread and a pool thread:
+// placing many points is work of its own, not a copy. What either throws
+// comes out as if they had run one after the other.
+PointsBlockStatus readPointsBlockBeside(ByteReader& in, uint64_t blockAhead, model::PointsTable& table,
+                                        const std::function<void()>& readBefore);
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table);
 

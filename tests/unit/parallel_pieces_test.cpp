@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "parallel/ParallelPieces.h"
-#include "parallel/SideJob.h"
 
 namespace {
 
@@ -85,31 +84,6 @@ TEST(ParallelPieces, AJobGetsNoMoreHelpersThanItAsksFor) {
         workers.insert(std::this_thread::get_id());
     });
     EXPECT_LE(workers.size(), 2u);
-}
-
-// A side job is done exactly once, by a pool thread or by its maker's wait,
-// which rethrows what it threw; one left without a wait is done at most once.
-TEST(SideJob, IsDoneOnceByWhoeverComesFirstAndItsFailureComesOutOfTheWait) {
-    for (int round = 0; round < 200; ++round) {
-        int done = 0;
-        {
-            parallel::SideJob job([&] { ++done; });
-            if (round % 2) std::this_thread::yield();
-            job.wait();
-            ASSERT_EQ(done, 1) << round;
-        }
-        EXPECT_EQ(done, 1) << round;
-        int left = 0;
-        { parallel::SideJob unwaited([&] { ++left; }); }
-        EXPECT_LE(left, 1) << round;
-    }
-    parallel::SideJob failing([] { throw std::runtime_error("side"); });
-    try {
-        failing.wait();
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "side");
-    }
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(Files, ReadsAtOffsetsFromSeveralThreadsAndASeekSetsThePositionAgain) {
     writeAll(path, text);
     File f = File::openForReading(path);
     ASSERT_TRUE(f.readsAtOffsets());
+    // They move the file pointer: nobody may read on in turn meanwhile.
+    EXPECT_FALSE(f.readsAtOffsetsAlongside());
     char first[10];
     f.readExactly(first, sizeof first);
     std::vector<std::string> pieces(8, std::string(30000, '\0'));

@@ -8,7 +8,10 @@
 //   buffer from the heap would not do: once the allocator has seen a block
 //   this large freed, it hands the same, already faulted memory back;
 // - save: against a copy of a file of the same size (read and write in
-//   1 MiB blocks), both without and with a flush to disk at the end.
+//   1 MiB blocks), both without and with a flush to disk at the end. The
+//   save leaves the old file's last name to a thread of its own; that
+//   removal is waited for between iterations, untimed (counter settle_us),
+//   so that it slows neither the next copy nor the next save.
 // Each benchmark keeps its files in a scratch folder of its own.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "io/ChartFile.h"
+#include "io/LaterRemoval.h"
 #include "same_loop.h"
 #include "screen_like_picture.h"
 
@@ -133,7 +137,8 @@ void BM_save_vs_copy(benchmark::State& state) {
         [&] {
             io::writeChartFile(target, uhdChart());
             if (flush) flushToDisk(target);
-        });
+        },
+        nullptr, io::waitForLaterRemovals);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(target)));
     state.SetLabel(flush ? "flushed to disk" : "no flush");
 }

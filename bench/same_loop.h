@@ -24,14 +24,22 @@ inline double median(std::vector<double>& v) {
 }  // namespace detail
 
 // excludedSeconds() returns the seconds spent so far in the part left out
-// of "ratio_own" (nullptr: no such part).
+// of "ratio_own" (nullptr: no such part). settle(), where given, runs
+// untimed before each iteration: what the subject left to a thread of its
+// own ends before the baseline is timed, so that it slows neither side.
+// Its time per iteration is the counter "settle_us".
 template <class Baseline, class Subject>
 void timeAgainst(benchmark::State& state, Baseline&& baseline, Subject&& subject,
-                 double (*excludedSeconds)() = nullptr) {
+                 double (*excludedSeconds)() = nullptr, void (*settle)() = nullptr) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios, ownRatios;
-    double baselineSeconds = 0;
+    double baselineSeconds = 0, settleSeconds = 0;
     for (auto _ : state) {
+        if (settle) {
+            const auto s0 = Clock::now();
+            settle();
+            settleSeconds += std::chrono::duration<double>(Clock::now() - s0).count();
+        }
         const auto t0 = Clock::now();
         baseline();
         benchmark::ClobberMemory();
@@ -53,6 +61,7 @@ void timeAgainst(benchmark::State& state, Baseline&& baseline, Subject&& subject
     state.counters["ratio"] = detail::median(ratios);
     if (!ownRatios.empty()) state.counters["ratio_own"] = detail::median(ownRatios);
     state.counters["baseline_us"] = baselineSeconds * 1e6 / static_cast<double>(state.iterations());
+    if (settle) state.counters["settle_us"] = settleSeconds * 1e6 / static_cast<double>(state.iterations());
 }
 
 }  // namespace benchloop

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "io/LaterRemoval.h"
+
 namespace io {
 
 namespace {
@@ -77,6 +79,36 @@ std::string temporaryNameFor(const std::string& target) {
     return target + suffix;
 }
 
+// Dropping a large file's last name is slow: the system frees all its pages,
+// and first waits for those still being written to disk (a save shortly
+// before has started that). While the old file keeps a second name, taking
+// its place is quick, and the second name is dropped off the caller's path.
+class OldFileAside {
+public:
+    explicit OldFileAside(const std::string& target) {
+        const std::optional<uint64_t> size = platform::fileSize(target);
+        if (!size || *size < kWorthSettingAside) return;
+        std::string name = temporaryNameFor(target);
+        if (platform::linkFile(target, name)) path_ = std::move(name);
+    }
+    OldFileAside(const OldFileAside&) = delete;
+    OldFileAside& operator=(const OldFileAside&) = delete;
+    // Unless replaced, the old file still has its own name: this one goes
+    // at once, and quickly.
+    ~OldFileAside() {
+        if (!path_.empty()) platform::removeFile(path_);
+    }
+    void dropLater() {
+        if (!path_.empty()) removeLater(path_);
+        path_.clear();
+    }
+
+private:
+    // Below this, dropping the name costs less than handing it over.
+    static constexpr uint64_t kWorthSettingAside = 1 << 20;
+    std::string path_;
+};
+
 }  // namespace
 
 void saveFileSafely(const std::string& target, const std::function<void(ByteSink&)>& produce) {
@@ -94,8 +126,10 @@ void saveFileSafely(const std::string& target, const std::function<void(ByteSink
         produce(sink);
         sink.flush();
     }  // closed before it takes the target's place
+    OldFileAside old(target);
     platform::replaceFile(temporary.path(), target);
     temporary.commit();
+    old.dropLater();
 }
 
 }  // namespace io

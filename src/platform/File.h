@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,13 @@ bool isReadOnlyFile(const std::string& path);
 // Backend: the system's text for a refused access ("Access is denied.").
 std::string accessDeniedText();
 void removeFile(const std::string& path) noexcept;
+// Backend: gives an existing file a second name (a hard link) in its folder,
+// where either name could be removed at once; false where it gets none (no
+// such file, the name taken, a file system without links, a file held open
+// against its removal, which would keep the second name too).
+bool linkFile(const std::string& existing, const std::string& newName) noexcept;
+// Backend: the size of an existing file; none for a folder or no file.
+std::optional<uint64_t> fileSize(const std::string& path) noexcept;
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);
 

@@ -8,6 +8,7 @@
 
 #include "io/ChartFile.h"
 #include "io/FontBlock.h"
+#include "io/LaterRemoval.h"
 #include "io/SafeSave.h"
 #include "platform/File.h"
 #include "unit/io_testing.h"
@@ -389,6 +390,25 @@ TEST_F(ChartFileTest, FailureWhileWritingRemovesTheTemporaryFile) {
     }), Boom);
     EXPECT_EQ(iotest::readBytes(path), before);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"kept.chart"});
+}
+
+// A large old file keeps a second name while the new one takes its place.
+TEST_F(ChartFileTest, ALargeOldFileIsReplacedOrKeptWithNothingLeftBeside) {
+    const std::string path = folder.file("large.chart");
+    io::writeChartFile(path, defaultChart(1024, 512));  // 2 MiB of pixels
+    const std::vector<uint8_t> before = iotest::readBytes(path);
+    ASSERT_GT(before.size(), size_t{2} << 20);
+
+    headless::desktop().lockedPaths.insert(platform::fullPath(path));
+    EXPECT_THROW(io::writeChartFile(path, busyChart()), platform::FileError);
+    headless::desktop().lockedPaths.clear();
+    EXPECT_EQ(iotest::readBytes(path), before);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"large.chart"}) << "the second name outlived a failed save";
+
+    io::writeChartFile(path, busyChart());
+    io::waitForLaterRemovals();
+    EXPECT_EQ(io::readChartFile(path).document.picture.bitmap.width(), 5);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"large.chart"}) << "the old file's second name was left";
 }
 
 TEST_F(ChartFileTest, AxesBreakingTheAxisRulesAreLeftUndefined) {

@@ -1,4 +1,5 @@
 // Files without sharing, the system's error texts, and reads at offsets.
+#include "io/LaterRemoval.h"
 #include "io/SafeSave.h"
 #include "platform/Dialogs.h"
 #include "platform/File.h"
@@ -131,6 +132,45 @@ TEST_F(Files, AReadOnlyTargetIsNeitherReplacedNorOverwritten) {
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(readAll(path), "old");
     EXPECT_FALSE(isReadOnlyFile(path));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(win32::widen(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = win32::narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Files, ALargeFileTakesASecondNameAndIsReplacedWithNothingLeftBeside) {
+    const std::string a = folder + "\\a.chart", b = folder + "\\b.chart";
+    const std::string large(size_t{2} << 20, 'x');
+    writeAll(a, large);
+    EXPECT_EQ(fileSize(a), std::optional<uint64_t>(large.size()));
+    EXPECT_EQ(fileSize(folder), std::nullopt);
+    EXPECT_EQ(fileSize(folder + "\\none.chart"), std::nullopt);
+
+    ASSERT_TRUE(linkFile(a, b));
+    EXPECT_EQ(readAll(b), large);
+    EXPECT_FALSE(linkFile(a, b)) << "the name is taken";
+    EXPECT_FALSE(linkFile(folder + "\\none.chart", folder + "\\other.chart"));
+    removeFile(b);
+    {
+        File held = File::openForReading(a);
+        EXPECT_FALSE(linkFile(a, b)) << "a file held open against its removal";
+    }
+    EXPECT_EQ(readAll(a), large);
+
+    io::saveFileSafely(a, [](io::ByteSink& sink) { sink.write("new", 3); });
+    io::waitForLaterRemovals();
+    EXPECT_EQ(readAll(a), "new");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.chart", "deeper"}));
 }
 
 TEST_F(Files, CreateDirectoriesMakesTheMissingParents) {

@@ -200,6 +200,29 @@ std::string accessDeniedText() { return errnoText(EACCES); }
 
 void removeFile(const std::string& path) noexcept { std::remove(posixPath(path).c_str()); }
 
+bool linkFile(const std::string& existing, const std::string& newName) noexcept {
+    try {
+        if (headless::desktop().lockedPaths.count(fullPath(existing))) return false;
+        std::error_code ec;
+        std::filesystem::create_hard_link(posixPath(existing), posixPath(newName), ec);
+        return !ec;
+    } catch (...) {
+        return false;  // no memory for the paths
+    }
+}
+
+std::optional<uint64_t> fileSize(const std::string& path) noexcept {
+    try {
+        std::error_code ec;
+        const auto status = std::filesystem::status(posixPath(path), ec);
+        if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+        const uintmax_t size = std::filesystem::file_size(posixPath(path), ec);
+        return ec ? std::nullopt : std::optional<uint64_t>(size);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 bool createDirectories(const std::string& windowsPath) {
     const std::string path = posixPath(windowsPath);
     std::error_code ec;

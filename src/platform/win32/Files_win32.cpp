@@ -1,7 +1,7 @@
 // win32 backend: openFileHandle, fullPath, replaceFile, isReadOnlyFile,
-// accessDeniedText, removeFile, createDirectories. Files are opened without
-// sharing, so a second open of a file held open fails with the system's
-// sharing-violation text.
+// accessDeniedText, removeFile, linkFile, fileSize, createDirectories. Files
+// are opened without sharing, so a second open of a file held open fails
+// with the system's sharing-violation text.
 #include <windows.h>
 
 #include <algorithm>
@@ -186,6 +186,34 @@ void replaceFile(const std::string& source, const std::string& target) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         throw cannotCreateFile(target, win32::systemErrorText(code));
+    }
+}
+
+bool linkFile(const std::string& existing, const std::string& newName) noexcept {
+    try {
+        const std::wstring from = win32::widen(existing);
+        // Sharing holds for the file, whatever its name: where another
+        // handle refuses removal, neither name could be removed. Held while
+        // linking, this handle keeps such a handle from coming in between.
+        const win32::UniqueFile removable(CreateFileW(from.c_str(), DELETE,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!removable) return false;
+        return CreateHardLinkW(win32::widen(newName).c_str(), from.c_str(), nullptr) != 0;
+    } catch (...) {
+        return false;  // no memory for the paths
+    }
+}
+
+std::optional<uint64_t> fileSize(const std::string& path) noexcept {
+    try {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(win32::widen(path).c_str(), GetFileExInfoStandard, &data) ||
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return std::nullopt;
+        return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 

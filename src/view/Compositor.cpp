@@ -19,6 +19,11 @@ void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::B
     composePart(backBuffer, picture, view, wholeOf(backBuffer));
 }
 
+void ViewCompositor::composeRectInto(uint32_t* out, const platform::Rect& rect, const platform::Bitmap& picture,
+                                     const ViewState& view, int width, int height) {
+    view::composeRectInto(out, rect, picture, view, scale_, width, height);
+}
+
 std::optional<platform::Point> ViewCompositor::prepareMove(const platform::Bitmap& backBuffer,
                                                           const platform::Bitmap& picture, const ViewState& view) {
     if (backBuffer.empty() || picture.empty()) return std::nullopt;

@@ -16,6 +16,10 @@ public:
     // The back buffer becomes white with the picture block-stretched into
     // pictureRect (all white for an empty picture).
     void composeBase(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view);
+    // What composeBase gives a back buffer of width x height inside rect
+    // (within it), written row after row to out.
+    void composeRectInto(uint32_t* out, const platform::Rect& rect, const platform::Bitmap& picture,
+                         const ViewState& view, int width, int height);
 
     // A pan moves the whole composition by whole pixels more often than
     // not. When going from the view last composed to view is such a move

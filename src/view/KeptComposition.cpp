@@ -71,6 +71,7 @@ KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame,
     size_t total = 0;
     for (const platform::Rect& r : list.footprint(step)) total += static_cast<size_t>(area(r));
     Patch kept = sparePatch();
+    kept.remade = false;
     uint32_t* into = kept.reserve(total);
     for (const platform::Rect& r : list.footprint(step)) {
         forEachRow(r, [&](int y, size_t at, size_t width) {
@@ -85,15 +86,39 @@ void KeptComposition::composeAfresh(platform::Bitmap& frame, const platform::Bit
                                     const CompositionLayer& layer, const OverlayList& overlays) {
     compositor_.composeBase(frame, picture, view);
     if (layer.draw) layer.draw(frame, view);
-    keepUnderAndDraw(frame, overlays);
+    // A frame just composed is written past the caches, so reading back what
+    // lies under every step costs more than its share of the frame (a miss
+    // per row of a tall narrow footprint). A bare composition is made from
+    // the picture for a step when it is first needed: most steps never
+    // need it.
+    keepUnderAndDraw(frame, overlays, /*remadeWhenNeeded=*/!layer.draw);
 }
 
-void KeptComposition::keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays) {
+void KeptComposition::keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays, bool remadeWhenNeeded) {
     for (Patch& p : under_) spare_.push_back(std::move(p));
     under_.resize(overlays.size());
-    for (size_t i = 0; i < overlays.size(); ++i) under_[i] = keepUnder(frame, overlays, i);
+    for (size_t i = 0; i < overlays.size(); ++i) {
+        if (remadeWhenNeeded) {
+            under_[i] = sparePatch();
+            under_[i].remade = true;
+        } else {
+            under_[i] = keepUnder(frame, overlays, i);
+        }
+    }
     if (spare_.size() > kSpareLimit) spare_.resize(kSpareLimit);
     overlays.draw(frame, wholeOf(frame));
+}
+
+void KeptComposition::remake(size_t k, const platform::Bitmap& frame, const platform::Bitmap& picture) {
+    Patch& p = under_[k];
+    size_t total = 0;
+    for (const platform::Rect& r : shown_.footprint(k)) total += static_cast<size_t>(area(r));
+    uint32_t* into = p.reserve(total);
+    for (const platform::Rect& r : shown_.footprint(k)) {
+        compositor_.composeRectInto(into, r, picture, key_.view, frame.width(), frame.height());
+        into += static_cast<size_t>(area(r));
+    }
+    p.remade = false;
 }
 
 void KeptComposition::putBackUnderShown(platform::Bitmap& frame) const {
@@ -122,12 +147,17 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
     valid_ = false;
     FrameDamage damage;
     if (!wasValid) {
+        // Before the maps are moved on: they are still the shown view's.
+        if (movable)
+            for (size_t k = 0; k < shown_.size(); ++k)
+                if (under_[k].remade) remake(k, frame, picture);
         const std::optional<platform::Point> move =
             movable ? compositor_.prepareMove(frame, picture, view) : std::nullopt;
         if (move) {
             putBackUnderShown(frame);
             compositor_.composeMoved(frame, picture, view, *move);
-            keepUnderAndDraw(frame, overlays);
+            // The moved frame went through the caches: reading it back is cheap.
+            keepUnderAndDraw(frame, overlays, /*remadeWhenNeeded=*/false);
         } else {
             composeAfresh(frame, picture, view, layer, overlays);
         }
@@ -177,6 +207,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                         if (!intersects(r, dirtyBounds)) break;
                         const platform::Rect c = intersection(r, d);
                         if (isEmpty(c)) continue;
+                        if (under_[k].remade) remake(k, frame, picture);
                         const size_t width = static_cast<size_t>(r.right - r.left);
                         for (int y = c.top; y < c.bottom; ++y)
                             std::memcpy(frame.row(y) + c.left,

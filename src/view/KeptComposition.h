@@ -4,11 +4,11 @@
 // the points' markers) is composed only when the picture, the zoom, the
 // offsets, the frame's size or the layer's key change; otherwise a redraw
 // starts from the kept composition (moved, for a view that only moved by
-// whole pixels): it puts the composition back only where
-// overlay steps changed (from the pixels kept from under the shown steps),
-// draws the new steps there, and tells which rectangles to present. Either
-// way the frame ends up exactly as composing it afresh and drawing every
-// step over it would leave it.
+// whole pixels): it puts the composition back only where overlay steps
+// changed (from the pixels kept from under the shown steps, or made again
+// from the picture), draws the new steps there, and tells which rectangles
+// to present. Either way the frame ends up exactly as composing it afresh
+// and drawing every step over it would leave it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,15 +72,21 @@ private:
     };
     void composeAfresh(platform::Bitmap& frame, const platform::Bitmap& picture, const ViewState& view,
                        const CompositionLayer& layer, const OverlayList& overlays);
-    // Keeps the frame's pixels under each step of overlays, then draws them.
-    void keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays);
+    // Keeps the frame's pixels under each step of overlays (or leaves them to
+    // be made again from the picture), then draws the steps.
+    void keepUnderAndDraw(platform::Bitmap& frame, const OverlayList& overlays, bool remadeWhenNeeded);
+    // Shown step k's patch made from the picture, for a step whose pixels
+    // were not kept.
+    void remake(size_t k, const platform::Bitmap& frame, const platform::Bitmap& picture);
     // The frame back to the bare composition, from what the shown steps hid.
     void putBackUnderShown(platform::Bitmap& frame) const;
     // Pixels kept from under one step, row by row; its memory is reused
-    // from step to step, never zeroed, since the copy fills it.
+    // from step to step, never zeroed, since the copy fills it. remade: not
+    // kept, to be made from the picture (a bare composition, no layer).
     struct Patch {
         std::unique_ptr<uint32_t[]> pixels;
         size_t capacity = 0;
+        bool remade = false;
         uint32_t* reserve(size_t count);
         const uint32_t* data() const { return pixels.get(); }
     };

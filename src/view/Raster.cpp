@@ -568,22 +568,53 @@ RowScratch& rowScratchOfThisThread() {
 
 // A few destination columns of the visible rows [i0, i1), pixel by pixel,
 // combining exactly the pixels that the row builders combine.
+// Destination pixel (k, i) of the maps, alone.
+uint32_t scaledPixel(const platform::Bitmap& source, const ScaleCache::Axis& cols, const ScaleCache::Axis& rows, int i,
+                     int k) {
+    const int r0 = rows.start[i], r1 = rows.shrunk ? std::max(rows.start[i + 1], r0 + 1) : r0 + 1;
+    const int c0 = cols.start[k], c1 = cols.shrunk ? std::max(cols.start[k + 1], c0 + 1) : c0 + 1;
+    uint32_t v = source.row(r0)[c0];
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) v &= source.row(r)[c];
+    return v;
+}
+
 void scaleColumnsOneByOne(platform::Bitmap& target, const platform::Bitmap& source, const ScaleCache::Axis& cols,
                           const ScaleCache::Axis& rows, int i0, int i1, int k0, int k1) {
     for (int i = i0; i < i1; ++i) {
         uint32_t* out = target.row(rows.first + i) + cols.first;
-        const int r0 = rows.start[i], r1 = rows.shrunk ? std::max(rows.start[i + 1], r0 + 1) : r0 + 1;
-        for (int k = k0; k < k1; ++k) {
-            const int c0 = cols.start[k], c1 = cols.shrunk ? std::max(cols.start[k + 1], c0 + 1) : c0 + 1;
-            uint32_t v = source.row(r0)[c0];
-            for (int r = r0; r < r1; ++r)
-                for (int c = c0; c < c1; ++c) v &= source.row(r)[c];
-            out[k] = v;
-        }
+        for (int k = k0; k < k1; ++k) out[k] = scaledPixel(source, cols, rows, i, k);
     }
 }
 
 }  // namespace
+
+void composeRectInto(uint32_t* out, const platform::Rect& rect, const platform::Bitmap& source, const ViewState& view,
+                     ScaleCache& cache, int targetWidth, int targetHeight) {
+    const int width = rect.right - rect.left;
+    if (width <= 0 || rect.bottom <= rect.top) return;
+    if (source.empty()) {
+        std::fill_n(out, static_cast<size_t>(width) * static_cast<size_t>(rect.bottom - rect.top), platform::kWhite);
+        return;
+    }
+    cache.prepare(source.width(), source.height(), view, targetWidth, targetHeight);
+    const ScaleCache::Axis& cols = cache.columns_;
+    const ScaleCache::Axis& rows = cache.rows_;
+    // The picture's columns inside rect, [k0, k1) of the maps.
+    const int k0 = static_cast<int>(std::clamp<i64>(i64(rect.left) - cols.first, 0, cols.count()));
+    const int k1 = static_cast<int>(std::clamp<i64>(i64(rect.right) - cols.first, 0, cols.count()));
+    for (int y = rect.top; y < rect.bottom; ++y, out += width) {
+        const i64 i = i64(y) - rows.first;
+        if (i < 0 || i >= rows.count() || k0 >= k1) {
+            std::fill_n(out, width, platform::kWhite);
+            continue;
+        }
+        const int before = static_cast<int>(cols.first + k0 - rect.left);
+        std::fill_n(out, before, platform::kWhite);
+        for (int k = k0; k < k1; ++k) out[before + k - k0] = scaledPixel(source, cols, rows, static_cast<int>(i), k);
+        std::fill_n(out + before + (k1 - k0), width - before - (k1 - k0), platform::kWhite);
+    }
+}
 
 void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view,
                       ScaleCache& cache, const platform::Rect& clip) {

@@ -140,6 +140,8 @@ private:
     void adoptBlocks(int sourceWidth);
     friend void scalePicturePart(platform::Bitmap&, const platform::Bitmap&, const ViewState&, ScaleCache&,
                                  const platform::Rect&);
+    friend void composeRectInto(uint32_t*, const platform::Rect&, const platform::Bitmap&, const ViewState&,
+                                ScaleCache&, int, int);
 };
 
 // Copies the whole of source into pictureRect(view), which may reach outside
@@ -161,5 +163,10 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
 // what scalePicture gives it, and no other pixel changes.
 void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, const ViewState& view,
                       ScaleCache& cache, const platform::Rect& clip);
+
+// What a white target of targetWidth x targetHeight holds inside rect
+// (within it) after scalePicture, written row after row to out.
+void composeRectInto(uint32_t* out, const platform::Rect& rect, const platform::Bitmap& source, const ViewState& view,
+                     ScaleCache& cache, int targetWidth, int targetHeight);
 
 }  // namespace view

@@ -110,6 +110,41 @@ TEST_F(CompositorTest, ReusedCompositorMatchesAFreshOneAfterEveryViewChange) {
     EXPECT_TRUE(viewtest::samePixels(smaller, expected));
 }
 
+// What a step's pixels are made from when they were not kept: any
+// rectangle of the frame, in the picture, across its edges or in the white
+// around it, at every kind of zoom.
+TEST_F(CompositorTest, ARectangleComposedIntoMemoryEqualsTheFrameThere) {
+    const platform::Bitmap picture = patterned(64, 48);
+    ViewState enlarged;
+    enlarged.zoom = 2;
+    enlarged.offsetX = -5.25L;
+    enlarged.offsetY = 9;
+    ViewState shrunk;
+    shrunk.zoom = view::zoomLowerBound();
+    shrunk.offsetX = 13;
+    shrunk.offsetY = 7;
+    ViewState straight;
+    straight.offsetX = 20.5L;
+    straight.offsetY = -6;
+    const std::vector<platform::Rect> rects = {{0, 0, 90, 60},  {0, 0, 1, 60},   {25, 10, 60, 50},
+                                               {80, 55, 90, 60}, {10, 30, 11, 31}, {0, 20, 90, 21}};
+    for (const ViewState& v : {enlarged, shrunk, straight}) {
+        const platform::Bitmap frame = compose(picture, v, 90, 60);
+        for (const platform::Rect& r : rects) {
+            std::vector<uint32_t> made(static_cast<size_t>((r.right - r.left) * (r.bottom - r.top)), 0x123456);
+            view::ViewCompositor other;  // maps made for this on their own
+            other.composeRectInto(made.data(), r, picture, v, 90, 60);
+            size_t at = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x, ++at)
+                    ASSERT_EQ(made[at], frame.at(x, y)) << double(v.zoom) << " at " << x << ", " << y;
+        }
+    }
+    std::vector<uint32_t> none(4, 0);
+    compositor.composeRectInto(none.data(), {1, 1, 3, 3}, platform::Bitmap(), straight, 90, 60);
+    EXPECT_EQ(none, std::vector<uint32_t>(4, platform::kWhite)) << "no picture: all white";
+}
+
 // A frame large enough to be composed in bands by several threads gives
 // what one scale of the whole picture gives: every band's rows, the seams
 // between bands and the white around the picture.

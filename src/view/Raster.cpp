@@ -566,9 +566,8 @@ RowScratch& rowScratchOfThisThread() {
     return scratch;
 }
 
-// A few destination columns of the visible rows [i0, i1), pixel by pixel,
-// combining exactly the pixels that the row builders combine.
-// Destination pixel (k, i) of the maps, alone.
+// Destination pixel (k, i) of the maps, alone, combining exactly the pixels
+// that the row builders combine.
 uint32_t scaledPixel(const platform::Bitmap& source, const ScaleCache::Axis& cols, const ScaleCache::Axis& rows, int i,
                      int k) {
     const int r0 = rows.start[i], r1 = rows.shrunk ? std::max(rows.start[i + 1], r0 + 1) : r0 + 1;
@@ -579,6 +578,7 @@ uint32_t scaledPixel(const platform::Bitmap& source, const ScaleCache::Axis& col
     return v;
 }
 
+// A few destination columns of the visible rows [i0, i1), pixel by pixel.
 void scaleColumnsOneByOne(platform::Bitmap& target, const platform::Bitmap& source, const ScaleCache::Axis& cols,
                           const ScaleCache::Axis& rows, int i0, int i1, int k0, int k1) {
     for (int i = i0; i < i1; ++i) {

@@ -66,19 +66,26 @@ KeptComposition::Patch KeptComposition::sparePatch() {
     return p;
 }
 
-KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame, const OverlayList& list,
-                                                  size_t step) {
+template <class FillRect>
+void KeptComposition::Patch::fill(const OverlayList& list, size_t step, FillRect&& fillRect) {
     size_t total = 0;
     for (const platform::Rect& r : list.footprint(step)) total += static_cast<size_t>(area(r));
-    Patch kept = sparePatch();
-    kept.remade = false;
-    uint32_t* into = kept.reserve(total);
+    uint32_t* into = reserve(total);
     for (const platform::Rect& r : list.footprint(step)) {
+        fillRect(r, into);
+        into += static_cast<size_t>(area(r));
+    }
+    remade = false;
+}
+
+KeptComposition::Patch KeptComposition::keepUnder(const platform::Bitmap& frame, const OverlayList& list,
+                                                  size_t step) {
+    Patch kept = sparePatch();
+    kept.fill(list, step, [&](const platform::Rect& r, uint32_t* into) {
         forEachRow(r, [&](int y, size_t at, size_t width) {
             std::memcpy(into + at, frame.row(y) + r.left, width * 4);
         });
-        into += static_cast<size_t>(area(r));
-    }
+    });
     return kept;
 }
 
@@ -110,15 +117,9 @@ void KeptComposition::keepUnderAndDraw(platform::Bitmap& frame, const OverlayLis
 }
 
 void KeptComposition::remake(size_t k, const platform::Bitmap& frame, const platform::Bitmap& picture) {
-    Patch& p = under_[k];
-    size_t total = 0;
-    for (const platform::Rect& r : shown_.footprint(k)) total += static_cast<size_t>(area(r));
-    uint32_t* into = p.reserve(total);
-    for (const platform::Rect& r : shown_.footprint(k)) {
+    under_[k].fill(shown_, k, [&](const platform::Rect& r, uint32_t* into) {
         compositor_.composeRectInto(into, r, picture, key_.view, frame.width(), frame.height());
-        into += static_cast<size_t>(area(r));
-    }
-    p.remade = false;
+    });
 }
 
 void KeptComposition::putBackUnderShown(platform::Bitmap& frame) const {

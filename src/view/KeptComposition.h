@@ -89,6 +89,10 @@ private:
         bool remade = false;
         uint32_t* reserve(size_t count);
         const uint32_t* data() const { return pixels.get(); }
+        // Holds step's footprint in list from now on, each rectangle's
+        // pixels written by fillRect(rect, into).
+        template <class FillRect>
+        void fill(const OverlayList& list, size_t step, FillRect&& fillRect);
     };
     Patch keepUnder(const platform::Bitmap& frame, const OverlayList& list, size_t step);
     Patch sparePatch();

@@ -213,9 +213,7 @@ bool linkFile(const std::string& existing, const std::string& newName) noexcept 
 
 std::optional<uint64_t> fileSize(const std::string& path) noexcept {
     try {
-        std::error_code ec;
-        const auto status = std::filesystem::status(posixPath(path), ec);
-        if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+        std::error_code ec;  // a folder or nothing is an error too
         const uintmax_t size = std::filesystem::file_size(posixPath(path), ec);
         return ec ? std::nullopt : std::optional<uint64_t>(size);
     } catch (...) {

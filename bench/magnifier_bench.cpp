@@ -51,12 +51,12 @@ void onVersusOff(benchmark::State& state, Step step) {
     auto window = startCalibrated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                   static_cast<int>(state.range(2)));
     ui::MainWindowTestAccess w(*window);
-    platform::MenuItem& magnifier = *w.contextMenu().magnifier;
+    bool& magnifier = w.arrangeTools().magnifier;
     std::vector<double> ratios;
     Clock::duration on{}, off{};
     int i = 0;
     auto timed = [&](bool checked) {
-        magnifier.checked = checked;
+        magnifier = checked;
         step(*window, w, i);
         step(*window, w, i + 1);
         const auto t0 = Clock::now();

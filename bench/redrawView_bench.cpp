@@ -71,11 +71,11 @@ void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
 int W(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
 int H(const benchmark::State& s) { return static_cast<int>(s.range(1)); }
 
-// Magnifier off (0) or on (1), switched through the context menu's item.
+// Magnifier off (0) or on (1).
 void BM_pointer_move(benchmark::State& state) {
     Running r = startCalibrated(W(state), H(state), 0);
     const bool magnifier = state.range(2) == 1;
-    r.access.contextMenu().magnifier->checked = magnifier;
+    r.access.arrangeTools().magnifier = magnifier;
     const int x = W(state) / 3, y = H(state) / 3;
     int i = 0;
     againstFrameCopy(state, r, [&] {

@@ -235,10 +235,10 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     writeAxis(chart.yAxis, headOut);
     writeRealPoint(chart.markedPoint, headOut);
     headOut.boolean(chart.pointMarked);
-    headOut.boolean(chart.showAxes);
-    headOut.boolean(chart.transparentValues);
-    headOut.boolean(chart.liveView);
-    headOut.boolean(chart.showHelp);
+    headOut.boolean(chart.display.showAxes);
+    headOut.boolean(chart.display.transparentValues);
+    headOut.boolean(chart.display.liveView);
+    headOut.boolean(chart.display.showHelp);
     writeFontBlock(headOut, chart.labelFont);
 
     ByteWriter out(sink);
@@ -265,10 +265,10 @@ LoadedChart readChart(ByteReader& in) {
     const bool yTextCut = readAxis(chart.yAxis, in);
     chart.markedPoint = readRealPoint(in);
     chart.pointMarked = in.boolean();
-    chart.showAxes = in.boolean();
-    chart.transparentValues = in.boolean();
-    chart.liveView = in.boolean();
-    chart.showHelp = in.boolean();
+    chart.display.showAxes = in.boolean();
+    chart.display.transparentValues = in.boolean();
+    chart.display.liveView = in.boolean();
+    chart.display.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
     const PointsBlockStatus points = readPointsBlockBeside(in, pictureSize, chart.points, [&] {

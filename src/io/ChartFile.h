@@ -7,6 +7,7 @@
 
 #include "io/ByteStream.h"
 #include "io/ChartPicture.h"
+#include "model/DisplayOptions.h"
 #include "model/PointsTable.h"
 #include "model/chartAxis.h"
 #include "platform/Font.h"
@@ -22,10 +23,7 @@ struct ChartDocument {
     CalibrationAxis yAxis{false};
     RealPoint markedPoint;
     bool pointMarked = false;
-    bool showAxes = true;
-    bool transparentValues = false;
-    bool liveView = true;
-    bool showHelp = true;
+    model::DisplayOptions display;
     platform::Font labelFont = startupLabelFont();
     ChartPicture picture;
     model::PointsTable points;  // in a block after the picture, when not the default

@@ -71,8 +71,3 @@ AxisRefusal CalibrationAxis::setValue(uint8_t pointNr, Extended aValue) {
     point[pointNr == 0 ? 0 : 1].value = aValue;
     return {};
 }
-
-bool CalibrationAxis::isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const {
-    const platform::Rect& r = textBounds[valueNumber == 0 ? 0 : 1];
-    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
-}

@@ -37,6 +37,8 @@ public:
     bool logarithmic = false;
     bool axisDefined = false;
     bool horizontalAxis = false;
+    // Where the value labels were shown when the chart was saved, as the
+    // file keeps them; the view finds its labels in its own LabelAreas.
     std::array<platform::Rect, 2> textBounds{};
     std::string axisSymbol;  // 8-bit, system ANSI code page
     std::string axisUnit;    // 8-bit, system ANSI code page
@@ -61,8 +63,6 @@ public:
 
     void defineAxis() { axisDefined = true; }
     void undefineAxis() { axisDefined = false; }
-
-    bool isPositionInBounds(int32_t x, int32_t y, uint8_t valueNumber) const;
 
     // The direction rule: would end pointNr be accepted at aCoordinates?
     bool acceptsPosition(uint8_t pointNr, RealPoint aCoordinates) const;

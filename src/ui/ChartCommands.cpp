@@ -34,12 +34,15 @@ void MainWindow::chooseLabelFont() {
     if (!font) return;
     chart_.document.labelFont = *font;
     chart_.modified = true;
-    redrawView();
+    requestRedraw();
 }
 
 void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(view_.bitmap); }
 
+// The file keeps the value labels' rectangles as the view shows them.
 void MainWindow::writeChartFile(const std::string& fileName) {
+    for (const Axis which : {Axis::x, Axis::y})
+        for (uint8_t end = 0; end < 2; ++end) axis(which).textBounds[end] = labelAreas_.area(which, end);
     io::writeChartFile(fileName, chart_.document);
     addRecentFile(fileName);
     chart_.modified = false;
@@ -60,14 +63,17 @@ void MainWindow::saveChartAs() {
     chart_.fileName = *fileName;
 }
 
-void MainWindow::openChart() {
-    const auto fileName = platform::runOpenDialog(chartDialogOptions());
+void MainWindow::openChart() { openFromDialog(chartDialogOptions(), &MainWindow::loadChart); }
+
+// As after every chart file dialog, its closing click is not a click on the
+// picture.
+void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
+                                void (MainWindow::*open)(const std::string&)) {
+    const auto fileName = platform::runOpenDialog(options);
     if (!fileName) return;
-    loadChart(*fileName);
-    addRecentFile(*fileName);
+    (this->*open)(*fileName);
     pointer_.state = PointerState::skipClick;
     clampOffsets();
-    redrawView();
     window_->show();
 }
 
@@ -77,27 +83,27 @@ void MainWindow::loadChart(const std::string& fileName) {
     io::LoadedChart loaded = io::readChartFile(fileName);
     chart_.document = std::move(loaded.document);
     chart_.fileName = fileName;
+    for (const Axis which : {Axis::x, Axis::y})
+        for (uint8_t end = 0; end < 2; ++end) labelAreas_.setArea(which, end, axis(which).textBounds[end]);
+    addRecentFile(fileName);
+    showNewChart();
+    if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
+}
+
+void MainWindow::showNewChart() {
     const platform::Rect w = window_->bounds();
     const io::ChartDocument& chart = chart_.document;
     view_.viewport.zoom = 1;
     view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
     view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
-    redrawView();
-    addRecentFile(fileName);
     chart_.modified = false;
-    contextMenu_.showAxes->checked = chart.showAxes;
-    contextMenu_.transparentValues->checked = chart.transparentValues;
-    contextMenu_.liveView->checked = chart.liveView;
-    contextMenu_.showHelp->checked = chart.showHelp;
-    contextMenu_.fullScreen->checked = false;
-    refreshLogScaleChecks();
+    placement_.fullScreenOption = false;
     shrinkToWindowed();
-    applyOptions();
     centerOnMonitor();
     startNewHistory();
+    requestRedraw();
     window_->show();
     window_->bringToFront();
-    if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
 }
 
 void MainWindow::exportView() {

@@ -6,12 +6,17 @@ namespace ui {
 
 namespace {
 
-bool samePoint(const RealPoint& a, const RealPoint& b) { return a.x == b.x && a.y == b.y; }
+template <class T>
+bool same(const T& a, const T& b) {
+    return a == b;
+}
 
-bool sameAxis(const CalibrationAxis& a, const CalibrationAxis& b) {
+bool same(const RealPoint& a, const RealPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool same(const CalibrationAxis& a, const CalibrationAxis& b) {
     for (int i = 0; i < 2; ++i) {
         const AxisEnd &p = a.point[i], &q = b.point[i];
-        if (!samePoint(p.coordinates, q.coordinates) || !(p.value == q.value) || p.isSet != q.isSet) return false;
+        if (!same(p.coordinates, q.coordinates) || !(p.value == q.value) || p.isSet != q.isSet) return false;
     }
     return a.logarithmic == b.logarithmic && a.axisDefined == b.axisDefined && a.axisSymbol == b.axisSymbol &&
            a.axisUnit == b.axisUnit;
@@ -22,25 +27,20 @@ size_t stateBytes(const CalibrationState& s) { return axisBytes(s.xAxis) + axisB
 
 }  // namespace
 
-CalibrationState CalibrationState::of(const io::ChartDocument& c) {
-    return {c.xAxis, c.yAxis, c.markedPoint, c.pointMarked, c.showAxes, c.transparentValues, c.liveView, c.showHelp};
+CalibrationState CalibrationState::of(const io::ChartDocument& chart) {
+    CalibrationState state;
+    fields(state) = fields(chart);
+    return state;
 }
 
-void CalibrationState::restoreInto(io::ChartDocument& c) const {
-    c.xAxis = xAxis;
-    c.yAxis = yAxis;
-    c.markedPoint = markedPoint;
-    c.pointMarked = pointMarked;
-    c.showAxes = showAxes;
-    c.transparentValues = transparentValues;
-    c.liveView = liveView;
-    c.showHelp = showHelp;
-}
+void CalibrationState::restoreInto(io::ChartDocument& chart) const { fields(chart) = fields(*this); }
 
 bool CalibrationState::sameAs(const CalibrationState& o) const {
-    return sameAxis(xAxis, o.xAxis) && sameAxis(yAxis, o.yAxis) && pointMarked == o.pointMarked &&
-           samePoint(markedPoint, o.markedPoint) && showAxes == o.showAxes &&
-           transparentValues == o.transparentValues && liveView == o.liveView && showHelp == o.showHelp;
+    return std::apply(
+        [&](const auto&... mine) {
+            return std::apply([&](const auto&... theirs) { return (same(mine, theirs) && ...); }, fields(o));
+        },
+        fields(*this));
 }
 
 size_t bytesOf(const ChartStep& step) {

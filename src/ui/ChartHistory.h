@@ -4,6 +4,7 @@
 // after, and crops with the picture they replaced.
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -14,17 +15,22 @@
 namespace ui {
 
 // Everything of a chart that a calibration or option change touches: a few
-// hundred bytes.
+// hundred bytes. Its fields have the chart's names, and fields() lists them
+// once for the snapshot, the restore and the comparison.
 struct CalibrationState {
     CalibrationAxis xAxis{true}, yAxis{false};
     RealPoint markedPoint;
     bool pointMarked = false;
-    bool showAxes = true, transparentValues = false, liveView = true, showHelp = true;
+    model::DisplayOptions display;
+
+    template <class State>  // a CalibrationState or an io::ChartDocument
+    static auto fields(State& s) {
+        return std::tie(s.xAxis, s.yAxis, s.markedPoint, s.pointMarked, s.display);
+    }
 
     static CalibrationState of(const io::ChartDocument& chart);
     void restoreInto(io::ChartDocument& chart) const;
-    // The label rectangles are where the last redraw put the labels, not a
-    // part of the chart: they are left out.
+    // The label rectangles an axis keeps for the file are left out.
     bool sameAs(const CalibrationState& other) const;
 };
 

@@ -13,33 +13,28 @@
 #include "ui/VirtualKeys.h"
 #include "view/Nudge.h"
 
+#include <utility>
+
 namespace ui {
 
 namespace {
 
-// A menu handler, an event edge of its own.
+// A timer's handler, an event edge of its own.
 template <typename Action>
 std::function<void()> showingFailures(Action action) {
     return [action] { runShowingFailures(action); };
-}
-
-platform::MenuItem* checkItem(platform::MenuItem& parent, const char* caption, bool checked,
-                              std::function<void()> onClick) {
-    platform::MenuItem& item = parent.add(caption, std::move(onClick));
-    item.autoCheck = true;
-    item.checked = checked;
-    return &item;
 }
 
 }  // namespace
 
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
+    tools_ = readToolSettings(settingsFilePath());
+    buildCommands();
     buildMenus();
-    addToolsMenu(readToolSettings(settingsFilePath()));
     trayIcon_ = platform::createTrayIcon(*window_, platform::titleFromExecutablePath(platform::executablePath()),
-                                         trayMenu_.root, asUserAction([this] { captureWithConfirm(); }));
-    autoScrollTimer_ = platform::createTimer(50, showingFailures([this] { autoScroll(); }));
+                                         trayMenu_.root, [this] { runCommand(Command::capture); });
+    autoScrollTimer_ = platform::createTimer(50, [this] { atEventEdge([this] { autoScroll(); }); });
     recentFiles_ = std::make_unique<io::RecentFilesList>(recentFilesListPath(), 10);
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
@@ -49,7 +44,8 @@ MainWindow::MainWindow() {
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
         placement_.fullScreen = false;
-        runShowingFailures([&] { openFileByContent(platform::fullPath(args.front())); });  // as a hand-off would give it
+        // as a hand-off would give it
+        atEventEdge([&] { openFileByContent(platform::fullPath(args.front())); });
     }
     about_ = std::make_unique<AboutSplash>();
 }
@@ -58,56 +54,168 @@ MainWindow::~MainWindow() {
     runShowingFailures([&] { recentFiles_->writeList(); });
 }
 
-// --- Menus ------------------------------------------------------------------
+// --- Commands and menus -----------------------------------------------------
 
-void MainWindow::addAxisMenu(const char* caption, Axis which) {
-    AxisMenu& menu = axisMenu(which);
+void MainWindow::buildCommands() {
+    auto set = [this](Command c, std::function<void()> run, bool settles = true) {
+        commands_[static_cast<size_t>(c)] = {[run = std::move(run)](Modifiers) { run(); }, settles};
+    };
+    using C = Command;
+    set(C::markXAxis, [this] { startMarking(Axis::x); });
+    set(C::switchXLogScale, [this] { switchLogScale(Axis::x); });
+    set(C::editXSymbolAndUnit, [this] { editAxisSymbolAndUnit(xAxis()); });
+    set(C::markYAxis, [this] { startMarking(Axis::y); });
+    set(C::switchYLogScale, [this] { switchLogScale(Axis::y); });
+    set(C::editYSymbolAndUnit, [this] { editAxisSymbolAndUnit(yAxis()); });
+    set(C::setFont, [this] { chooseLabelFont(); });
+    set(C::showHelp, [this] { switchDisplayOption(&model::DisplayOptions::showHelp); });
+    set(C::showAxes, [this] { switchDisplayOption(&model::DisplayOptions::showAxes); });
+    set(C::transparentValues, [this] { switchDisplayOption(&model::DisplayOptions::transparentValues); });
+    set(C::liveView, [this] { switchDisplayOption(&model::DisplayOptions::liveView); });
+    set(C::about, [this] { showAbout(); });
+    set(C::cropChart, [this] { startCropping(); });
+    set(C::saveChart, [this] { saveChart(); });
+    set(C::saveAs, [this] { saveChartAs(); });
+    set(C::fullScreen, [this] {
+        placement_.fullScreenOption = !placement_.fullScreenOption;
+        applyFullScreenOption();
+        requestRedraw();
+    });
+    set(C::exportView, [this] { exportView(); });
+    set(C::copyImage, [this] { copyImageToClipboard(); });
+    set(C::showTable, [this] { showPointsTable(); });
+    set(C::showPoints, [this] {
+        showPoints_ = !showPoints_;
+        requestRedraw();
+    });
+    set(C::newSeries, [this] { recordPoints(chart_.document.points.newSeries()); });
+    set(C::copyValues, [this] { copyPointValues(); });
+    set(C::exportCsv, [this] { exportPointsCsv(); });
+    set(C::clearPoints, [this] { clearPoints(); });
+    set(C::traceCurve, [this] { requestTrace(Tracing::Request::curve); });
+    set(C::traceMarkers, [this] { requestTrace(Tracing::Request::markers); });
+    set(C::magnifier, [this] { switchToolOption(&ToolSettings::magnifier); });
+    set(C::showResolution, [this] { switchToolOption(&ToolSettings::showResolution); });
+    set(C::snapToStrokes, [this] { switchToolOption(&ToolSettings::snapToStrokes); });
+
+    // The tray's commands replace the chart, starting its history afresh,
+    // or leave it alone.
+    constexpr bool kOwnHistory = false;
+    set(C::capture, [this] { captureWithConfirm(); }, kOwnHistory);
+    set(C::loadChart, [this] { openChart(); }, kOwnHistory);
+    set(C::openImage, [this] { openImage(); }, kOwnHistory);
+    set(C::startWithWindows, [this] { switchStartWithWindows(); }, kOwnHistory);
+    set(C::settings, [this] { editSettings(); }, kOwnHistory);
+    set(C::exit, [this] { exitProgram(); }, kOwnHistory);
+    set(C::pasteImage, [this] { pasteImage(); });
+
+    set(C::escape, [this] {
+        if (!cancelTraceRequest()) hideChart();
+    });
+    set(C::hideChart, [this] { hideChart(); });
+    set(C::captureNextMonitor, [this] {
+        if (!chart_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
+            captureNextMonitor();
+    });
+    set(C::zoomIn, [this] { zoomIn(); });
+    set(C::zoomOut, [this] { zoomOut(); });
+    set(C::undo, [this] { undoChange(false); });
+    set(C::redo, [this] { undoChange(true); });
+    set(C::deleteSelectedPoints, [this] { deleteSelectedPoints(); });
+    set(C::addPointAtPointer, [this] { addPointAtPointer(); });
+    commands_[static_cast<size_t>(C::markPointAtPointer)].run = [this](Modifiers held) {
+        catchUpWithNudge(held.shift);
+        markPointUnderCursor();
+    };
+    auto nudge = [this](Command c, int dx, int dy) {
+        commands_[static_cast<size_t>(c)].run = [this, dx, dy](Modifiers held) {
+            const int step = held.shift ? view::kLargeNudgeStep : view::kNudgeStep;
+            nudgePointer(dx * step, dy * step);
+        };
+    };
+    nudge(C::nudgeLeft, -1, 0);
+    nudge(C::nudgeRight, 1, 0);
+    nudge(C::nudgeUp, 0, -1);
+    nudge(C::nudgeDown, 0, 1);
+}
+
+// Runs a command as its own user action; a change to the calibration or the
+// options it made becomes an undo step once it is done, even when it failed
+// half way.
+void MainWindow::runCommand(Command command, Modifiers held) {
+    const CommandAction& action = commands_[static_cast<size_t>(command)];
+    redrawFailureShown_ = false;
+    runShowingFailures([&] { action.run(held); });
+    if (action.settlesHistory) runShowingFailures([&] { settleHistory(); });
+    performRequestedRedraw();
+}
+
+platform::MenuItem* MainWindow::addItem(platform::MenuItem& parent, const char* caption, Command command) {
+    return &parent.add(caption, [this, command] { runCommand(command); });
+}
+
+platform::MenuItem* MainWindow::addCheckItem(platform::MenuItem& parent, const char* caption, Command command) {
+    platform::MenuItem* item = addItem(parent, caption, command);
+    item->autoCheck = true;
+    return item;
+}
+
+void MainWindow::addAxisMenu(AxisMenu& menu, const char* caption, Command mark, Command logScale,
+                             Command symbolAndUnit) {
     menu.submenu = &contextMenu_.root.add(caption);
-    menu.mark = &menu.submenu->add("Mark", asUserAction([this, which] { startMarking(which); }));
-    menu.logScale = &menu.submenu->add("Log axis", asUserAction([this, which] { switchLogScale(which); }));
-    menu.symbolAndUnit = &menu.submenu->add("Edit symbol and unit",
-                                            asUserAction([this, which] { editAxisSymbolAndUnit(axis(which)); }));
+    menu.mark = addItem(*menu.submenu, "Mark", mark);
+    menu.logScale = addItem(*menu.submenu, "Log axis", logScale);
+    menu.symbolAndUnit = addItem(*menu.submenu, "Edit symbol and unit", symbolAndUnit);
 }
 
 void MainWindow::buildMenus() {
     ContextMenu& c = contextMenu_;
-    addAxisMenu("X Axis", Axis::x);
-    addAxisMenu("Y Axis", Axis::y);
-    c.setFont = &c.root.add("Set font", asUserAction([this] { chooseLabelFont(); }));
-    auto optionClicked = asUserAction([this] {
-        applyOptions();
-        chart_.modified = true;
-        redrawView();
-    });
-    c.showHelp = checkItem(c.root, "Show help", true, optionClicked);
-    c.showAxes = checkItem(c.root, "Show axes", true, optionClicked);
-    c.transparentValues = checkItem(c.root, "Transparent background of values", false, optionClicked);
-    c.liveView = checkItem(c.root, "Live view", true, optionClicked);
-    c.about = &c.root.add("&About", asUserAction([this] { showAbout(); }));
-    c.cropChart = &c.root.add("Crop chart", asUserAction([this] { startCropping(); }));
-    c.saveChart = &c.root.add("Save chart", asUserAction([this] { saveChart(); }));
-    c.saveAs = &c.root.add("Save as...", asUserAction([this] { saveChartAs(); }));
-    c.fullScreen = checkItem(c.root, "Full screen", false, asUserAction([this] {
-                                 applyOptions();
-                                 redrawView();
-                             }));
-    c.exportView = &c.root.add("Export...", asUserAction([this] { exportView(); }));
-    c.copyImage = &c.root.add("Copy image", asUserAction([this] { copyImageToClipboard(); }));
+    using C = Command;
+    addAxisMenu(c.xAxis, "X Axis", C::markXAxis, C::switchXLogScale, C::editXSymbolAndUnit);
+    addAxisMenu(c.yAxis, "Y Axis", C::markYAxis, C::switchYLogScale, C::editYSymbolAndUnit);
+    c.setFont = addItem(c.root, "Set font", C::setFont);
+    c.showHelp = addCheckItem(c.root, "Show help", C::showHelp);
+    c.showAxes = addCheckItem(c.root, "Show axes", C::showAxes);
+    c.transparentValues = addCheckItem(c.root, "Transparent background of values", C::transparentValues);
+    c.liveView = addCheckItem(c.root, "Live view", C::liveView);
+    c.about = addItem(c.root, "&About", C::about);
+    c.cropChart = addItem(c.root, "Crop chart", C::cropChart);
+    c.saveChart = addItem(c.root, "Save chart", C::saveChart);
+    c.saveAs = addItem(c.root, "Save as...", C::saveAs);
+    c.fullScreen = addCheckItem(c.root, "Full screen", C::fullScreen);
+    c.exportView = addItem(c.root, "Export...", C::exportView);
+    c.copyImage = addItem(c.root, "Copy image", C::copyImage);
+    buildPointsMenu();
+    addToolsMenu();
 
     TrayMenu& t = trayMenu_;
-    t.capture = &t.root.add("&Capture", asUserAction([this] { captureWithConfirm(); }));
-    t.loadChart = &t.root.add("&Load chart", asUserAction([this] { openChart(); }));
-    t.openImage = &t.root.add("Open &image...", asUserAction([this] { openImage(); }));
+    t.capture = addItem(t.root, "&Capture", C::capture);
+    t.loadChart = addItem(t.root, "&Load chart", C::loadChart);
+    t.openImage = addItem(t.root, "Open &image...", C::openImage);
     t.loadRecentChart = &t.root.add("Load recent chart");
-    t.startWithWindows = &t.root.add("Start with Windows", asUserAction([this] { switchStartWithWindows(); }));
-    t.settings = &t.root.add("Settings...", asUserAction([this] { editSettings(); }));
-    t.about = &t.root.add("&About", asUserAction([this] { showAbout(); }));
-    t.exit = &t.root.add("&Exit", asUserAction([this] { exitProgram(); }));
+    t.startWithWindows = addItem(t.root, "Start with Windows", C::startWithWindows);
+    t.settings = addItem(t.root, "Settings...", C::settings);
+    t.about = addItem(t.root, "&About", C::about);
+    t.exit = addItem(t.root, "&Exit", C::exit);
     t.separator = &t.root.add("-");
-    t.pasteImage = &t.root.add("Paste image", asUserAction([this] { pasteImage(); }));
+    t.pasteImage = addItem(t.root, "Paste image", C::pasteImage);
+    refreshMenus();
+}
 
-    buildPointsMenu();
-    settleAfterEveryItem(c.root);
+void MainWindow::refreshMenus() {
+    ContextMenu& c = contextMenu_;
+    const model::DisplayOptions& display = chart_.document.display;
+    c.showHelp->checked = display.showHelp;
+    c.showAxes->checked = display.showAxes;
+    c.transparentValues->checked = display.transparentValues;
+    c.liveView->checked = display.liveView;
+    c.fullScreen->checked = placement_.fullScreenOption;
+    c.xAxis.logScale->checked = xAxis().isLogarithmic();
+    c.yAxis.logScale->checked = yAxis().isLogarithmic();
+    c.points.showPoints->checked = showPoints_;
+    c.magnifier->checked = tools_.magnifier;
+    c.showResolution->checked = tools_.showResolution;
+    c.snapToStrokes->checked = tools_.snapToStrokes;
 }
 
 // The tray menu answers already while a chart named on the command line
@@ -116,16 +224,16 @@ void MainWindow::showAbout() {
     if (about_) about_->showModal();
 }
 
-void MainWindow::refreshLogScaleChecks() {
-    contextMenu_.xAxis.logScale->checked = xAxis().isLogarithmic();
-    contextMenu_.yAxis.logScale->checked = yAxis().isLogarithmic();
+void MainWindow::switchLogScale(Axis which) {
+    showRefusal(axis(which).switchLogLin());
+    requestRedraw();
 }
 
-void MainWindow::switchLogScale(Axis which) {
-    CalibrationAxis& a = axis(which);
-    showRefusal(a.switchLogLin());
-    axisMenu(which).logScale->checked = a.isLogarithmic();
-    redrawView();
+void MainWindow::switchDisplayOption(bool model::DisplayOptions::*option) {
+    chart_.document.display.*option = !(chart_.document.display.*option);
+    chart_.modified = true;
+    applyFullScreenOption();
+    requestRedraw();
 }
 
 void MainWindow::showRefusal(AxisRefusal refusal) {
@@ -146,9 +254,15 @@ void MainWindow::clampOffsets() {
     view::clampOffsets(view_.viewport, b.width(), b.height(), pictureSize().width, pictureSize().height);
 }
 
+void MainWindow::performRequestedRedraw() {
+    refreshMenus();
+    if (std::exchange(redrawRequested_, false)) redrawView();
+}
+
 // The operation that asked for the redraw goes on: a chart that was read or
 // captured stays the current one even when it cannot be drawn.
 void MainWindow::redrawView() {
+    redrawRequested_ = false;
     try {
         composeView();
     } catch (...) {
@@ -166,7 +280,7 @@ void MainWindow::composeView() {
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
     if (frame.empty()) return;
     view_.overlays.clear(frame.width(), frame.height());
-    drawOverlays({view_.overlays, view_.viewport, true, view_.markersOver, nullptr});
+    labelAreas_.takeDrawn(drawOverlays({view_.overlays, view_.viewport, true, view_.markersOver, nullptr}));
     view_.overlays.redFrame();
     drawHelp();
     presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, pointMarkersLayer(), view_.overlays));
@@ -176,14 +290,14 @@ void MainWindow::zoomStep(bool in) {
     const platform::Rect b = window_->bounds();
     if (view::zoomStep(view_.viewport, in, pointer_.cursor.x, pointer_.cursor.y, b.width(), b.height(),
                        pictureSize().width, pictureSize().height))
-        redrawView();
+        requestRedraw();
 }
 
 void MainWindow::panView(int x, int y) {
     const platform::Rect b = window_->bounds();
     view::panStep(view_.viewport, pointer_.panAnchor.x, pointer_.panAnchor.y, x, y, b.width(), b.height(),
                   pictureSize().width, pictureSize().height);
-    redrawView();
+    requestRedraw();
 }
 
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
@@ -194,16 +308,16 @@ void MainWindow::autoScroll() {
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_.cursor.x, pointer_.cursor.y)) {
         view::applyAutoScrollStep(view_.viewport, step, b.width(), b.height(), pictureSize().width, pictureSize().height);
         if (movingPoint()) followPointDrag();
-        redrawView();
+        requestRedraw();
     }
 }
 
 // --- Window events ----------------------------------------------------------
 
 void MainWindow::onPaint() {
-    runShowingFailures([&] {
+    atEventEdge([&] {
         view_.kept.presentWholeNextTime();  // whatever part of the window needs it
-        redrawView();
+        requestRedraw();
     });
 }
 
@@ -212,18 +326,18 @@ void MainWindow::onMouseDown(platform::MouseButton button, bool shift, int x, in
 }
 
 void MainWindow::onMouseMove(bool shift, int x, int y) {
-    runShowingFailures([&] { handleMove(shift, x, y); });
+    atEventEdge([&] { handleMove(shift, x, y); });
 }
 
 void MainWindow::onMouseLeave() {
-    runShowingFailures([&] {
+    atEventEdge([&] {
         pointer_.inside = false;
-        if (contextMenu_.magnifier->checked) redrawView();
+        if (tools_.magnifier) requestRedraw();
     });
 }
 
 void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
-    runShowingFailures([&] {
+    atEventEdge([&] {
         handleRelease(button, x, y);
         settleHistory();
     });
@@ -248,17 +362,14 @@ void MainWindow::onMouseWheel(int delta) {
 }
 
 void MainWindow::onKeyDown(int virtualKey, bool shift, bool ctrl) {
-    userAction([&] {
-        if (!pointsKey(virtualKey, shift, ctrl)) handleKey(virtualKey, shift, ctrl);
-        settleHistory();
-    });
+    if (const auto command = commandForKey(virtualKey, {shift, ctrl})) runCommand(*command, {shift, ctrl});
 }
 
 bool MainWindow::onCloseRequest() {
     // Every close is allowed, but it only hides the window unless the
     // tray's "&Exit" asked for it.
     if (exitRequested_) return true;
-    runShowingFailures([&] { hideChart(); });
+    atEventEdge([&] { hideChart(); });
     return false;
 }
 
@@ -266,29 +377,7 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
     userAction([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
 }
 
-// --- Keys and commands ------------------------------------------------------
-
-void MainWindow::handleKey(int virtualKey, bool shift, bool ctrl) {
-    if (virtualKey == vk::kEscape) hideChart();
-    if (virtualKey == vk::kS) {
-        if (!chart_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
-            captureNextMonitor();
-    }
-    if (virtualKey == vk::kC && ctrl) copyImageToClipboard();
-    if (virtualKey == vk::kV && ctrl) pasteImage();
-    if (virtualKey == vk::kAdd || virtualKey == vk::kOemPlus) zoomIn();
-    if (virtualKey == vk::kSubtract || virtualKey == vk::kOemMinus) zoomOut();
-    if (virtualKey == vk::kM) contextMenu_.magnifier->click();
-    if (virtualKey == vk::kReturn) {
-        catchUpWithNudge(shift);
-        markPointUnderCursor();
-    }
-    const int step = shift ? view::kLargeNudgeStep : view::kNudgeStep;
-    if (virtualKey == vk::kLeft) nudgePointer(-step, 0);
-    if (virtualKey == vk::kRight) nudgePointer(step, 0);
-    if (virtualKey == vk::kUp) nudgePointer(0, -step);
-    if (virtualKey == vk::kDown) nudgePointer(0, step);
-}
+// --- Commands ---------------------------------------------------------------
 
 void MainWindow::resetChart() {
     chart_.document.pointMarked = false;
@@ -297,7 +386,6 @@ void MainWindow::resetChart() {
     chart_.modified = false;
     xAxis().ResetAxis();
     yAxis().ResetAxis();
-    refreshLogScaleChecks();
     chart_.document.points = {};
     startNewHistory();
 }
@@ -343,7 +431,7 @@ void MainWindow::captureScreen() {
     centerOnMonitor();
     placement_.fullScreen = true;
     captureMonitor(placement_.monitorIndex);
-    applyOptions();
+    applyFullScreenOption();
     window_->show();
     expandToFullScreen();
     window_->bringToFront();
@@ -368,8 +456,8 @@ void MainWindow::captureMonitor(int index) {
     pointer_.panning = false;
     view_.viewport = view::ViewState{};
     expandToFullScreen();
-    redrawView();  // sizes the view bitmap to the client area first
-    contextMenu_.fullScreen->checked = true;
+    requestRedraw();
+    placement_.fullScreenOption = true;
     chart_.modified = false;
 }
 
@@ -378,17 +466,11 @@ void MainWindow::goFullScreen(int index) {
     window_->setBorderStyle(platform::BorderStyle::None);
     pointer_.panning = false;
     expandToFullScreen();
-    redrawView();  // sizes the view bitmap to the client area first
-    contextMenu_.fullScreen->checked = true;
+    requestRedraw();
+    placement_.fullScreenOption = true;
 }
 
-void MainWindow::applyOptions() {
-    io::ChartDocument& chart = chart_.document;
-    chart.showAxes = contextMenu_.showAxes->checked;
-    chart.showHelp = contextMenu_.showHelp->checked;
-    chart.transparentValues = contextMenu_.transparentValues->checked;
-    placement_.fullScreenOption = contextMenu_.fullScreen->checked;
-    chart.liveView = contextMenu_.liveView->checked;
+void MainWindow::applyFullScreenOption() {
     if (placement_.fullScreenOption)
         goFullScreen(placement_.monitorIndex);
     else if (window_->borderStyle() == platform::BorderStyle::None)

@@ -10,6 +10,7 @@
 #include "io/ChartFile.h"
 #include "io/RecentFiles.h"
 #include "model/valueMapping.h"
+#include "platform/Forms.h"
 #include "platform/Menu.h"
 #include "platform/Timer.h"
 #include "platform/Tray.h"
@@ -17,8 +18,10 @@
 #include "trace/CurveTracer.h"
 #include "ui/AboutSplash.h"
 #include "ui/ChartHistory.h"
+#include "ui/Commands.h"
 #include "ui/DesktopIntegration.h"
 #include "ui/EventEdge.h"
+#include "ui/LabelAreas.h"
 #include "ui/PointerState.h"
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
@@ -36,8 +39,6 @@ inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 std::string recentFilesListPath();
 // The same folder's "PointsWindow.ini": the table window's place.
 std::string pointsWindowPlacementPath();
-
-enum class Axis : uint8_t { x, y };
 
 // The submenu of one axis.
 struct AxisMenu {
@@ -65,7 +66,7 @@ struct ContextMenu {
     platform::MenuItem root;
     AxisMenu xAxis, yAxis;
     platform::MenuItem* setFont = nullptr;
-    platform::MenuItem* showHelp = nullptr;           // the four display options are check items
+    platform::MenuItem* showHelp = nullptr;           // the four display options are check items (see refreshMenus)
     platform::MenuItem* showAxes = nullptr;
     platform::MenuItem* transparentValues = nullptr;  // "Transparent background of values"
     platform::MenuItem* liveView = nullptr;
@@ -88,7 +89,7 @@ struct ContextMenu {
 struct OverlayTarget {
     view::OverlayList& list;
     const view::ViewState& viewState;
-    bool isView;  // only the view's labels are where a click edits their value
+    bool isView;  // the loupe's labels are not where a click finds them
     view::MarkersOverSteps& markersOver;
     const std::vector<uint32_t>* markersDrawn;  // the markers the target's composition holds (none: all)
 };
@@ -197,11 +198,11 @@ private:
         // While a trace has run for a while: what the help box says of it.
         std::optional<std::string> progressText;
     };
-    // Where the window stands.
+    // Where the window stands, and the "Full screen" option.
     struct Placement {
         int monitorIndex = 0;
         bool fullScreen = false;
-        bool fullScreenOption = false;  // the "Full screen" check as last applied
+        bool fullScreenOption = false;  // "Full screen": the windowed chart goes full screen
         platform::Rect windowed;      // the windowed placement, relative to the monitor's top-left
     };
 
@@ -210,32 +211,43 @@ private:
     CalibrationAxis& yAxis() { return chart_.document.yAxis; }
     const CalibrationAxis& xAxis() const { return chart_.document.xAxis; }
     const CalibrationAxis& yAxis() const { return chart_.document.yAxis; }
-    AxisMenu& axisMenu(Axis which) { return which == Axis::x ? contextMenu_.xAxis : contextMenu_.yAxis; }
 
-    // Menus (MainWindow.cpp).
+    // Commands and menus (MainWindow.cpp).
+    void buildCommands();
     void buildMenus();
-    void addAxisMenu(const char* caption, Axis which);
-    void refreshLogScaleChecks();
+    platform::MenuItem* addItem(platform::MenuItem& parent, const char* caption, Command command);
+    platform::MenuItem* addCheckItem(platform::MenuItem& parent, const char* caption, Command command);
+    void addAxisMenu(AxisMenu& menu, const char* caption, Command mark, Command logScale, Command symbolAndUnit);
+    // The check marks show the options and the axes' scales; nothing reads them.
+    void refreshMenus();
+    void runCommand(Command command, Modifiers held = {});
     void switchLogScale(Axis which);
+    void switchDisplayOption(bool model::DisplayOptions::*option);
+    void switchToolOption(bool ToolSettings::*option);
     void showAbout();
     // An axis operation's refusal is shown in the error message box.
     static void showRefusal(AxisRefusal refusal);
 
-    // Runs the handler of something the user did (a press, a key, a menu
-    // command, a hand-off): a failing redraw may show its box again.
+    // The edge of one event: its work, then the one redraw that the work
+    // asked for. Work that runs long may redraw to show its progress.
+    template <typename Work>
+    void atEventEdge(Work&& work) {
+        runShowingFailures(std::forward<Work>(work));
+        performRequestedRedraw();
+    }
+    // Something the user did (a press, a key, a menu command, a hand-off):
+    // a failing redraw may show its box again.
     template <typename Work>
     void userAction(Work&& work) {
         redrawFailureShown_ = false;
-        runShowingFailures(std::forward<Work>(work));
-    }
-    template <typename Action>
-    std::function<void()> asUserAction(Action action) {
-        return [this, action] { userAction(action); };
+        atEventEdge(std::forward<Work>(work));
     }
 
     // View: zoom, pan, composition (MainWindow.cpp). redrawView never
     // throws: a failure shows in the standard error box, at most once per
     // user action.
+    void requestRedraw() { redrawRequested_ = true; }
+    void performRequestedRedraw();
     void redrawView();
     void composeView();
     void zoomIn() { zoomStep(true); }
@@ -248,20 +260,20 @@ private:
     platform::Point imageToScreen(RealPoint p) const;
     platform::Size pictureSize() const;
 
-    // Overlays (OverlayDrawing.cpp).
+    // Overlays (OverlayDrawing.cpp). A pass over the view returns where it
+    // drew the value labels.
     bool cursorOnAxisValue() const;
-    void drawOverlays(const OverlayTarget& target);
-    void drawAxes(const OverlayTarget& target);
-    void drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
-                       bool xAxisLabel, bool firstSide);
+    DrawnLabels drawOverlays(const OverlayTarget& target);
+    void drawAxes(const OverlayTarget& target, DrawnLabels& labels);
+    platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end, platform::Point at,
+                                 bool xAxisLabel, bool firstSide);
     void drawPointValues(const OverlayTarget& target, RealPoint p);
     void drawCropFrame(const OverlayTarget& target);
     void drawHelp();
     void addPointerHelp(std::vector<std::string>& helpLines) const;
 
     // Tools (Tools.cpp).
-    void addToolsMenu(const ToolSettings& settings);
-    void toolChanged();
+    void addToolsMenu();
     void presentWithLoupe(view::FrameDamage damage);
     void nudgePointer(int stepsX, int stepsY);
     void catchUpWithNudge(bool shift);
@@ -283,12 +295,11 @@ private:
     // Points, their table and undo (PointsCommands.cpp). The hooks return
     // true when they took the event.
     void buildPointsMenu();
-    void settleAfterEveryItem(platform::MenuItem& menu);
     bool pressOnPoints(int x, int y);
     bool moveOnPoints(int x, int y);
     bool releaseOnPoints();
     bool doubleClickOnPoints();
-    bool pointsKey(int virtualKey, bool shift, bool ctrl);
+    void addPointAtPointer();
     bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
     void followPointDrag();
     view::CompositionLayer pointMarkersLayer() const;
@@ -320,10 +331,8 @@ private:
     std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
     RealPoint snappedToStroke(RealPoint p) const;
     void runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work);
-    void drawProgress();
 
-    // Keys and commands (MainWindow.cpp, ChartCommands.cpp).
-    void handleKey(int virtualKey, bool shift, bool ctrl);
+    // Commands (MainWindow.cpp, ChartCommands.cpp).
     void hideChart();
     void resetChart();
     void exitProgram();
@@ -331,7 +340,6 @@ private:
     void chooseLabelFont();
     void saveChart();
     void saveChartAs();
-    void openChart();
     void exportView();
 
     // Capture and placement (MainWindow.cpp).
@@ -340,25 +348,29 @@ private:
     void captureNextMonitor();
     void captureMonitor(int index);
     void goFullScreen(int index);
-    void applyOptions();
+    void applyFullScreenOption();
     void expandToFullScreen();
     void shrinkToWindowed();
     void centerOnMonitor();
     platform::Rect currentMonitor();
 
-    // Chart files (ChartCommands.cpp).
+    // Chart files and pictures as charts (ChartCommands.cpp, PictureOpening.cpp).
     void loadChart(const std::string& fileName);
     void writeChartFile(const std::string& fileName);
     void addRecentFile(const std::string& fileName);
-
-    // Pictures as charts (PictureOpening.cpp).
     void openFileByContent(const std::string& path);  // command line, second start, drop
-    void openImage();                                 // "Open &image..."
+    void openChart();  // "&Load chart"
+    void openImage();  // "Open &image..."
+    // The file the dialog names, as a new chart.
+    void openFromDialog(const platform::FileDialogOptions& options, void (MainWindow::*open)(const std::string&));
     void openImageFile(const std::string& path);
     void pasteImage();                                // "Paste image", Ctrl+V
     bool clipboardHasImage() const;
     void openDroppedFiles(const std::vector<std::string>& paths);
     void showPictureAsChart(platform::Bitmap&& picture);
+    // What every new chart, read or made from a picture, starts with: zoom
+    // 1, centred, windowed, unchanged, with a history of its own.
+    void showNewChart();
 
     // Hotkey, start with Windows, settings (DesktopIntegration.cpp).
     void startDesktopIntegration();
@@ -390,6 +402,11 @@ private:
     PointGesture pointGesture_;
     Tracing tracing_;
     std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
+    LabelAreas labelAreas_;
+    ToolSettings tools_;     // the Tools menu's choices, kept in the settings file
+    bool showPoints_ = true;  // "Show points"
+    CommandAction commands_[static_cast<size_t>(Command::count)];
+    bool redrawRequested_ = false;  // by the event being handled
     bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
     // A redraw that fails fails again on every paint and pointer move: its
     // box shows once per user action (see redrawView).

@@ -32,6 +32,8 @@ public:
     const view::ViewState& viewport() const { return w_.view_.viewport; }
     const platform::Bitmap& viewBitmap() const { return w_.view_.bitmap; }
     const std::vector<std::string>& helpLines() const { return w_.view_.helpLines; }
+    // Where the view last drew a value label: where a click edits it.
+    const platform::Rect& labelArea(Axis axis, uint8_t end) const { return w_.labelAreas_.area(axis, end); }
     RealPoint screenToImage(int x, int y) const { return w_.screenToImage(x, y); }
     platform::Point imageToScreen(RealPoint p) const { return w_.imageToScreen(p); }
 
@@ -44,10 +46,14 @@ public:
 
     // The capture that every capture command runs once nothing is left to
     // confirm, and the "S" key's step to the next monitor without its
-    // question.
-    void captureScreen() { w_.captureScreen(); }
-    void captureNextMonitor() { w_.captureNextMonitor(); }
-    // A redraw, as the window does after each change it makes itself.
+    // question, each run as an event is.
+    void captureScreen() {
+        w_.userAction([&] { w_.captureScreen(); });
+    }
+    void captureNextMonitor() {
+        w_.userAction([&] { w_.captureNextMonitor(); });
+    }
+    // A redraw, as the window does at the end of each event.
     void redrawView() { w_.redrawView(); }
     // The next redraw composes the whole view afresh, as the first one does.
     void forgetKeptView() { w_.view_.kept.forget(); }
@@ -56,6 +62,8 @@ public:
     // to reach by the pointer (chosen values, a label font); a redraw shows
     // the change.
     io::ChartDocument& arrangeChart() { return w_.chart_.document; }
+    // The Tools menu's choices without writing the settings file.
+    ToolSettings& arrangeTools() { return w_.tools_; }
     // A zoom that keys and wheel reach only in powers of 1.2; the offsets are
     // clamped as after every zoom.
     void arrangeZoom(Extended zoom) {

@@ -16,59 +16,63 @@
 
 namespace ui {
 
-bool MainWindow::cursorOnAxisValue() const {
-    const platform::Point c = pointer_.cursor;
-    return xAxis().isPositionInBounds(c.x, c.y, 0) || xAxis().isPositionInBounds(c.x, c.y, 1) ||
-           yAxis().isPositionInBounds(c.x, c.y, 0) || yAxis().isPositionInBounds(c.x, c.y, 1);
-}
+bool MainWindow::cursorOnAxisValue() const { return labelAreas_.containsAny(pointer_.cursor.x, pointer_.cursor.y); }
 
 // The view and the loupe show the same overlays, each through its own view
 // state; what depends on the pointer is decided once, on the view.
-void MainWindow::drawOverlays(const OverlayTarget& target) {
+DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     const io::ChartDocument& chart = chart_.document;
-    drawAxes(target);
+    DrawnLabels labels;
+    drawAxes(target, labels);
     const bool both = bothAxesDefined(xAxis(), yAxis());
     if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
     // The markers belong after the marked point: the composition holds them
     // under everything, so those near what is drawn so far come again.
-    if (contextMenu_.points.showPoints->checked && !chart.points.empty())
+    if (showPoints_ && !chart.points.empty())
         target.markersOver.add(target.list, chart.points, target.viewState, target.markersDrawn);
-    if (both && chart.liveView && !(chart.showAxes && cursorOnAxisValue())) {
+    // The labels of this pass are where the pointer finds them from now on.
+    LabelAreas labelAreas = labelAreas_;
+    if (target.isView) labelAreas.takeDrawn(labels);
+    const platform::Point c = pointer_.cursor;
+    if (both && chart.display.liveView && !(chart.display.showAxes && labelAreas.containsAny(c.x, c.y))) {
         const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
         if (!onMark) drawPointValues(target, live);
     }
     if (pointer_.state == PointerState::cropDrag) drawCropFrame(target);
+    return labels;
 }
 
-void MainWindow::drawAxisLabel(const OverlayTarget& target, CalibrationAxis& axis, int end, platform::Point at,
-                               bool xAxisLabel, bool firstSide) {
+platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end,
+                                         platform::Point at, bool xAxisLabel, bool firstSide) {
     const io::ChartDocument& chart = chart_.document;
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
-    if (target.isView) axis.textBounds[end] = r;
-    target.list.text(r.left, r.top, text, chart.labelFont, !chart.transparentValues);
+    target.list.text(r.left, r.top, text, chart.labelFont, !chart.display.transparentValues);
+    return r;
 }
 
-void MainWindow::drawAxes(const OverlayTarget& target) {
-    if (!chart_.document.showAxes && pointer_.state == PointerState::idle) return;
+void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
+    if (!chart_.document.display.showAxes && pointer_.state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
-        CalibrationAxis& axis;
+        const CalibrationAxis& axis;
+        Axis which;
         PointerState drawState;
         bool isX;
         bool firstSide;  // X: above; Y: left
     };
-    AxisDrawing axes[] = {{xAxis(), PointerState::drawXAxis, true, sides.xAbove},
-                          {yAxis(), PointerState::drawYAxis, false, sides.yLeft}};
-    for (AxisDrawing& d : axes) {
+    const AxisDrawing axes[] = {{xAxis(), Axis::x, PointerState::drawXAxis, true, sides.xAbove},
+                                {yAxis(), Axis::y, PointerState::drawYAxis, false, sides.yLeft}};
+    for (const AxisDrawing& d : axes) {
+        auto& drawn = labels.at[d.which == Axis::x ? 0 : 1];
         const platform::Point a = view::imageToScreen(target.viewState, d.axis.point[0].coordinates);
-        if (d.axis.axisDefined) drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
+        if (d.axis.axisDefined) drawn[0] = drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
         if (!d.axis.axisDefined && pointer_.state != d.drawState) continue;
         const platform::Point b = view::imageToScreen(target.viewState, d.axis.point[1].coordinates);
         target.list.invertLine(a, b);
-        if (d.axis.axisDefined) drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
+        if (d.axis.axisDefined) drawn[1] = drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
     }
 }
 
@@ -80,9 +84,9 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
     RealPoint values;
     pointToValues(xAxis(), yAxis(), p, values);
     std::optional<RealPoint> resolution;
-    if (contextMenu_.showResolution->checked) resolution = readingResolution(xAxis(), yAxis(), p);
+    if (tools_.showResolution) resolution = readingResolution(xAxis(), yAxis(), p);
     const platform::Font& font = chart_.document.labelFont;
-    const bool opaque = !chart_.document.transparentValues;
+    const bool opaque = !chart_.document.display.transparentValues;
     const std::string t1 =
         pointValueText(xAxis(), values.x, resolution ? std::optional<Extended>(resolution->x) : std::nullopt);
     const std::string t2 =
@@ -107,7 +111,7 @@ void MainWindow::drawHelp() {
     const io::ChartDocument& chart = chart_.document;
     std::vector<std::string>& helpLines = view_.helpLines;
     // A long trace shows its progress even while the help is hidden.
-    if (!chart.showHelp && !tracing_.progressText) return;
+    if (!chart.display.showHelp && !tracing_.progressText) return;
     helpLines.clear();
     auto add = [&](const char* text) { helpLines.push_back(text); };
     if (tracing_.progressText) {
@@ -153,7 +157,7 @@ void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
         case PointerState::skipClick:
             if (xAxis().axisDefined || yAxis().axisDefined) {
                 if (bothAxesDefined(xAxis(), yAxis())) add("Left mouse button double click - mark point");
-                add(chart_.document.showAxes
+                add(chart_.document.display.showAxes
                         ? "Left mouse button click on axis value - edit value"
                         : "To change axis value you have to show axes (right button click and select - Show axes)");
             }

@@ -57,16 +57,7 @@ void MainWindow::openFileByContent(const std::string& path) {
         loadChart(path);
 }
 
-void MainWindow::openImage() {
-    const auto fileName = platform::runOpenDialog({kImageFilter, "", ""});
-    if (!fileName) return;
-    openImageFile(*fileName);
-    // As after "&Load chart": the dialog's closing click is not a click on the picture.
-    pointer_.state = PointerState::skipClick;
-    clampOffsets();
-    redrawView();
-    window_->show();
-}
+void MainWindow::openImage() { openFromDialog({kImageFilter, "", ""}, &MainWindow::openImageFile); }
 
 void MainWindow::openImageFile(const std::string& path) { showPictureAsChart(decodePictureFile(path)); }
 
@@ -99,19 +90,8 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
     pointer_.panning = false;
-    io::ChartDocument& chart = chart_.document;
-    chart.picture = io::ChartPicture::fromCapture(std::move(picture));
-    const platform::Rect w = window_->bounds();
-    view_.viewport.zoom = 1;
-    view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
-    view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
-    redrawView();
-    contextMenu_.fullScreen->checked = false;
-    shrinkToWindowed();
-    applyOptions();
-    centerOnMonitor();
-    window_->show();
-    window_->bringToFront();
+    chart_.document.picture = io::ChartPicture::fromCapture(std::move(picture));
+    showNewChart();
 }
 
 }  // namespace ui

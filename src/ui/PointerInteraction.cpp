@@ -26,7 +26,7 @@ platform::Point cropCornerAt(const view::ViewState& view, int X, int Y) {
 
 void MainWindow::startMarking(Axis which) {
     pointer_.state = which == Axis::x ? PointerState::markXAxis : PointerState::markYAxis;
-    redrawView();
+    requestRedraw();
 }
 
 void MainWindow::startCropping() { pointer_.state = PointerState::cropStart; }
@@ -40,12 +40,12 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         if (!onNudgePath(pointer_.cursor)) pointer_.nudges.clear();  // the mouse took it
     }
     RealPoint p = screenToImage(X, Y);
-    window_->setCursor(chart_.document.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
+    window_->setCursor(chart_.document.display.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
     if (moveOnPoints(X, Y)) return;
     // The loupe follows the pointer in every state, and goes when it leaves.
-    bool redraw = contextMenu_.magnifier->checked;
+    bool redraw = tools_.magnifier;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             if (shift) p.y = xAxis().point[0].coordinates.y;  // keeps the axis horizontal
@@ -70,10 +70,10 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         case PointerState::idle:
         case PointerState::cropStart:
         case PointerState::skipClick:
-            if (chart_.document.liveView) redraw = true;
+            if (chart_.document.display.liveView) redraw = true;
             break;
     }
-    if (redraw) redrawView();
+    if (redraw) requestRedraw();
 }
 
 void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState) {
@@ -133,26 +133,27 @@ void MainWindow::finishAxis(CalibrationAxis& axis, PointerState markState) {
     axis.point[1].isSet = true;
     pointer_.state = PointerState::idle;
     axis.defineAxis();
-    redrawView();
+    requestRedraw();
     chart_.modified = true;
 }
 
 void MainWindow::editValueAt(int X, int Y) {
     struct Label {
-        CalibrationAxis* axis;
+        Axis axis;
         uint8_t end;
     };
-    const Label labels[] = {{&xAxis(), 0}, {&xAxis(), 1}, {&yAxis(), 0}, {&yAxis(), 1}};
+    const Label labels[] = {{Axis::x, 0}, {Axis::x, 1}, {Axis::y, 0}, {Axis::y, 1}};
     for (const Label& label : labels) {
-        if (!label.axis->isPositionInBounds(X, Y, label.end)) continue;
-        if (chart_.document.showAxes) {
-            const Extended v = inputValue(*window_, X, Y, label.axis->point[label.end].value);
-            showRefusal(label.axis->setValue(label.end, v));
+        if (!labelAreas_.contains(label.axis, label.end, X, Y)) continue;
+        if (chart_.document.display.showAxes) {
+            CalibrationAxis& a = axis(label.axis);
+            const Extended v = inputValue(*window_, X, Y, a.point[label.end].value);
+            showRefusal(a.setValue(label.end, v));
             chart_.modified = true;
         }
         break;
     }
-    redrawView();
+    requestRedraw();
 }
 
 void MainWindow::handleRelease(MouseButton button, int X, int Y) {
@@ -174,7 +175,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
             pointer_.state = PointerState::idle;
             cropChart();
             clampOffsets();
-            redrawView();
+            requestRedraw();
             chart_.modified = true;
             break;
         case PointerState::skipClick:
@@ -194,7 +195,7 @@ void MainWindow::markPointUnderCursor() {
     chart_.document.markedPoint = snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
     chart_.modified = true;
     chart_.document.pointMarked = true;
-    redrawView();
+    requestRedraw();
 }
 
 // The crop keeps everything where it was on the screen: the picture's new

@@ -25,30 +25,14 @@ std::string pointsWindowPlacementPath() {
 void MainWindow::buildPointsMenu() {
     PointsMenu& m = contextMenu_.points;
     m.submenu = &contextMenu_.root.add("Points");
-    m.showTable = &m.submenu->add("Show table", asUserAction([this] { showPointsTable(); }));
-    m.showPoints = &m.submenu->add("Show points", asUserAction([this] { redrawView(); }));
-    m.showPoints->autoCheck = true;
-    m.showPoints->checked = true;
-    m.newSeries = &m.submenu->add("New series", asUserAction([this] { recordPoints(chart_.document.points.newSeries()); }));
-    m.copyValues = &m.submenu->add("Copy values", asUserAction([this] { copyPointValues(); }));
-    m.exportCsv = &m.submenu->add("Export CSV...", asUserAction([this] { exportPointsCsv(); }));
-    m.clearPoints = &m.submenu->add("Clear points", asUserAction([this] { clearPoints(); }));
-    m.traceCurve = &m.submenu->add("Trace curve", asUserAction([this] { requestTrace(Tracing::Request::curve); }));
-    m.traceMarkers =
-        &m.submenu->add("Trace markers", asUserAction([this] { requestTrace(Tracing::Request::markers); }));
-}
-
-// A menu command's change to the calibration or the options becomes an undo
-// step once it is done, as after every event.
-void MainWindow::settleAfterEveryItem(platform::MenuItem& menu) {
-    for (auto& item : menu.items) {
-        if (item->onClick)
-            item->onClick = [this, click = std::move(item->onClick)] {
-                click();
-                runShowingFailures([&] { settleHistory(); });
-            };
-        settleAfterEveryItem(*item);
-    }
+    m.showTable = addItem(*m.submenu, "Show table", Command::showTable);
+    m.showPoints = addCheckItem(*m.submenu, "Show points", Command::showPoints);
+    m.newSeries = addItem(*m.submenu, "New series", Command::newSeries);
+    m.copyValues = addItem(*m.submenu, "Copy values", Command::copyValues);
+    m.exportCsv = addItem(*m.submenu, "Export CSV...", Command::exportCsv);
+    m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
+    m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
+    m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
 }
 
 // --- Pointer ----------------------------------------------------------------
@@ -62,12 +46,9 @@ bool MainWindow::pressOnPoints(int x, int y) {
         return true;
     }
     // Ctrl + click on a value label edits it, as a plain click does.
-    if (chart_.document.showAxes)
-        for (uint8_t end = 0; end < 2; ++end)
-            if (xAxis().isPositionInBounds(x, y, end) || yAxis().isPositionInBounds(x, y, end)) return false;
+    if (chart_.document.display.showAxes && labelAreas_.containsAny(x, y)) return false;
     model::PointsTable& table = chart_.document.points;
-    const auto hit = contextMenu_.points.showPoints->checked ? view::markerAt(table, view_.viewport, {x, y})
-                                                             : std::nullopt;
+    const auto hit = showPoints_ ? view::markerAt(table, view_.viewport, {x, y}) : std::nullopt;
     if (hit) {
         g.kind = PointGesture::Kind::move;
         g.index = *hit;
@@ -88,7 +69,7 @@ void MainWindow::followPointDrag() {
 bool MainWindow::moveOnPoints(int, int) {
     if (!movingPoint()) return false;
     followPointDrag();
-    redrawView();
+    requestRedraw();
     return true;
 }
 
@@ -121,38 +102,11 @@ bool MainWindow::doubleClickOnPoints() {
     return true;
 }
 
-// --- Keys -------------------------------------------------------------------
-
-bool MainWindow::pointsKey(int virtualKey, bool shift, bool ctrl) {
-    if (ctrl && (virtualKey == vk::kZ || virtualKey == vk::kY)) {
-        undoChange(virtualKey == vk::kY || shift);
-        return true;
-    }
-    if (ctrl && shift && virtualKey == vk::kC) {
-        copyPointValues();
-        return true;
-    }
-    if (ctrl) return false;
-    if (virtualKey == vk::kEscape) return cancelTraceRequest();
-    if (virtualKey == vk::kR) {
-        requestTrace(Tracing::Request::curve);
-        return true;
-    }
-    if (virtualKey == vk::kDelete) {
-        deleteSelectedPoints();
-        return true;
-    }
-    if (virtualKey == vk::kT) {
-        showPointsTable();
-        return true;
-    }
-    // The keyboard's Ctrl + click: the point under the pointer, as the
-    // arrow keys placed it.
-    if (virtualKey == vk::kInsert && pointer_.state == PointerState::idle && pointer_.inside) {
-        recordPoints(chart_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
-        return true;
-    }
-    return false;
+// The keyboard's Ctrl + click: the point under the pointer, as the arrow
+// keys placed it.
+void MainWindow::addPointAtPointer() {
+    if (pointer_.state != PointerState::idle || !pointer_.inside) return;
+    recordPoints(chart_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
 }
 
 // --- Changes and their history ----------------------------------------------
@@ -185,24 +139,18 @@ void MainWindow::undoChange(bool redo) {
     if (pointer_.state != PointerState::idle || pointGesture_.kind != PointGesture::Kind::none) return;
     const auto outcome = redo ? history_.redo(chart_.document) : history_.undo(chart_.document);
     if (!outcome) return;
-    const io::ChartDocument& chart = chart_.document;
     if (outcome->shiftX || outcome->shiftY) {
         view_.viewport.offsetX += outcome->shiftX;
         view_.viewport.offsetY += outcome->shiftY;
         clampOffsets();
     }
-    contextMenu_.showAxes->checked = chart.showAxes;
-    contextMenu_.transparentValues->checked = chart.transparentValues;
-    contextMenu_.liveView->checked = chart.liveView;
-    contextMenu_.showHelp->checked = chart.showHelp;
-    refreshLogScaleChecks();
     chart_.modified = true;
     pointsChanged();
 }
 
 void MainWindow::pointsChanged() {
     if (pointsWindow_) pointsWindow_->refresh();
-    redrawView();
+    requestRedraw();
 }
 
 void MainWindow::deleteSelectedPoints() {
@@ -224,7 +172,7 @@ void MainWindow::clearPoints() {
 // the bare composition.
 view::CompositionLayer MainWindow::pointMarkersLayer() const {
     const model::PointsTable& table = chart_.document.points;
-    if (!contextMenu_.points.showPoints->checked || table.empty()) return {};
+    if (!showPoints_ || table.empty()) return {};
     return {table.revision(),
             [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
 }
@@ -245,10 +193,10 @@ void MainWindow::showPointsTable() {
         PlacementStore store{[] { return io::readWindowPlacement(pointsWindowPlacementPath()); },
                              [](const platform::Rect& b) { io::writeWindowPlacement(pointsWindowPlacementPath(), b); }};
         PointsWindow::Actions actions{
-            [this] { redrawView(); },
-            [this] { deleteSelectedPoints(); },
+            [this] { atEventEdge([this] { requestRedraw(); }); },
+            [this] { atEventEdge([this] { deleteSelectedPoints(); }); },
             [this](uint32_t series, std::string name) {
-                recordPoints(chart_.document.points.rename(series, std::move(name)));
+                atEventEdge([&] { recordPoints(chart_.document.points.rename(series, std::move(name))); });
             },
             [this](double step) {
                 userAction([&] {

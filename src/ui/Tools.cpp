@@ -25,25 +25,20 @@ void saveUnderneath(const platform::Bitmap& frame, platform::Point origin, platf
 
 }  // namespace
 
-void MainWindow::addToolsMenu(const ToolSettings& settings) {
+void MainWindow::addToolsMenu() {
     ContextMenu& c = contextMenu_;
     c.tools = &c.root.add("Tools");
-    auto changed = [this] { runShowingFailures([this] { toolChanged(); }); };
-    c.magnifier = &c.tools->add("Magnifier", changed);
-    c.showResolution = &c.tools->add("Show resolution", changed);
-    c.snapToStrokes = &c.tools->add("Snap to strokes", changed);
-    for (platform::MenuItem* item : {c.magnifier, c.showResolution, c.snapToStrokes}) item->autoCheck = true;
-    c.magnifier->checked = settings.magnifier;
-    c.showResolution->checked = settings.showResolution;
-    c.snapToStrokes->checked = settings.snapToStrokes;
+    c.magnifier = addCheckItem(*c.tools, "Magnifier", Command::magnifier);
+    c.showResolution = addCheckItem(*c.tools, "Show resolution", Command::showResolution);
+    c.snapToStrokes = addCheckItem(*c.tools, "Snap to strokes", Command::snapToStrokes);
 }
 
 // The choice is shown first and kept next: a settings file that cannot be
 // written is reported, and the choice holds for this run.
-void MainWindow::toolChanged() {
+void MainWindow::switchToolOption(bool ToolSettings::*option) {
+    tools_.*option = !(tools_.*option);
     redrawView();
-    const ContextMenu& c = contextMenu_;
-    writeToolSettings(settingsFilePath(), {c.magnifier->checked, c.showResolution->checked, c.snapToStrokes->checked});
+    writeToolSettings(settingsFilePath(), tools_);
 }
 
 // The loupe is composed as the view is, over the frame that is complete but
@@ -54,7 +49,7 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
     platform::Bitmap& frame = view_.bitmap;
     const std::optional<platform::Rect> before = loupe_.shown;
     loupe_.shown.reset();
-    const bool showLoupe = contextMenu_.magnifier->checked && pointer_.inside;
+    const bool showLoupe = tools_.magnifier && pointer_.inside;
     if (showLoupe) {
         platform::Bitmap& square = loupe_.square;
         if (square.empty()) {
@@ -64,7 +59,7 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
         view::composeLoupe(square, chart_.document.picture.bitmap, state);
-        const bool markers = contextMenu_.points.showPoints->checked;
+        const bool markers = showPoints_;
         if (markers) loupe_.markers.draw(square, chart_.document.points, state);
         loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
         static const std::vector<uint32_t> noMarkers;

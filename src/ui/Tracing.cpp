@@ -33,14 +33,14 @@ void MainWindow::requestTrace(Tracing::Request request) {
     if (chart_.document.picture.bitmap.empty()) return;
     pointer_.state = PointerState::idle;
     tracing_.pending = request;
-    redrawView();
+    requestRedraw();
 }
 
 // Escape while a trace waits for its click drops the request, and only that.
 bool MainWindow::cancelTraceRequest() {
     if (tracing_.pending == Tracing::Request::none) return false;
     tracing_.pending = Tracing::Request::none;
-    redrawView();
+    requestRedraw();
     return true;
 }
 
@@ -52,7 +52,7 @@ bool MainWindow::pressForTrace(int x, int y) {
     pointer_.state = PointerState::skipClick;
     const RealPoint click = screenToImage(x, y);
     if (!insidePicture(chart_.document.picture.bitmap, click)) {
-        redrawView();
+        requestRedraw();
         return true;
     }
     if (request == Tracing::Request::curve)
@@ -88,7 +88,7 @@ void MainWindow::traceMarkersAt(RealPoint click) {
 // The view drops the progress; only a search that ran to its end says it
 // found nothing.
 void MainWindow::reportNothingFound(bool cancelled, const char* message) {
-    redrawView();
+    redrawView();  // before the message box, which the view stays behind
     if (!cancelled) platform::showErrorMessage(message);
 }
 
@@ -112,7 +112,7 @@ void MainWindow::setTraceStep(double screenPixels) {
 
 RealPoint MainWindow::snappedToStroke(RealPoint p) const {
     const platform::Bitmap& picture = chart_.document.picture.bitmap;
-    if (!contextMenu_.snapToStrokes->checked || !insidePicture(picture, p)) return p;
+    if (!tools_.snapToStrokes || !insidePicture(picture, p)) return p;
     return trace::snapToStroke(picture, p).value_or(p);
 }
 
@@ -131,7 +131,7 @@ void MainWindow::runLongWork(const char* what, const std::function<void(const tr
         shown = now;
         tracing_.progressText = std::string(what) + "... " + std::to_string(static_cast<int>(fraction * 100)) +
                                 "% (Esc - stop)";
-        redrawView();
+        redrawView();  // the progress, while the event goes on
         platform::keepWindowsPainted();
     };
     struct Done {

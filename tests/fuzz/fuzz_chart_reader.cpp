@@ -69,7 +69,7 @@ bool valuesOutOfRange(const ui::MainWindowTestAccess& form, RealPoint p) {
 bool onlyValuesOutOfRange(const ui::MainWindowTestAccess& form) {
     const io::ChartDocument& chart = form.chart();
     return (chart.pointMarked && valuesOutOfRange(form, chart.markedPoint)) ||
-           (chart.liveView && valuesOutOfRange(form, form.screenToImage(form.cursor().x, form.cursor().y)));
+           (chart.display.liveView && valuesOutOfRange(form, form.screenToImage(form.cursor().x, form.cursor().y)));
 }
 
 void showInTheMainWindow(const uint8_t* data, size_t size) {

@@ -45,9 +45,9 @@ TEST_F(AxisTest, NewAxesStartLinearUndefinedWithDefaultSymbols) {
         EXPECT_FALSE(a->point[1].isSet);
         EXPECT_EQ(a->point[0].value, 0);
         EXPECT_EQ(a->point[1].value, 1);
-        // Label rectangles are all zero, so (0, 0) hits them until drawn.
-        EXPECT_TRUE(a->isPositionInBounds(0, 0, 0));
-        EXPECT_TRUE(a->isPositionInBounds(0, 0, 1));
+        // The label rectangles the file keeps are all zero (see LabelAreas).
+        EXPECT_EQ(a->textBounds[0], (platform::Rect{}));
+        EXPECT_EQ(a->textBounds[1], (platform::Rect{}));
     }
     EXPECT_TRUE(x.horizontalAxis);
     EXPECT_FALSE(y.horizontalAxis);
@@ -151,17 +151,6 @@ TEST_F(AxisTest, DirectionRuleIsStrict) {
     // The rule measures from the other end's stored place, set or not.
     EXPECT_FALSE(y.point[0].isSet);
     EXPECT_TRUE(messages().empty());
-}
-
-TEST_F(AxisTest, LabelHitTestIsInclusive) {
-    CalibrationAxis axis(true);
-    axis.textBounds[0] = {10, 20, 50, 35};
-    EXPECT_TRUE(axis.isPositionInBounds(10, 20, 0));
-    EXPECT_TRUE(axis.isPositionInBounds(50, 35, 0));
-    EXPECT_FALSE(axis.isPositionInBounds(51, 35, 0));
-    EXPECT_FALSE(axis.isPositionInBounds(50, 36, 0));
-    EXPECT_FALSE(axis.isPositionInBounds(9, 20, 0));
-    EXPECT_FALSE(axis.isPositionInBounds(30, 30, 1));
 }
 
 TEST_F(AxisTest, MoveAxisOnlyMovesPlacedEndsOfDefinedAxis) {

@@ -50,10 +50,10 @@ io::ChartDocument busyChart() {
     y.axisUnit = "mm";
     chart.markedPoint = {123.125L, -4.5L};
     chart.pointMarked = true;
-    chart.showAxes = false;
-    chart.transparentValues = true;
-    chart.liveView = true;
-    chart.showHelp = false;
+    chart.display.showAxes = false;
+    chart.display.transparentValues = true;
+    chart.display.liveView = true;
+    chart.display.showHelp = false;
     chart.labelFont.Style = platform::fontStyle::bold;
     chart.labelFont.Color = 0x00102030;
     return chart;
@@ -152,10 +152,10 @@ TEST_F(ChartFileTest, EveryFieldComesBackAndSavesIdentically) {
     EXPECT_EQ(back.markedPoint.x, chart.markedPoint.x);
     EXPECT_EQ(back.markedPoint.y, chart.markedPoint.y);
     EXPECT_EQ(back.pointMarked, true);
-    EXPECT_EQ(back.showAxes, false);
-    EXPECT_EQ(back.transparentValues, true);
-    EXPECT_EQ(back.liveView, true);
-    EXPECT_EQ(back.showHelp, false);
+    EXPECT_EQ(back.display.showAxes, false);
+    EXPECT_EQ(back.display.transparentValues, true);
+    EXPECT_EQ(back.display.liveView, true);
+    EXPECT_EQ(back.display.showHelp, false);
     EXPECT_EQ(back.labelFont, chart.labelFont);
     EXPECT_TRUE(samePixels(back.picture.bitmap, chart.picture.bitmap));
 

@@ -74,9 +74,9 @@ TEST_F(CommandsTest, OptionItemsDriveTheFlags) {
     Window& w = startAndCapture();
     w.contextMenu().liveView->click();
     w.contextMenu().transparentValues->click();
-    EXPECT_FALSE(w.chart().liveView);
-    EXPECT_TRUE(w.chart().transparentValues);
-    EXPECT_TRUE(w.chart().showHelp);
+    EXPECT_FALSE(w.chart().display.liveView);
+    EXPECT_TRUE(w.chart().display.transparentValues);
+    EXPECT_TRUE(w.chart().display.showHelp);
     EXPECT_TRUE(w.fullScreenOption());
 }
 

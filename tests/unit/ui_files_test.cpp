@@ -91,7 +91,7 @@ TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     EXPECT_TRUE(w.xAxis().axisDefined && w.yAxis().axisDefined);
     EXPECT_TRUE(w.chart().pointMarked);
     EXPECT_FALSE(w.contextMenu().showAxes->checked);
-    EXPECT_FALSE(w.chart().showAxes);
+    EXPECT_FALSE(w.chart().display.showAxes);
     EXPECT_TRUE(w.contextMenu().liveView->checked);
     EXPECT_FALSE(w.contextMenu().fullScreen->checked);
     EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);

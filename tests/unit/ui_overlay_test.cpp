@@ -31,7 +31,7 @@ TEST_F(OverlayTest, LabelSidesFollowTheAxesPlaces) {
         Window& w = startAndCapture();
         drawXAxis(c.x0, c.y0, c.x1, c.y1);
         drawYAxis(c.u0, c.v0, c.u1, c.v1);
-        const platform::Rect xLabel = w.xAxis().textBounds[0], yLabel = w.yAxis().textBounds[0];
+        const platform::Rect xLabel = w.labelArea(ui::Axis::x, 0), yLabel = w.labelArea(ui::Axis::y, 0);
         EXPECT_EQ(xLabel.top > c.y0, c.xBelow) << c.name;
         EXPECT_EQ(yLabel.right < c.u0, c.yLeft) << c.name;
         stop();
@@ -56,18 +56,34 @@ TEST_F(OverlayTest, InvertedCrossingsKeepTheirColour) {
     EXPECT_EQ(frame().at(700, 609), kInverted) << "live point's cross";
 }
 
+// Before any label is drawn its area is all zero, so (0, 0) hits it.
+TEST(LabelAreas, HitTestIsInclusiveAndZeroUntilDrawn) {
+    ui::LabelAreas areas;
+    for (const ui::Axis a : {ui::Axis::x, ui::Axis::y}) {
+        EXPECT_TRUE(areas.contains(a, 0, 0, 0));
+        EXPECT_TRUE(areas.contains(a, 1, 0, 0));
+    }
+    areas.setArea(ui::Axis::x, 0, {10, 20, 50, 35});
+    EXPECT_TRUE(areas.contains(ui::Axis::x, 0, 10, 20));
+    EXPECT_TRUE(areas.contains(ui::Axis::x, 0, 50, 35));
+    EXPECT_FALSE(areas.contains(ui::Axis::x, 0, 51, 35));
+    EXPECT_FALSE(areas.contains(ui::Axis::x, 0, 50, 36));
+    EXPECT_FALSE(areas.contains(ui::Axis::x, 0, 9, 20));
+    EXPECT_FALSE(areas.contains(ui::Axis::x, 1, 30, 30));
+}
+
 TEST_F(OverlayTest, HiddenAxesAreDrawnOnlyWhileEditing) {
     Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     w.contextMenu().showAxes->click();
-    const platform::Rect kept = w.xAxis().textBounds[0];
+    const platform::Rect kept = w.labelArea(ui::Axis::x, 0);
     w.arrangeChart().xAxis.point[0].value = 12345;
     w.redrawView();
     EXPECT_EQ(frame().at(300, 800), kGround);
-    EXPECT_EQ(w.xAxis().textBounds[0], kept) << "no redraw of labels, no new rectangles";
+    EXPECT_EQ(w.labelArea(ui::Axis::x, 0), kept) << "no redraw of labels, no new rectangles";
     w.contextMenu().yAxis.mark->click();  // any state but idle shows them
     EXPECT_EQ(frame().at(300, 800), kInverted);
-    EXPECT_NE(w.xAxis().textBounds[0], kept);
+    EXPECT_NE(w.labelArea(ui::Axis::x, 0), kept);
 }
 
 TEST_F(OverlayTest, AxisBeingDrawnHasNoLabels) {
@@ -77,17 +93,17 @@ TEST_F(OverlayTest, AxisBeingDrawnHasNoLabels) {
     press(100, 800);
     move(600, 800);
     EXPECT_EQ(frame().at(300, 800), kInverted);
-    const platform::Rect r = w.xAxis().textBounds[0];
+    const platform::Rect r = w.labelArea(ui::Axis::x, 0);
     EXPECT_EQ(r, (platform::Rect{})) << "labels appear with the definition";
     release(600, 800);
-    EXPECT_NE(w.xAxis().textBounds[0], (platform::Rect{}));
+    EXPECT_NE(w.labelArea(ui::Axis::x, 0), (platform::Rect{}));
 }
 
 TEST_F(OverlayTest, LivePointHidesOverALabelAndOnTheMark) {
     Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const platform::Rect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
     move(label.left, label.top);
     EXPECT_EQ(frame().at(label.left + 9, label.top), frame().at(label.left + 9, label.top - 1))
         << "no cross at the pointer";
@@ -103,7 +119,7 @@ TEST_F(OverlayTest, OpaqueAndTransparentValues) {
     Window& w = startAndCapture();
     w.contextMenu().showHelp->click();
     drawXAxis(100, 800, 900, 800);
-    const platform::Rect r = w.xAxis().textBounds[0];
+    const platform::Rect r = w.labelArea(ui::Axis::x, 0);
     // The blank between glyph boxes of "0" is the extent's right margin.
     const platform::Size extent = platform::textExtent(w.chart().labelFont, "0");
     const int gapX = r.left + extent.width - 1, gapY = r.top + 2;
@@ -117,7 +133,7 @@ TEST_F(OverlayTest, LabelRectanglesOfOddTextSizes) {
     w.arrangeChart().labelFont.Height = -13;  // glyph cells 7 wide, lines 13 high
     drawXAxis(100, 800, 900, 800);
     drawYAxis(100, 800, 100, 200);
-    const platform::Rect x = w.xAxis().textBounds[0], y = w.yAxis().textBounds[0];
+    const platform::Rect x = w.labelArea(ui::Axis::x, 0), y = w.labelArea(ui::Axis::y, 0);
     EXPECT_EQ(x.right - x.left, 7 - 1);
     EXPECT_EQ(y.bottom - y.top, 13 - 1);
 }

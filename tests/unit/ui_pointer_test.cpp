@@ -135,7 +135,7 @@ TEST_F(PointerTest, SkipClickSwallowsExactlyOneLeftPress) {
     saveAs("skip.chart");
     ASSERT_EQ(w.pointerState(), PointerState::skipClick);
     desk().valueEditorAnswers = {std::string("5")};
-    const platform::Rect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
     move(label.left + 1, label.top + 1);
     press(label.left + 1, label.top + 1);
     EXPECT_EQ(w.pointerState(), PointerState::idle);
@@ -163,7 +163,7 @@ TEST_F(PointerTest, DoubleClickMarksOnlyWithBothAxes) {
 
 TEST_F(PointerTest, ValueEditingOnALabel) {
     Window& w = calibrated();
-    const platform::Rect label = w.xAxis().textBounds[0];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 0);
     struct Case {
         std::optional<std::string> typed;
         bool showAxes;
@@ -198,7 +198,7 @@ TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
     Window& w = calibrated();
     w.arrangeChart().xAxis.point[1].value = 1234.5678L;
     w.redrawView();
-    const platform::Rect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
     desk().valueEditorAnswers = {std::string("1235")};
     move(label.left + 2, label.top + 1);
     press(label.left + 2, label.top + 1);
@@ -307,7 +307,7 @@ TEST_F(PointerTest, CropDraggedUpLeftIsClippedAndAnEmptyOneChangesNothing) {
 
 TEST_F(PointerTest, CursorTurnsToIBeamOverALabel) {
     Window& w = calibrated();
-    const platform::Rect label = w.yAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::y, 1);
     move(label.left, label.top);
     EXPECT_EQ(desk().window.cursor, platform::CursorShape::IBeam);
     move(label.left - 1, label.top);

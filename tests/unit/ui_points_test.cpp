@@ -70,7 +70,7 @@ TEST_F(PointsTest, CtrlClickAddsThePointUnderThePointerAndADoubleClickStillMarks
 
 TEST_F(PointsTest, CtrlClickOnAValueLabelEditsTheValue) {
     Window& w = calibrated();
-    const platform::Rect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
     desk().valueEditorAnswers = {std::string("5")};
     ctrlClick(label.left + 1, label.top + 1);
     EXPECT_TRUE(points().empty());
@@ -112,13 +112,13 @@ TEST_F(PointsTest, ValuesFollowRecalibrationAndAScaleSwitch) {
     ctrlClick(500, 450);
     const RealPoint linear = valuesOf(0);
     desk().valueEditorAnswers = {std::string("1000")};
-    const platform::Rect label = w.xAxis().textBounds[1];
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
     move(label.left + 1, label.top + 1);
     press(label.left + 1, label.top + 1);
     release(label.left + 1, label.top + 1);
     EXPECT_NEAR(double(valuesOf(0).x), double(linear.x) * 1000, 1e-9);
     desk().valueEditorAnswers = {std::string("1")};
-    const platform::Rect start = w.xAxis().textBounds[0];
+    const platform::Rect start = w.labelArea(ui::Axis::x, 0);
     move(start.left + 1, start.top + 1);
     press(start.left + 1, start.top + 1);
     release(start.left + 1, start.top + 1);
@@ -146,7 +146,7 @@ TEST_F(PointsTest, UndoAndRedoWalkBackAndForthThroughEveryKindOfChange) {
     auto snapshot = [&] {
         const io::ChartDocument& c = w.chart();
         return Snapshot{std::to_string(double(c.xAxis.point[0].coordinates.x)) + io::pointsCsvText(c.points, c.xAxis, c.yAxis) + "|" + c.xAxis.axisSymbol + c.xAxis.axisUnit +
-                            (c.xAxis.logarithmic ? "log" : "lin") + (c.showHelp ? "help" : "") +
+                            (c.xAxis.logarithmic ? "log" : "lin") + (c.display.showHelp ? "help" : "") +
                             (c.pointMarked ? std::to_string(double(c.markedPoint.x)) : "") + "|" +
                             std::to_string(c.points.series().size()) + c.points.series().back().name,
                         c.picture.width()};
@@ -190,7 +190,7 @@ TEST_F(PointsTest, UndoAndRedoWalkBackAndForthThroughEveryKindOfChange) {
             keyWithShift(kVkZ, true);
         ASSERT_EQ(snapshot(), states[i]) << "redo to " << i;
     }
-    EXPECT_TRUE(w.contextMenu().showHelp->checked == w.chart().showHelp);
+    EXPECT_TRUE(w.contextMenu().showHelp->checked == w.chart().display.showHelp);
 }
 
 TEST_F(PointsTest, ACaptureOrALoadStartsANewHistory) {

@@ -73,7 +73,7 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
     const std::vector<Sequence> sequences = {
         {"pointer across a label and the marked point",
          [](KeptRedrawTest& t, Window& f) {
-             const platform::Rect label = f.xAxis().textBounds[1];
+             const platform::Rect label = f.labelArea(ui::Axis::x, 1);
              for (int x = label.left - 30; x < label.right + 30; x += 3) t.move(x, (label.top + label.bottom) / 2);
              for (int x = 280; x <= 320; ++x) t.move(x, 200);
              t.move(300, 200);
@@ -174,7 +174,7 @@ TEST_F(KeptRedrawTest, EverySequenceOfEventsShowsWhatAFullRedrawShows) {
          }},
         {"value edit",
          [](KeptRedrawTest& t, Window& f) {
-             const platform::Rect label = f.yAxis().textBounds[1];
+             const platform::Rect label = f.labelArea(ui::Axis::y, 1);
              const int x = (label.left + label.right) / 2, y = (label.top + label.bottom) / 2;
              t.desk().valueEditorAnswers = {std::string("12345.6")};
              t.move(x, y);

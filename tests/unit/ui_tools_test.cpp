@@ -145,7 +145,7 @@ TEST_F(ToolsTest, LoupeShowsTheOverlaysUnderItButNotTheHelpBox) {
     release(600, 700);
 
     // Over the help box the loupe shows the picture.
-    ASSERT_TRUE(w.chart().showHelp);
+    ASSERT_TRUE(w.chart().display.showHelp);
     move(20, 20);
     ASSERT_NE(w.viewBitmap().at(44 + 30, 44 + 30), viewtest::patternColour(44 + 30, 44 + 30))
         << "the help box is there in the view";

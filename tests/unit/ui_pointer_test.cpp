@@ -89,6 +89,34 @@ TEST_F(PointerTest, ShiftKeepsTheAxisStraight) {
     EXPECT_EQ(w.yAxis().point[1].coordinates.y, 100.5L);
 }
 
+// Shift pressed once the drag has slanted the axis straightens it from its
+// first end, not from where the drag had got to.
+TEST_F(PointerTest, ShiftPressedMidDragStraightensASlantedAxis) {
+    struct Case {
+        const char* name;
+        bool xAxis;
+        platform::Point start, slanted, shifted;
+        RealPoint end;
+    };
+    const Case cases[] = {
+        {"X", true, {200, 500}, {600, 560}, {700, 640}, {700.5L, 500.5L}},
+        {"Y", false, {300, 300}, {340, 700}, {420, 800}, {300.5L, 800.5L}},
+    };
+    for (const Case& c : cases) {
+        Window& w = startAndCapture();
+        (c.xAxis ? w.contextMenu().xAxis : w.contextMenu().yAxis).mark->click();
+        move(c.start.x, c.start.y);
+        press(c.start.x, c.start.y);
+        move(c.slanted.x, c.slanted.y);
+        move(c.shifted.x, c.shifted.y, true);
+        const AxisEnd& end = (c.xAxis ? w.xAxis() : w.yAxis()).point[1];
+        EXPECT_EQ(end.coordinates.x, c.end.x) << c.name;
+        EXPECT_EQ(end.coordinates.y, c.end.y) << c.name;
+        release(c.shifted.x, c.shifted.y, true);
+        stop();
+    }
+}
+
 TEST_F(PointerTest, ShiftPressSnapsOntoTheNearerEndOfTheOtherAxis) {
     Window& w = startAndCapture();
     drawXAxis(100, 800, 900, 800);

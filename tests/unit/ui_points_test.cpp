@@ -27,7 +27,7 @@ protected:
         release(x, y);
         desk().controlHeld = false;
     }
-    void keyWithShift(int vk, bool ctrl) { mainWindow->onKeyDown(vk, true, ctrl); }
+    void keyWithShift(int vk, bool ctrl) { keyDown(vk, true, ctrl); }
     const model::PointsTable& points() { return window->chart().points; }
     ui::PointsMenu& menu() { return window->contextMenu().points; }
     RealPoint valuesOf(size_t i) {
@@ -170,6 +170,11 @@ TEST_F(PointsTest, UndoAndRedoWalkBackAndForthThroughEveryKindOfChange) {
         [&] {
             w.contextMenu().cropChart->click();
             drag(50, 50, 1000, 900);
+        },
+        [&] { ctrlClick(400, 500); },
+        [&] {  // a crop while there are points: undo puts them back with the picture
+            w.contextMenu().cropChart->click();
+            drag(600, 300, 1300, 900);
         },
         [&] { drawXAxis(120, 790, 880, 790); },
     };

@@ -25,7 +25,7 @@ protected:
         AppTest::SetUp();
         desk().screenPixel = viewtest::patternColour;  // each picture pixel its own colour
     }
-    void shiftKey(int vk) { mainWindow->onKeyDown(vk, true, false); }
+    void shiftKey(int vk) { keyDown(vk, true, false); }
     platform::Point pointer() const { return headless::desktop().pointerMoves.back(); }
 
     // The loupe's outer ring is black and the frame the window keeps for

@@ -1,6 +1,8 @@
 // Zoom, pan and auto-scroll as the main window drives them.
 #include "support/AppHarness.h"
 
+#include <functional>
+
 #include "view/Viewport.h"
 
 namespace {
@@ -38,6 +40,37 @@ TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
     const int presents = desk().window.presentCount;
     for (int vk : {0x70, 0x61, 0x41}) key(vk);  // F1, numeric keypad 1, A
     EXPECT_EQ(desk().window.presentCount, presents);
+}
+
+// Each handler asks for a redraw and the event's edge presents once; a
+// load composes only at the size it shrinks the window to.
+TEST_F(ViewCommandsTest, OneUserActionPresentsOnce) {
+    Window& w = startAndCapture();
+    move(300, 300);  // the loupe shows
+    auto presentsOf = [&](const std::function<void()>& action) {
+        const int before = desk().window.presentCount;
+        action();
+        return desk().window.presentCount - before;
+    };
+    EXPECT_EQ(presentsOf([&] { w.contextMenu().transparentValues->click(); }), 1) << "an option toggle";
+    EXPECT_EQ(presentsOf([&] { w.contextMenu().showAxes->click(); }), 1) << "an option toggle";
+
+    w.contextMenu().cropChart->click();
+    move(100, 100);
+    press(100, 100);
+    move(700, 500);
+    EXPECT_EQ(presentsOf([&] { release(700, 500); }), 1) << "a crop";
+    ASSERT_EQ(w.chart().picture.width(), 600);
+
+    const std::string file = appData.file("presents.chart");
+    desk().saveDialogAnswers = {file};
+    w.contextMenu().saveAs->click();
+    desk().openDialogAnswers = {file};
+    const long long pixels = desk().window.presentedPixels;
+    EXPECT_EQ(presentsOf([&] { w.trayMenu().loadChart->click(); }), 1) << "a load";
+    const platform::Size client = w.nativeWindow().clientSize();
+    EXPECT_EQ(desk().window.presentedPixels - pixels, static_cast<long long>(client.width) * client.height)
+        << "composed at the windowed size only";
 }
 
 TEST_F(ViewCommandsTest, BeforeTheFirstCaptureTheViewIsEmptyAndDoesNotZoom) {

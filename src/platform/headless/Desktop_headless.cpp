@@ -57,7 +57,17 @@ void receiveCopyData(const std::vector<uint8_t>& data) {
     desktop().window.handoff.put(data.data(), static_cast<uint32_t>(data.size()));
 }
 
+void deliverPointerMoves() {
+    auto& d = desktop();
+    while (!d.pendingPointerMoves.empty()) {
+        const platform::Point p = d.pendingPointerMoves.front();
+        d.pendingPointerMoves.pop_front();
+        if (d.window.events) d.window.events->onMouseMove(d.shiftHeld, p.x, p.y);
+    }
+}
+
 void messageLoopTurn() {
+    deliverPointerMoves();
     auto& w = desktop().window;
     if (w.events) w.handoff.deliverUnlessModal(*w.events);
 }
@@ -149,13 +159,12 @@ public:
         return {w.bounds.left + frame + client.x, w.bounds.top + caption + client.y};
     }
     // As on the desktop, the move arrives as the window's next mouse move,
-    // with the Shift key as the keyboard holds it; under Wine it can come
-    // after keys pressed later.
+    // after the handler that asked for it, with the Shift key as the
+    // keyboard holds it then; under Wine it can come after keys pressed later.
     void movePointer(Point client) override {
         desktop().cursor = clientToScreen(client);
         desktop().pointerMoves.push_back(client);
-        if (state().events && !desktop().pointerMovesLag)
-            state().events->onMouseMove(desktop().shiftHeld, client.x, client.y);
+        if (!desktop().pointerMovesLag) desktop().pendingPointerMoves.push_back(client);
     }
     void close() override {
         auto& w = state();

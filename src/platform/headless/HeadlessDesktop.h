@@ -94,6 +94,9 @@ struct Desktop {
     std::vector<int> sleeps;                     // sleepMs calls
     platform::Point cursor;                      // the mouse cursor, screen coordinates
     std::vector<platform::Point> pointerMoves;   // movePointer calls, client coordinates
+    // The mouse moves of movePointer calls, to come as the window's next
+    // messages (see deliverPointerMoves).
+    std::deque<platform::Point> pendingPointerMoves;
     bool pointerMovesLag = false;                // movePointer's mouse move is left to the test
     bool shiftHeld = false;                      // the Shift key, as mouse moves report it
     bool escapeHeld = false;                     // the Escape key, as a long computation polls it
@@ -164,10 +167,15 @@ private:
 // WM_COPYDATA from a second start reaches the main window: it is kept there
 // as the win32 backend keeps it.
 void receiveCopyData(const std::vector<uint8_t>& data);
-// The main message loop's turn between two messages: a waiting hand-off is
-// delivered, unless a modal run is open (then the loop that turns is that
+// The main message loop's turn between two messages: queued pointer moves
+// are delivered, and a waiting hand-off, unless a modal run is open (then the loop that turns is that
 // run's, not the main one).
 void messageLoopTurn();
+
+// The mouse moves that movePointer queued reach the window, as the next
+// messages after the handler that moved the pointer (messageLoopTurn
+// delivers them too).
+void deliverPointerMoves();
 
 // Runs every enabled timer's handler once, in creation order.
 void fireTimers();

@@ -61,7 +61,13 @@ protected:
     void doubleClick() { mainWindow->onDoubleClick(); }
     void wheel(int delta) { mainWindow->onMouseWheel(delta); }
     void paint() { mainWindow->onPaint(); }
-    void key(int vk, bool ctrl = false) { mainWindow->onKeyDown(vk, false, ctrl); }
+    // A key, then the message loop's next turn, which brings the mouse move
+    // of an arrow key: a test that looks between the two calls onKeyDown.
+    void key(int vk, bool ctrl = false) { keyDown(vk, false, ctrl); }
+    void keyDown(int vk, bool shift, bool ctrl) {
+        mainWindow->onKeyDown(vk, shift, ctrl);
+        headless::deliverPointerMoves();
+    }
     // Marks an axis through the context menu and drags it from a to b.
     void drawXAxis(int x0, int y0, int x1, int y1) {
         window->contextMenu().xAxis.mark->click();

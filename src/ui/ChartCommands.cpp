@@ -30,10 +30,10 @@ void MainWindow::addRecentFile(const std::string& fileName) {
 }
 
 void MainWindow::chooseLabelFont() {
-    const auto font = platform::runFontDialog(chart_.document.labelFont);
+    const auto font = platform::runFontDialog(session_.document.labelFont);
     if (!font) return;
-    chart_.document.labelFont = *font;
-    chart_.modified = true;
+    session_.document.labelFont = *font;
+    session_.modified = true;
     requestRedraw();
 }
 
@@ -43,16 +43,16 @@ void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(view_.
 void MainWindow::writeChartFile(const std::string& fileName) {
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) axis(which).textBounds[end] = labelAreas_.area(which, end);
-    io::writeChartFile(fileName, chart_.document);
+    io::writeChartFile(fileName, session_.document);
     addRecentFile(fileName);
-    chart_.modified = false;
+    session_.modified = false;
 }
 
 void MainWindow::saveChart() {
-    if (chart_.fileName.empty())
+    if (session_.fileName.empty())
         saveChartAs();
     else
-        writeChartFile(chart_.fileName);
+        writeChartFile(session_.fileName);
 }
 
 void MainWindow::saveChartAs() {
@@ -60,7 +60,7 @@ void MainWindow::saveChartAs() {
     if (!fileName) return;
     writeChartFile(*fileName);
     pointer_.state = PointerState::skipClick;
-    chart_.fileName = *fileName;
+    session_.fileName = *fileName;
 }
 
 void MainWindow::openChart() { openFromDialog(chartDialogOptions(), &MainWindow::loadChart); }
@@ -81,8 +81,8 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
 // the current chart as it was.
 void MainWindow::loadChart(const std::string& fileName) {
     io::LoadedChart loaded = io::readChartFile(fileName);
-    chart_.document = std::move(loaded.document);
-    chart_.fileName = fileName;
+    session_.document = std::move(loaded.document);
+    session_.fileName = fileName;
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) labelAreas_.setArea(which, end, axis(which).textBounds[end]);
     addRecentFile(fileName);
@@ -92,14 +92,14 @@ void MainWindow::loadChart(const std::string& fileName) {
 
 void MainWindow::showNewChart() {
     const platform::Rect w = window_->bounds();
-    const io::ChartDocument& chart = chart_.document;
+    const io::ChartDocument& chart = session_.document;
     view_.viewport.zoom = 1;
     view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
     view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
-    chart_.modified = false;
-    placement_.fullScreenOption = false;
-    shrinkToWindowed();
-    centerOnMonitor();
+    session_.modified = false;
+    placement_->setFullScreenOption(false);
+    placement_->shrinkToWindowed();
+    placement_->centerOnMonitor();
     startNewHistory();
     requestRedraw();
     window_->show();

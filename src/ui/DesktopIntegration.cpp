@@ -58,7 +58,7 @@ void MainWindow::captureMonitorUnderPointer() {
     for (size_t i = 0; i < list.size(); ++i) {
         const platform::Rect& m = list[i];
         if (p.x >= m.left && p.x < m.left + m.width() && p.y >= m.top && p.y < m.top + m.height()) {
-            placement_.monitorIndex = static_cast<int>(i);
+            placement_->chooseMonitor(static_cast<int>(i));
             break;
         }
     }

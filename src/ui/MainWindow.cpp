@@ -29,6 +29,10 @@ std::function<void()> showingFailures(Action action) {
 
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
+    placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
+                                                       pointer_.panning = false;
+                                                       requestRedraw();
+                                                   }});
     tools_ = readToolSettings(settingsFilePath());
     buildCommands();
     buildMenus();
@@ -43,7 +47,7 @@ MainWindow::MainWindow() {
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
-        placement_.fullScreen = false;
+        placement_->setFullScreen(false);
         // as a hand-off would give it
         atEventEdge([&] { openFileByContent(platform::fullPath(args.front())); });
     }
@@ -77,8 +81,8 @@ void MainWindow::buildCommands() {
     set(C::saveChart, [this] { saveChart(); });
     set(C::saveAs, [this] { saveChartAs(); });
     set(C::fullScreen, [this] {
-        placement_.fullScreenOption = !placement_.fullScreenOption;
-        applyFullScreenOption();
+        placement_->setFullScreenOption(!placement_->fullScreenOption());
+        placement_->applyFullScreenOption();
         requestRedraw();
     });
     set(C::exportView, [this] { exportView(); });
@@ -88,7 +92,7 @@ void MainWindow::buildCommands() {
         showPoints_ = !showPoints_;
         requestRedraw();
     });
-    set(C::newSeries, [this] { recordPoints(chart_.document.points.newSeries()); });
+    set(C::newSeries, [this] { recordPoints(session_.document.points.newSeries()); });
     set(C::copyValues, [this] { copyPointValues(); });
     set(C::exportCsv, [this] { exportPointsCsv(); });
     set(C::clearPoints, [this] { clearPoints(); });
@@ -114,7 +118,7 @@ void MainWindow::buildCommands() {
     });
     set(C::hideChart, [this] { hideChart(); });
     set(C::captureNextMonitor, [this] {
-        if (!chart_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
+        if (!session_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
             captureNextMonitor();
     });
     set(C::zoomIn, [this] { zoomIn(); });
@@ -204,12 +208,12 @@ void MainWindow::buildMenus() {
 
 void MainWindow::refreshMenus() {
     ContextMenu& c = contextMenu_;
-    const model::DisplayOptions& display = chart_.document.display;
+    const model::DisplayOptions& display = session_.document.display;
     c.showHelp->checked = display.showHelp;
     c.showAxes->checked = display.showAxes;
     c.transparentValues->checked = display.transparentValues;
     c.liveView->checked = display.liveView;
-    c.fullScreen->checked = placement_.fullScreenOption;
+    c.fullScreen->checked = placement_->fullScreenOption();
     c.xAxis.logScale->checked = xAxis().isLogarithmic();
     c.yAxis.logScale->checked = yAxis().isLogarithmic();
     c.points.showPoints->checked = showPoints_;
@@ -230,9 +234,9 @@ void MainWindow::switchLogScale(Axis which) {
 }
 
 void MainWindow::switchDisplayOption(bool model::DisplayOptions::*option) {
-    chart_.document.display.*option = !(chart_.document.display.*option);
-    chart_.modified = true;
-    applyFullScreenOption();
+    session_.document.display.*option = !(session_.document.display.*option);
+    session_.modified = true;
+    placement_->applyFullScreenOption();
     requestRedraw();
 }
 
@@ -243,7 +247,7 @@ void MainWindow::showRefusal(AxisRefusal refusal) {
 // --- View -------------------------------------------------------------------
 
 platform::Size MainWindow::pictureSize() const {
-    return {chart_.document.picture.bitmap.width(), chart_.document.picture.bitmap.height()};
+    return {session_.document.picture.bitmap.width(), session_.document.picture.bitmap.height()};
 }
 
 RealPoint MainWindow::screenToImage(int x, int y) const { return view::screenToImage(view_.viewport, x, y); }
@@ -274,7 +278,7 @@ void MainWindow::redrawView() {
 
 void MainWindow::composeView() {
     // A chart without a picture shows an empty view, never the last one's.
-    const platform::Bitmap& picture = chart_.document.picture.bitmap;
+    const platform::Bitmap& picture = session_.document.picture.bitmap;
     platform::Bitmap& frame = view_.bitmap;
     const platform::Size client = window_->clientSize();
     if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
@@ -380,18 +384,18 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
 // --- Commands ---------------------------------------------------------------
 
 void MainWindow::resetChart() {
-    chart_.document.pointMarked = false;
+    session_.document.pointMarked = false;
     pointer_.state = PointerState::idle;
-    chart_.fileName.clear();
-    chart_.modified = false;
+    session_.fileName.clear();
+    session_.modified = false;
     xAxis().ResetAxis();
     yAxis().ResetAxis();
-    chart_.document.points = {};
+    session_.document.points = {};
     startNewHistory();
 }
 
 void MainWindow::hideChart() {
-    if (!chart_.modified) {
+    if (!session_.modified) {
         window_->hide();
         pointer_.inside = false;
         return;
@@ -409,17 +413,8 @@ void MainWindow::exitProgram() {
 
 // --- Capture and placement --------------------------------------------------
 
-platform::Rect MainWindow::currentMonitor() {
-    const auto list = platform::monitors();
-    if (list.empty()) throw std::runtime_error("No monitor is attached");
-    // A monitor that was detached since it was chosen falls back to the first.
-    int& index = placement_.monitorIndex;
-    if (index < 0 || index >= static_cast<int>(list.size())) index = 0;
-    return list[index];
-}
-
 void MainWindow::captureWithConfirm() {
-    if (!chart_.modified || platform::confirm("Discard changes in current chart and capture screen?")) captureScreen();
+    if (!session_.modified || platform::confirm("Discard changes in current chart and capture screen?")) captureScreen();
 }
 
 void MainWindow::captureScreen() {
@@ -428,19 +423,17 @@ void MainWindow::captureScreen() {
         pointer_.inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
-    centerOnMonitor();
-    placement_.fullScreen = true;
-    captureMonitor(placement_.monitorIndex);
-    applyFullScreenOption();
+    placement_->centerOnMonitor();
+    placement_->setFullScreen(true);
+    captureMonitor(placement_->monitorIndex());
+    placement_->applyFullScreenOption();
     window_->show();
-    expandToFullScreen();
+    placement_->expandToFullScreen();
     window_->bringToFront();
 }
 
 void MainWindow::captureNextMonitor() {
-    int& index = placement_.monitorIndex;
-    ++index;
-    if (index >= static_cast<int>(platform::monitors().size())) index = 0;
+    placement_->chooseNextMonitor();
     captureScreen();
 }
 
@@ -452,55 +445,13 @@ void MainWindow::captureMonitor(int index) {
     const platform::Rect m = list[index];
     platform::Bitmap shot(m.width(), m.height());
     platform::copyScreen(m, shot);
-    chart_.document.picture = io::ChartPicture::fromCapture(std::move(shot));
+    session_.document.picture = io::ChartPicture::fromCapture(std::move(shot));
     pointer_.panning = false;
     view_.viewport = view::ViewState{};
-    expandToFullScreen();
+    placement_->expandToFullScreen();
     requestRedraw();
-    placement_.fullScreenOption = true;
-    chart_.modified = false;
-}
-
-void MainWindow::goFullScreen(int index) {
-    if (index < 0 || index >= static_cast<int>(platform::monitors().size())) return;
-    window_->setBorderStyle(platform::BorderStyle::None);
-    pointer_.panning = false;
-    expandToFullScreen();
-    requestRedraw();
-    placement_.fullScreenOption = true;
-}
-
-void MainWindow::applyFullScreenOption() {
-    if (placement_.fullScreenOption)
-        goFullScreen(placement_.monitorIndex);
-    else if (window_->borderStyle() == platform::BorderStyle::None)
-        shrinkToWindowed();
-}
-
-void MainWindow::expandToFullScreen() {
-    const platform::Rect m = currentMonitor();
-    if (!placement_.fullScreen) {
-        const platform::Rect w = window_->bounds();
-        placement_.windowed = platform::Rect::withSize(w.left - m.left, w.top - m.top, w.width(), w.height());
-    }
-    window_->setBounds(m);
-    window_->setBorderStyle(platform::BorderStyle::None);
-    placement_.fullScreen = true;
-}
-
-void MainWindow::shrinkToWindowed() {
-    const platform::Rect m = currentMonitor();
-    const platform::Rect& w = placement_.windowed;
-    placement_.fullScreen = false;
-    window_->setBounds(platform::Rect::withSize(m.left + w.left, m.top + w.top, w.width(), w.height()));
-    window_->setBorderStyle(platform::BorderStyle::Sizeable);
-}
-
-void MainWindow::centerOnMonitor() {
-    const platform::Rect m = currentMonitor();
-    placement_.windowed = platform::Rect::withSize(m.width() / 4, m.height() / 4, m.width() / 2, m.height() / 2);
-    const platform::Rect& w = placement_.windowed;
-    window_->setBounds(platform::Rect::withSize(m.left + w.left, m.top + w.top, w.width(), w.height()));
+    placement_->setFullScreenOption(true);
+    session_.modified = false;
 }
 
 }  // namespace ui

@@ -17,7 +17,7 @@
 #include "platform/Window.h"
 #include "trace/CurveTracer.h"
 #include "ui/AboutSplash.h"
-#include "ui/ChartHistory.h"
+#include "ui/ChartSession.h"
 #include "ui/Commands.h"
 #include "ui/DesktopIntegration.h"
 #include "ui/EventEdge.h"
@@ -26,6 +26,7 @@
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
+#include "ui/WindowPlacement.h"
 #include "view/KeptComposition.h"
 #include "view/PointMarkers.h"
 #include "view/OverlayList.h"
@@ -135,12 +136,6 @@ public:
 private:
     friend class MainWindowTestAccess;
 
-    // The chart being read and how it stands to its file.
-    struct Chart {
-        io::ChartDocument document;  // axes, marked point, stored options, label font, picture
-        std::string fileName;        // empty until saved or loaded
-        bool modified = false;       // since the capture, the last save or the load
-    };
     // What the paint box shows of the chart.
     struct View {
         view::ViewState viewport;            // zoom and offsets
@@ -198,19 +193,11 @@ private:
         // While a trace has run for a while: what the help box says of it.
         std::optional<std::string> progressText;
     };
-    // Where the window stands, and the "Full screen" option.
-    struct Placement {
-        int monitorIndex = 0;
-        bool fullScreen = false;
-        bool fullScreenOption = false;  // "Full screen": the windowed chart goes full screen
-        platform::Rect windowed;      // the windowed placement, relative to the monitor's top-left
-    };
-
-    CalibrationAxis& axis(Axis which) { return which == Axis::x ? chart_.document.xAxis : chart_.document.yAxis; }
-    CalibrationAxis& xAxis() { return chart_.document.xAxis; }
-    CalibrationAxis& yAxis() { return chart_.document.yAxis; }
-    const CalibrationAxis& xAxis() const { return chart_.document.xAxis; }
-    const CalibrationAxis& yAxis() const { return chart_.document.yAxis; }
+    CalibrationAxis& axis(Axis which) { return which == Axis::x ? session_.document.xAxis : session_.document.yAxis; }
+    CalibrationAxis& xAxis() { return session_.document.xAxis; }
+    CalibrationAxis& yAxis() { return session_.document.yAxis; }
+    const CalibrationAxis& xAxis() const { return session_.document.xAxis; }
+    const CalibrationAxis& yAxis() const { return session_.document.yAxis; }
 
     // Commands and menus (MainWindow.cpp).
     void buildCommands();
@@ -309,8 +296,8 @@ private:
     // A model::PointsChange, or PointsChanges as one undo step for all.
     template <class Change>
     void recordPoints(Change change) {
-        history_.recordPoints(chart_.document, std::move(change));
-        chart_.modified = true;
+        session_.history.recordPoints(session_.document, std::move(change));
+        session_.modified = true;
         pointsChanged();
     }
     void pointsChanged();
@@ -347,12 +334,6 @@ private:
     void captureScreen();
     void captureNextMonitor();
     void captureMonitor(int index);
-    void goFullScreen(int index);
-    void applyFullScreenOption();
-    void expandToFullScreen();
-    void shrinkToWindowed();
-    void centerOnMonitor();
-    platform::Rect currentMonitor();
 
     // Chart files and pictures as charts (ChartCommands.cpp, PictureOpening.cpp).
     void loadChart(const std::string& fileName);
@@ -393,12 +374,11 @@ private:
     std::unique_ptr<AboutSplash> about_;
     DesktopIntegration desktop_;  // its hotkey and drop target refer to the window
 
-    Chart chart_;
+    ChartSession session_;
     View view_;
     Loupe loupe_;
     Pointer pointer_;
-    Placement placement_;
-    ChartHistory history_;
+    std::unique_ptr<WindowPlacement> placement_;  // made with the window
     PointGesture pointGesture_;
     Tracing tracing_;
     std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown

@@ -19,11 +19,11 @@ public:
     // its coordinates.
     platform::NativeWindow& nativeWindow() { return *w_.window_; }
 
-    const io::ChartDocument& chart() const { return w_.chart_.document; }
+    const io::ChartDocument& chart() const { return w_.session_.document; }
     const CalibrationAxis& xAxis() const { return w_.xAxis(); }
     const CalibrationAxis& yAxis() const { return w_.yAxis(); }
-    const std::string& chartFileName() const { return w_.chart_.fileName; }
-    bool chartModified() const { return w_.chart_.modified; }
+    const std::string& chartFileName() const { return w_.session_.fileName; }
+    bool chartModified() const { return w_.session_.modified; }
 
     PointerState pointerState() const { return w_.pointer_.state; }
     platform::Point cursor() const { return w_.pointer_.cursor; }
@@ -37,9 +37,9 @@ public:
     RealPoint screenToImage(int x, int y) const { return w_.screenToImage(x, y); }
     platform::Point imageToScreen(RealPoint p) const { return w_.imageToScreen(p); }
 
-    int monitorIndex() const { return w_.placement_.monitorIndex; }
-    bool fullScreen() const { return w_.placement_.fullScreen; }
-    bool fullScreenOption() const { return w_.placement_.fullScreenOption; }
+    int monitorIndex() const { return w_.placement_->monitorIndex(); }
+    bool fullScreen() const { return w_.placement_->fullScreen(); }
+    bool fullScreenOption() const { return w_.placement_->fullScreenOption(); }
 
     const io::RecentFilesList& recentFiles() const { return *w_.recentFiles_; }
     const AboutSplash& about() const { return *w_.about_; }
@@ -61,7 +61,7 @@ public:
     // The chart as a chart file could hold it, for arranging what is long
     // to reach by the pointer (chosen values, a label font); a redraw shows
     // the change.
-    io::ChartDocument& arrangeChart() { return w_.chart_.document; }
+    io::ChartDocument& arrangeChart() { return w_.session_.document; }
     // The Tools menu's choices without writing the settings file.
     ToolSettings& arrangeTools() { return w_.tools_; }
     // A zoom that keys and wheel reach only in powers of 1.2; the offsets are

@@ -21,7 +21,7 @@ bool MainWindow::cursorOnAxisValue() const { return labelAreas_.containsAny(poin
 // The view and the loupe show the same overlays, each through its own view
 // state; what depends on the pointer is decided once, on the view.
 DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
-    const io::ChartDocument& chart = chart_.document;
+    const io::ChartDocument& chart = session_.document;
     DrawnLabels labels;
     drawAxes(target, labels);
     const bool both = bothAxesDefined(xAxis(), yAxis());
@@ -45,7 +45,7 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
 
 platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end,
                                          platform::Point at, bool xAxisLabel, bool firstSide) {
-    const io::ChartDocument& chart = chart_.document;
+    const io::ChartDocument& chart = session_.document;
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
@@ -54,7 +54,7 @@ platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const Cali
 }
 
 void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
-    if (!chart_.document.display.showAxes && pointer_.state == PointerState::idle) return;
+    if (!session_.document.display.showAxes && pointer_.state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
         const CalibrationAxis& axis;
@@ -85,8 +85,8 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
     pointToValues(xAxis(), yAxis(), p, values);
     std::optional<RealPoint> resolution;
     if (tools_.showResolution) resolution = readingResolution(xAxis(), yAxis(), p);
-    const platform::Font& font = chart_.document.labelFont;
-    const bool opaque = !chart_.document.display.transparentValues;
+    const platform::Font& font = session_.document.labelFont;
+    const bool opaque = !session_.document.display.transparentValues;
     const std::string t1 =
         pointValueText(xAxis(), values.x, resolution ? std::optional<Extended>(resolution->x) : std::nullopt);
     const std::string t2 =
@@ -108,7 +108,7 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 }
 
 void MainWindow::drawHelp() {
-    const io::ChartDocument& chart = chart_.document;
+    const io::ChartDocument& chart = session_.document;
     std::vector<std::string>& helpLines = view_.helpLines;
     // A long trace shows its progress even while the help is hidden.
     if (!chart.display.showHelp && !tracing_.progressText) return;
@@ -157,7 +157,7 @@ void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
         case PointerState::skipClick:
             if (xAxis().axisDefined || yAxis().axisDefined) {
                 if (bothAxesDefined(xAxis(), yAxis())) add("Left mouse button double click - mark point");
-                add(chart_.document.display.showAxes
+                add(session_.document.display.showAxes
                         ? "Left mouse button click on axis value - edit value"
                         : "To change axis value you have to show axes (right button click and select - Show axes)");
             }

@@ -68,7 +68,7 @@ bool MainWindow::clipboardHasImage() const {
 void MainWindow::pasteImage() {
     const auto format = platform::preferredClipboardImageFormat(platform::clipboardImageFormats());
     if (!format) return;
-    if (chart_.modified && !platform::confirm(kDiscardForPasteQuestion)) return;
+    if (session_.modified && !platform::confirm(kDiscardForPasteQuestion)) return;
     platform::Bitmap picture;
     try {
         picture = platform::readClipboardImage(*format);
@@ -80,7 +80,7 @@ void MainWindow::pasteImage() {
 
 void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    if (chart_.modified && !platform::confirm(kDiscardForDropQuestion)) return;
+    if (session_.modified && !platform::confirm(kDiscardForDropQuestion)) return;
     openFileByContent(paths.front());  // the others of the same drop are left alone
 }
 
@@ -90,7 +90,7 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
     pointer_.panning = false;
-    chart_.document.picture = io::ChartPicture::fromCapture(std::move(picture));
+    session_.document.picture = io::ChartPicture::fromCapture(std::move(picture));
     showNewChart();
 }
 

@@ -40,7 +40,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         if (!onNudgePath(pointer_.cursor)) pointer_.nudges.clear();  // the mouse took it
     }
     RealPoint p = screenToImage(X, Y);
-    window_->setCursor(chart_.document.display.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
+    window_->setCursor(session_.document.display.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
     if (moveOnPoints(X, Y)) return;
@@ -70,7 +70,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
         case PointerState::idle:
         case PointerState::cropStart:
         case PointerState::skipClick:
-            if (chart_.document.display.liveView) redraw = true;
+            if (session_.document.display.liveView) redraw = true;
             break;
     }
     if (redraw) requestRedraw();
@@ -89,7 +89,7 @@ void MainWindow::startAxis(CalibrationAxis& axis, const CalibrationAxis& other, 
         axis.setBothPoints(q);
     }
     axis.point[0].isSet = true;
-    chart_.modified = true;
+    session_.modified = true;
 }
 
 void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
@@ -112,7 +112,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
             const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
             pointer_.cropRect = platform::Rect{corner.x, corner.y, corner.x, corner.y};
             pointer_.state = PointerState::cropDrag;
-            chart_.modified = true;
+            session_.modified = true;
             break;
         }
         case PointerState::skipClick:
@@ -127,14 +127,14 @@ void MainWindow::finishAxis(CalibrationAxis& axis, PointerState markState) {
     const RealPoint a = axis.point[0].coordinates, b = axis.point[1].coordinates;
     if (!pointer_.moved || (a.x == b.x && a.y == b.y)) {
         pointer_.state = markState;  // dropped; the next press starts it again
-        chart_.modified = true;
+        session_.modified = true;
         return;
     }
     axis.point[1].isSet = true;
     pointer_.state = PointerState::idle;
     axis.defineAxis();
     requestRedraw();
-    chart_.modified = true;
+    session_.modified = true;
 }
 
 void MainWindow::editValueAt(int X, int Y) {
@@ -145,11 +145,11 @@ void MainWindow::editValueAt(int X, int Y) {
     const Label labels[] = {{Axis::x, 0}, {Axis::x, 1}, {Axis::y, 0}, {Axis::y, 1}};
     for (const Label& label : labels) {
         if (!labelAreas_.contains(label.axis, label.end, X, Y)) continue;
-        if (chart_.document.display.showAxes) {
+        if (session_.document.display.showAxes) {
             CalibrationAxis& a = axis(label.axis);
             const Extended v = inputValue(*window_, X, Y, a.point[label.end].value);
             showRefusal(a.setValue(label.end, v));
-            chart_.modified = true;
+            session_.modified = true;
         }
         break;
     }
@@ -176,7 +176,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
             cropChart();
             clampOffsets();
             requestRedraw();
-            chart_.modified = true;
+            session_.modified = true;
             break;
         case PointerState::skipClick:
             pointer_.state = PointerState::idle;
@@ -192,9 +192,9 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
 
 void MainWindow::markPointUnderCursor() {
     if (!bothAxesDefined(xAxis(), yAxis())) return;
-    chart_.document.markedPoint = snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
-    chart_.modified = true;
-    chart_.document.pointMarked = true;
+    session_.document.markedPoint = snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
+    session_.modified = true;
+    session_.document.pointMarked = true;
     requestRedraw();
 }
 
@@ -203,7 +203,7 @@ void MainWindow::markPointUnderCursor() {
 // A rectangle dragged up or left is taken as the one it spans; what lies
 // outside the picture is clipped away; an empty one changes nothing.
 void MainWindow::cropChart() {
-    io::ChartDocument& chart = chart_.document;
+    io::ChartDocument& chart = session_.document;
     const platform::Rect& crop = pointer_.cropRect;
     const platform::Bitmap& old = chart.picture.bitmap;
     const int L = std::max(std::min(crop.left, crop.right), 0);
@@ -221,7 +221,7 @@ void MainWindow::cropChart() {
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
     chart.points.shift(-L, -T);
-    history_.finishCrop(std::move(undoable), chart, L, T);
+    session_.history.finishCrop(std::move(undoable), chart, L, T);
 }
 
 }  // namespace ui

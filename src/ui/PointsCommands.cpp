@@ -46,8 +46,8 @@ bool MainWindow::pressOnPoints(int x, int y) {
         return true;
     }
     // Ctrl + click on a value label edits it, as a plain click does.
-    if (chart_.document.display.showAxes && labelAreas_.containsAny(x, y)) return false;
-    model::PointsTable& table = chart_.document.points;
+    if (session_.document.display.showAxes && labelAreas_.containsAny(x, y)) return false;
+    model::PointsTable& table = session_.document.points;
     const auto hit = showPoints_ ? view::markerAt(table, view_.viewport, {x, y}) : std::nullopt;
     if (hit) {
         g.kind = PointGesture::Kind::move;
@@ -63,7 +63,7 @@ bool MainWindow::pressOnPoints(int x, int y) {
 }
 
 void MainWindow::followPointDrag() {
-    chart_.document.points.setPosition(pointGesture_.index, screenToImage(pointer_.cursor.x, pointer_.cursor.y));
+    session_.document.points.setPosition(pointGesture_.index, screenToImage(pointer_.cursor.x, pointer_.cursor.y));
 }
 
 bool MainWindow::moveOnPoints(int, int) {
@@ -76,7 +76,7 @@ bool MainWindow::moveOnPoints(int, int) {
 bool MainWindow::releaseOnPoints() {
     PointGesture& g = pointGesture_;
     const PointGesture::Kind kind = std::exchange(g.kind, PointGesture::Kind::none);
-    model::PointsTable& table = chart_.document.points;
+    model::PointsTable& table = session_.document.points;
     switch (kind) {
         case PointGesture::Kind::none:
             return false;
@@ -106,7 +106,7 @@ bool MainWindow::doubleClickOnPoints() {
 // keys placed it.
 void MainWindow::addPointAtPointer() {
     if (pointer_.state != PointerState::idle || !pointer_.inside) return;
-    recordPoints(chart_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
+    recordPoints(session_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
 }
 
 // --- Changes and their history ----------------------------------------------
@@ -123,12 +123,12 @@ void MainWindow::settleHistory() {
             break;
     }
     if (movingPoint()) return;
-    history_.settle(chart_.document);
+    session_.history.settle(session_.document);
     if (pointsWindow_) pointsWindow_->refresh();  // values follow the axes
 }
 
 void MainWindow::startNewHistory() {
-    history_.reset(chart_.document);
+    session_.history.reset(session_.document);
     pointGesture_ = {};
     tracing_.pending = Tracing::Request::none;
     tracing_.last.reset();
@@ -137,14 +137,14 @@ void MainWindow::startNewHistory() {
 
 void MainWindow::undoChange(bool redo) {
     if (pointer_.state != PointerState::idle || pointGesture_.kind != PointGesture::Kind::none) return;
-    const auto outcome = redo ? history_.redo(chart_.document) : history_.undo(chart_.document);
+    const auto outcome = redo ? session_.history.redo(session_.document) : session_.history.undo(session_.document);
     if (!outcome) return;
     if (outcome->shiftX || outcome->shiftY) {
         view_.viewport.offsetX += outcome->shiftX;
         view_.viewport.offsetY += outcome->shiftY;
         clampOffsets();
     }
-    chart_.modified = true;
+    session_.modified = true;
     pointsChanged();
 }
 
@@ -154,13 +154,13 @@ void MainWindow::pointsChanged() {
 }
 
 void MainWindow::deleteSelectedPoints() {
-    if (chart_.document.points.selectedIndices().empty()) return;
-    recordPoints(chart_.document.points.removeSelected());
+    if (session_.document.points.selectedIndices().empty()) return;
+    recordPoints(session_.document.points.removeSelected());
 }
 
 void MainWindow::clearPoints() {
-    if (chart_.document.points.empty() || !platform::confirm("Remove all points?")) return;
-    recordPoints(chart_.document.points.clear());
+    if (session_.document.points.empty() || !platform::confirm("Remove all points?")) return;
+    recordPoints(session_.document.points.clear());
 }
 
 // --- Views of the points ----------------------------------------------------
@@ -171,7 +171,7 @@ void MainWindow::clearPoints() {
 // they changed. Without markers there is no layer, so that a pan can move
 // the bare composition.
 view::CompositionLayer MainWindow::pointMarkersLayer() const {
-    const model::PointsTable& table = chart_.document.points;
+    const model::PointsTable& table = session_.document.points;
     if (!showPoints_ || table.empty()) return {};
     return {table.revision(),
             [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
@@ -179,13 +179,13 @@ view::CompositionLayer MainWindow::pointMarkersLayer() const {
 
 void MainWindow::copyPointValues() {
     platform::copyTextToClipboard(
-        io::pointsTabText(chart_.document.points, xAxis(), yAxis(), platform::decimalSeparator()));
+        io::pointsTabText(session_.document.points, xAxis(), yAxis(), platform::decimalSeparator()));
 }
 
 void MainWindow::exportPointsCsv() {
     const auto fileName = platform::runSaveDialog({"CSV files (*.csv)|*.csv|Any file (*.*)|*.*", "", "csv"});
     if (!fileName) return;
-    io::writePointsCsvFile(*fileName, chart_.document.points, xAxis(), yAxis());
+    io::writePointsCsvFile(*fileName, session_.document.points, xAxis(), yAxis());
 }
 
 void MainWindow::showPointsTable() {
@@ -196,7 +196,7 @@ void MainWindow::showPointsTable() {
             [this] { atEventEdge([this] { requestRedraw(); }); },
             [this] { atEventEdge([this] { deleteSelectedPoints(); }); },
             [this](uint32_t series, std::string name) {
-                atEventEdge([&] { recordPoints(chart_.document.points.rename(series, std::move(name))); });
+                atEventEdge([&] { recordPoints(session_.document.points.rename(series, std::move(name))); });
             },
             [this](double step) {
                 userAction([&] {
@@ -205,7 +205,7 @@ void MainWindow::showPointsTable() {
                 });
             },
         };
-        pointsWindow_ = std::make_unique<PointsWindow>(*window_, chart_.document, std::move(store), std::move(actions),
+        pointsWindow_ = std::make_unique<PointsWindow>(*window_, session_.document, std::move(store), std::move(actions),
                                                        tracing_.stepScreenPixels);
     }
     pointsWindow_->show();

@@ -58,9 +58,9 @@ void MainWindow::presentWithLoupe(view::FrameDamage damage) {
         }
         const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
         const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
-        view::composeLoupe(square, chart_.document.picture.bitmap, state);
+        view::composeLoupe(square, session_.document.picture.bitmap, state);
         const bool markers = showPoints_;
-        if (markers) loupe_.markers.draw(square, chart_.document.points, state);
+        if (markers) loupe_.markers.draw(square, session_.document.points, state);
         loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
         static const std::vector<uint32_t> noMarkers;
         drawOverlays({loupe_.overlays, state, false, loupe_.markersOver, markers ? &loupe_.markers.drawn() : &noMarkers});

@@ -30,7 +30,7 @@ bool insidePicture(const platform::Bitmap& picture, RealPoint p) {
 }  // namespace
 
 void MainWindow::requestTrace(Tracing::Request request) {
-    if (chart_.document.picture.bitmap.empty()) return;
+    if (session_.document.picture.bitmap.empty()) return;
     pointer_.state = PointerState::idle;
     tracing_.pending = request;
     requestRedraw();
@@ -51,7 +51,7 @@ bool MainWindow::pressForTrace(int x, int y) {
     if (request == Tracing::Request::none) return false;
     pointer_.state = PointerState::skipClick;
     const RealPoint click = screenToImage(x, y);
-    if (!insidePicture(chart_.document.picture.bitmap, click)) {
+    if (!insidePicture(session_.document.picture.bitmap, click)) {
         requestRedraw();
         return true;
     }
@@ -65,10 +65,10 @@ bool MainWindow::pressForTrace(int x, int y) {
 void MainWindow::traceCurveAt(RealPoint click) {
     trace::TracedCurve curve;
     runLongWork("Tracing the curve", [&](const trace::WorkHooks& hooks) {
-        curve = trace::traceCurve(chart_.document.picture.bitmap, click, hooks);
+        curve = trace::traceCurve(session_.document.picture.bitmap, click, hooks);
     });
     if (curve.path.empty()) return reportNothingFound(curve.cancelled, kNoLineMessage);
-    model::PointsTable& table = chart_.document.points;
+    model::PointsTable& table = session_.document.points;
     std::string name = nextNumberedName(table, "Trace");
     PointsChanges changes = addSeriesOfPoints(table, name, sampledTrace(curve));
     tracing_.last = Tracing::Kept{std::move(curve), table.currentSeries(), std::move(name)};
@@ -78,10 +78,10 @@ void MainWindow::traceCurveAt(RealPoint click) {
 void MainWindow::traceMarkersAt(RealPoint click) {
     trace::FoundMarkers found;
     runLongWork("Finding the markers", [&](const trace::WorkHooks& hooks) {
-        found = trace::findMarkers(chart_.document.picture.bitmap, click, hooks);
+        found = trace::findMarkers(session_.document.picture.bitmap, click, hooks);
     });
     if (found.centres.empty()) return reportNothingFound(found.cancelled, kNoMarkerMessage);
-    model::PointsTable& table = chart_.document.points;
+    model::PointsTable& table = session_.document.points;
     recordPoints(addSeriesOfPoints(table, nextNumberedName(table, "Markers"), found.centres));
 }
 
@@ -103,15 +103,15 @@ void MainWindow::setTraceStep(double screenPixels) {
     tracing_.stepScreenPixels = screenPixels;
     if (!tracing_.last) return;
     const Tracing::Kept& last = *tracing_.last;
-    model::PointsTable& table = chart_.document.points;
+    model::PointsTable& table = session_.document.points;
     if (last.series >= table.series().size() || table.series()[last.series].name != last.seriesName) return;
-    history_.recordPoints(chart_.document, replaceSeriesPoints(table, last.series, sampledTrace(last.curve)));
-    chart_.modified = true;
+    session_.history.recordPoints(session_.document, replaceSeriesPoints(table, last.series, sampledTrace(last.curve)));
+    session_.modified = true;
     pointsChanged();
 }
 
 RealPoint MainWindow::snappedToStroke(RealPoint p) const {
-    const platform::Bitmap& picture = chart_.document.picture.bitmap;
+    const platform::Bitmap& picture = session_.document.picture.bitmap;
     if (!tools_.snapToStrokes || !insidePicture(picture, p)) return p;
     return trace::snapToStroke(picture, p).value_or(p);
 }

@@ -1,6 +1,3 @@
-// The main window's tray extras: the global capture hotkey and its
-// "Settings..." dialog, "Start with Windows", and what the tray menu shows
-// when it opens.
 #include "ui/DesktopIntegration.h"
 
 #include "platform/Dialogs.h"
@@ -28,30 +25,60 @@ platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
     return platform::parseHotkey(*text).value_or(kDefaultCaptureHotkey);
 }
 
-void MainWindow::startDesktopIntegration() {
-    desktop_.captureHotkey = captureHotkeyFrom(io::readSettingsFile(settingsFilePath()));
+DesktopIntegration::DesktopIntegration(platform::NativeWindow& window, platform::TrayIcon& trayIcon,
+                                       TrayMenu& trayMenu, Actions actions)
+    : trayIcon_(trayIcon), trayMenu_(trayMenu), actions_(std::move(actions)) {
+    captureHotkey_ = captureHotkeyFrom(io::readSettingsFile(settingsFilePath()));
     registerCaptureHotkey();
-    desktop_.dropTarget = platform::acceptDroppedFiles(
-        *window_, [this](const std::vector<std::string>& paths) { userAction([&] { openDroppedFiles(paths); }); });
+    dropTarget_ = platform::acceptDroppedFiles(window, actions_.filesDropped);
     trayMenu_.root.onOpen = [this] { refreshTrayMenu(); };
 }
 
 // A hotkey that another program holds is said once, in a balloon; the
 // program goes on without one, and "&Capture" then shows none.
-void MainWindow::registerCaptureHotkey() {
-    const platform::Hotkey hotkey = desktop_.captureHotkey;
-    desktop_.hotkeyRegistration.reset();
-    desktop_.hotkeyRegistration =
-        platform::registerGlobalHotkey(hotkey, [this] { userAction([&] { captureMonitorUnderPointer(); }); });
-    if (desktop_.hotkeyRegistration) {
+void DesktopIntegration::registerCaptureHotkey() {
+    const platform::Hotkey hotkey = captureHotkey_;
+    hotkeyRegistration_.reset();
+    hotkeyRegistration_ = platform::registerGlobalHotkey(hotkey, actions_.captureHotkeyPressed);
+    if (hotkeyRegistration_) {
         trayMenu_.capture->caption = std::string(kCaptureCaption) + "\t" + platform::hotkeyText(hotkey);
     } else {
         trayMenu_.capture->caption = kCaptureCaption;
-        trayIcon_->showBalloon("Velmora", "The hotkey " + platform::hotkeyText(hotkey) +
-                                              " is in use by another program. Choose another one in Settings...");
+        trayIcon_.showBalloon("Velmora", "The hotkey " + platform::hotkeyText(hotkey) +
+                                             " is in use by another program. Choose another one in Settings...");
     }
 }
 
+bool DesktopIntegration::startsWithWindows() const {
+    return platform::readUserRunValue(kRunValueName) == runValueCommand(platform::executablePath());
+}
+
+void DesktopIntegration::switchStartWithWindows() {
+    if (startsWithWindows())
+        platform::deleteUserRunValue(kRunValueName);
+    else
+        platform::writeUserRunValue(kRunValueName, runValueCommand(platform::executablePath()));
+    trayMenu_.startWithWindows->checked = startsWithWindows();
+}
+
+void DesktopIntegration::editSettings() {
+    const auto chosen = platform::runSettingsDialog(captureHotkey_);
+    if (!chosen || chosen->key == 0) return;
+    captureHotkey_ = *chosen;
+    registerCaptureHotkey();
+    // Into what the file holds now, so that the other keys written since the
+    // start survive.
+    io::Settings settings = io::readSettingsFile(settingsFilePath());
+    settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
+    io::writeSettingsFile(settingsFilePath(), settings);
+}
+
+void DesktopIntegration::refreshTrayMenu() {
+    trayMenu_.startWithWindows->checked = startsWithWindows();
+    trayMenu_.pasteImage->enabled = actions_.clipboardHasImage();
+}
+
+// The monitor under the pointer is the one the hotkey captures.
 void MainWindow::captureMonitorUnderPointer() {
     const platform::Point p = platform::cursorScreenPosition();
     const auto list = platform::monitors();
@@ -63,35 +90,6 @@ void MainWindow::captureMonitorUnderPointer() {
         }
     }
     captureWithConfirm();
-}
-
-bool MainWindow::startsWithWindows() const {
-    return platform::readUserRunValue(kRunValueName) == runValueCommand(platform::executablePath());
-}
-
-void MainWindow::switchStartWithWindows() {
-    if (startsWithWindows())
-        platform::deleteUserRunValue(kRunValueName);
-    else
-        platform::writeUserRunValue(kRunValueName, runValueCommand(platform::executablePath()));
-    trayMenu_.startWithWindows->checked = startsWithWindows();
-}
-
-void MainWindow::editSettings() {
-    const auto chosen = platform::runSettingsDialog(desktop_.captureHotkey);
-    if (!chosen || chosen->key == 0) return;
-    desktop_.captureHotkey = *chosen;
-    registerCaptureHotkey();
-    // Into what the file holds now, so that the other keys written since the
-    // start survive.
-    io::Settings settings = io::readSettingsFile(settingsFilePath());
-    settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
-    io::writeSettingsFile(settingsFilePath(), settings);
-}
-
-void MainWindow::refreshTrayMenu() {
-    trayMenu_.startWithWindows->checked = startsWithWindows();
-    trayMenu_.pasteImage->enabled = clipboardHasImage();
 }
 
 }  // namespace ui

@@ -1,12 +1,17 @@
 #pragma once
 // What makes the tray program part of the Windows desktop: the global
 // capture hotkey, starting with Windows, and the user's settings file.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/SettingsFile.h"
 #include "platform/DropTarget.h"
 #include "platform/Hotkey.h"
+#include "platform/Tray.h"
+#include "platform/Window.h"
+#include "ui/MainMenus.h"
 #include "ui/ToolSettings.h"
 
 namespace ui {
@@ -27,11 +32,34 @@ std::string runValueCommand(const std::string& executablePath);
 // does not parse.
 platform::Hotkey captureHotkeyFrom(const io::Settings& settings);
 
-// The main window's share of it.
-struct DesktopIntegration {
-    platform::Hotkey captureHotkey = kDefaultCaptureHotkey;
-    std::unique_ptr<platform::GlobalHotkey> hotkeyRegistration;
-    std::unique_ptr<platform::FileDropTarget> dropTarget;
+// The tray's extras: the global capture hotkey with its "Settings..." dialog,
+// "Start with Windows", files dropped on the window, and what the tray menu
+// shows when it opens.
+class DesktopIntegration {
+public:
+    struct Actions {
+        std::function<void()> captureHotkeyPressed;
+        std::function<void(const std::vector<std::string>& paths)> filesDropped;
+        std::function<bool()> clipboardHasImage;  // "Paste image" is greyed without one
+    };
+    // Registers the hotkey the settings name and accepts dropped files.
+    DesktopIntegration(platform::NativeWindow& window, platform::TrayIcon& trayIcon, TrayMenu& trayMenu,
+                       Actions actions);
+
+    void switchStartWithWindows();
+    void editSettings();
+
+private:
+    void registerCaptureHotkey();
+    bool startsWithWindows() const;
+    void refreshTrayMenu();
+
+    platform::TrayIcon& trayIcon_;
+    TrayMenu& trayMenu_;
+    Actions actions_;
+    platform::Hotkey captureHotkey_ = kDefaultCaptureHotkey;
+    std::unique_ptr<platform::GlobalHotkey> hotkeyRegistration_;
+    std::unique_ptr<platform::FileDropTarget> dropTarget_;
 };
 
 }  // namespace ui

@@ -17,16 +17,6 @@
 
 namespace ui {
 
-namespace {
-
-// A timer's handler, an event edge of its own.
-template <typename Action>
-std::function<void()> showingFailures(Action action) {
-    return [action] { runShowingFailures(action); };
-}
-
-}  // namespace
-
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
@@ -43,7 +33,13 @@ MainWindow::MainWindow() {
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
         [this](const std::string& path) { userAction([&] { loadChart(path); }); });
-    startDesktopIntegration();
+    desktop_ = std::make_unique<DesktopIntegration>(
+        *window_, *trayIcon_, trayMenu_,
+        DesktopIntegration::Actions{
+            [this] { userAction([&] { captureMonitorUnderPointer(); }); },
+            [this](const std::vector<std::string>& paths) { userAction([&] { openDroppedFiles(paths); }); },
+            [this] { return clipboardHasImage(); },
+        });
 
     const auto args = platform::commandLineArguments();
     if (!args.empty()) {
@@ -108,8 +104,8 @@ void MainWindow::buildCommands() {
     set(C::capture, [this] { captureWithConfirm(); }, kOwnHistory);
     set(C::loadChart, [this] { openChart(); }, kOwnHistory);
     set(C::openImage, [this] { openImage(); }, kOwnHistory);
-    set(C::startWithWindows, [this] { switchStartWithWindows(); }, kOwnHistory);
-    set(C::settings, [this] { editSettings(); }, kOwnHistory);
+    set(C::startWithWindows, [this] { desktop_->switchStartWithWindows(); }, kOwnHistory);
+    set(C::settings, [this] { desktop_->editSettings(); }, kOwnHistory);
     set(C::exit, [this] { exitProgram(); }, kOwnHistory);
     set(C::pasteImage, [this] { pasteImage(); });
 

@@ -22,6 +22,7 @@
 #include "ui/DesktopIntegration.h"
 #include "ui/EventEdge.h"
 #include "ui/LabelAreas.h"
+#include "ui/MainMenus.h"
 #include "ui/PointerState.h"
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
@@ -41,50 +42,6 @@ std::string recentFilesListPath();
 // The same folder's "PointsWindow.ini": the table window's place.
 std::string pointsWindowPlacementPath();
 
-// The submenu of one axis.
-struct AxisMenu {
-    platform::MenuItem* submenu = nullptr;        // "X Axis" or "Y Axis"
-    platform::MenuItem* mark = nullptr;           // "Mark"
-    platform::MenuItem* logScale = nullptr;       // "Log axis", checked while the scale is logarithmic
-    platform::MenuItem* symbolAndUnit = nullptr;  // "Edit symbol and unit"
-};
-
-// The "Points" submenu.
-struct PointsMenu {
-    platform::MenuItem* submenu = nullptr;
-    platform::MenuItem* showTable = nullptr;
-    platform::MenuItem* showPoints = nullptr;  // check item, checked at start-up
-    platform::MenuItem* newSeries = nullptr;
-    platform::MenuItem* copyValues = nullptr;
-    platform::MenuItem* exportCsv = nullptr;  // "Export CSV..."
-    platform::MenuItem* clearPoints = nullptr;
-    platform::MenuItem* traceCurve = nullptr;    // the next click traces the curve there; also the key R
-    platform::MenuItem* traceMarkers = nullptr;  // the next click finds every marker like the one there
-};
-
-// The picture's menu, opened by a right click that did not pan.
-struct ContextMenu {
-    platform::MenuItem root;
-    AxisMenu xAxis, yAxis;
-    platform::MenuItem* setFont = nullptr;
-    platform::MenuItem* showHelp = nullptr;           // the four display options are check items (see refreshMenus)
-    platform::MenuItem* showAxes = nullptr;
-    platform::MenuItem* transparentValues = nullptr;  // "Transparent background of values"
-    platform::MenuItem* liveView = nullptr;
-    platform::MenuItem* about = nullptr;
-    platform::MenuItem* cropChart = nullptr;
-    platform::MenuItem* saveChart = nullptr;
-    platform::MenuItem* saveAs = nullptr;
-    platform::MenuItem* fullScreen = nullptr;  // check item
-    platform::MenuItem* exportView = nullptr;  // "Export..."
-    platform::MenuItem* copyImage = nullptr;
-    PointsMenu points;
-    platform::MenuItem* tools = nullptr;           // "Tools", the last submenu
-    platform::MenuItem* magnifier = nullptr;       // check items, kept in the settings file
-    platform::MenuItem* showResolution = nullptr;
-    platform::MenuItem* snapToStrokes = nullptr;  // off at start-up unless the settings file keeps it on
-};
-
 // Where one pass of the overlays is listed: the view's own frame, or the
 // loupe's square with its enlarged view state.
 struct OverlayTarget {
@@ -93,21 +50,6 @@ struct OverlayTarget {
     bool isView;  // the loupe's labels are not where a click finds them
     view::MarkersOverSteps& markersOver;
     const std::vector<uint32_t>* markersDrawn;  // the markers the target's composition holds (none: all)
-};
-
-// The tray icon's menu.
-struct TrayMenu {
-    platform::MenuItem root;
-    platform::MenuItem* capture = nullptr;
-    platform::MenuItem* loadChart = nullptr;
-    platform::MenuItem* openImage = nullptr;        // "Open &image..."
-    platform::MenuItem* loadRecentChart = nullptr;  // its submenu is the recent-files menu
-    platform::MenuItem* startWithWindows = nullptr;  // check item, refreshed when the menu opens
-    platform::MenuItem* settings = nullptr;          // "Settings..."
-    platform::MenuItem* about = nullptr;
-    platform::MenuItem* exit = nullptr;
-    platform::MenuItem* separator = nullptr;
-    platform::MenuItem* pasteImage = nullptr;  // greyed while the clipboard holds no picture
 };
 
 class MainWindow final : public platform::WindowEvents {
@@ -353,14 +295,7 @@ private:
     // 1, centred, windowed, unchanged, with a history of its own.
     void showNewChart();
 
-    // Hotkey, start with Windows, settings (DesktopIntegration.cpp).
-    void startDesktopIntegration();
-    void registerCaptureHotkey();
-    void captureMonitorUnderPointer();
-    bool startsWithWindows() const;
-    void switchStartWithWindows();
-    void editSettings();
-    void refreshTrayMenu();
+    void captureMonitorUnderPointer();  // the capture hotkey (DesktopIntegration.cpp)
 
     // Declared in the order they are made; the menus outlive everything
     // that refers to their items.
@@ -372,7 +307,7 @@ private:
     std::unique_ptr<io::RecentFilesList> recentFiles_;
     std::unique_ptr<RecentFilesMenu> recentFilesMenu_;
     std::unique_ptr<AboutSplash> about_;
-    DesktopIntegration desktop_;  // its hotkey and drop target refer to the window
+    std::unique_ptr<DesktopIntegration> desktop_;  // its hotkey and drop target refer to the window
 
     ChartSession session_;
     View view_;

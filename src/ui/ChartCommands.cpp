@@ -37,12 +37,12 @@ void MainWindow::chooseLabelFont() {
     requestRedraw();
 }
 
-void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(view_.bitmap); }
+void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(presenter_->frame()); }
 
 // The file keeps the value labels' rectangles as the view shows them.
 void MainWindow::writeChartFile(const std::string& fileName) {
     for (const Axis which : {Axis::x, Axis::y})
-        for (uint8_t end = 0; end < 2; ++end) axis(which).textBounds[end] = labelAreas_.area(which, end);
+        for (uint8_t end = 0; end < 2; ++end) axis(which).textBounds[end] = presenter_->labelAreas().area(which, end);
     io::writeChartFile(fileName, session_.document);
     addRecentFile(fileName);
     session_.modified = false;
@@ -84,7 +84,7 @@ void MainWindow::loadChart(const std::string& fileName) {
     session_.document = std::move(loaded.document);
     session_.fileName = fileName;
     for (const Axis which : {Axis::x, Axis::y})
-        for (uint8_t end = 0; end < 2; ++end) labelAreas_.setArea(which, end, axis(which).textBounds[end]);
+        for (uint8_t end = 0; end < 2; ++end) presenter_->labelAreas().setArea(which, end, axis(which).textBounds[end]);
     addRecentFile(fileName);
     showNewChart();
     if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
@@ -93,9 +93,9 @@ void MainWindow::loadChart(const std::string& fileName) {
 void MainWindow::showNewChart() {
     const platform::Rect w = window_->bounds();
     const io::ChartDocument& chart = session_.document;
-    view_.viewport.zoom = 1;
-    view_.viewport.offsetX = w.width() / 2 - chart.picture.width() / 2;
-    view_.viewport.offsetY = w.height() / 2 - chart.picture.height() / 2;
+    presenter_->viewport().zoom = 1;
+    presenter_->viewport().offsetX = w.width() / 2 - chart.picture.width() / 2;
+    presenter_->viewport().offsetY = w.height() / 2 - chart.picture.height() / 2;
     session_.modified = false;
     placement_->setFullScreenOption(false);
     placement_->shrinkToWindowed();
@@ -113,9 +113,9 @@ void MainWindow::exportView() {
     if (!fileName) return;
     if (io::isPngFileName(*fileName)) {
         redrawView();
-        io::writePngFile(*fileName, view_.bitmap);
+        io::writePngFile(*fileName, presenter_->frame());
     } else {
-        io::writeBmpFile(*fileName, view_.bitmap);
+        io::writeBmpFile(*fileName, presenter_->frame());
     }
 }
 

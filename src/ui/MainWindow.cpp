@@ -19,6 +19,7 @@ namespace ui {
 
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
+    presenter_ = std::make_unique<ViewPresenter>(*window_, session_.document.picture.bitmap);
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
                                                        pointer_.panning = false;
                                                        requestRedraw();
@@ -242,18 +243,6 @@ void MainWindow::showRefusal(AxisRefusal refusal) {
 
 // --- View -------------------------------------------------------------------
 
-platform::Size MainWindow::pictureSize() const {
-    return {session_.document.picture.bitmap.width(), session_.document.picture.bitmap.height()};
-}
-
-RealPoint MainWindow::screenToImage(int x, int y) const { return view::screenToImage(view_.viewport, x, y); }
-platform::Point MainWindow::imageToScreen(RealPoint p) const { return view::imageToScreen(view_.viewport, p); }
-
-void MainWindow::clampOffsets() {
-    const platform::Rect b = window_->bounds();
-    view::clampOffsets(view_.viewport, b.width(), b.height(), pictureSize().width, pictureSize().height);
-}
-
 void MainWindow::performRequestedRedraw() {
     refreshMenus();
     if (std::exchange(redrawRequested_, false)) redrawView();
@@ -273,30 +262,27 @@ void MainWindow::redrawView() {
 }
 
 void MainWindow::composeView() {
-    // A chart without a picture shows an empty view, never the last one's.
-    const platform::Bitmap& picture = session_.document.picture.bitmap;
-    platform::Bitmap& frame = view_.bitmap;
-    const platform::Size client = window_->clientSize();
-    if (frame.width() != client.width || frame.height() != client.height) frame.setSize(client.width, client.height);
-    if (frame.empty()) return;
-    view_.overlays.clear(frame.width(), frame.height());
-    labelAreas_.takeDrawn(drawOverlays({view_.overlays, view_.viewport, true, view_.markersOver, nullptr}));
-    view_.overlays.redFrame();
-    drawHelp();
-    presentWithLoupe(view_.kept.update(frame, picture, view_.viewport, pointMarkersLayer(), view_.overlays));
+    const io::ChartDocument& chart = session_.document;
+    FrameContent content{pointMarkersLayer(), [this](const OverlayTarget& t) { return drawOverlays(t); },
+                         helpLines(), &chart.labelFont, std::nullopt};
+    if (tools_.magnifier && pointer_.inside) {
+        const platform::Point c = pointer_.cursor;
+        content.loupe = FrameContent::Loupe{c, showPoints_ ? &chart.points : nullptr,
+                                            snappedToStroke(presenter_->screenToImage(c.x, c.y))};
+    }
+    presenter_->compose(content);
 }
 
+RealPoint MainWindow::screenToImage(int x, int y) const { return presenter_->screenToImage(x, y); }
+platform::Point MainWindow::imageToScreen(RealPoint p) const { return presenter_->imageToScreen(p); }
+void MainWindow::clampOffsets() { presenter_->clampOffsets(); }
+
 void MainWindow::zoomStep(bool in) {
-    const platform::Rect b = window_->bounds();
-    if (view::zoomStep(view_.viewport, in, pointer_.cursor.x, pointer_.cursor.y, b.width(), b.height(),
-                       pictureSize().width, pictureSize().height))
-        requestRedraw();
+    if (presenter_->zoomStep(in, pointer_.cursor)) requestRedraw();
 }
 
 void MainWindow::panView(int x, int y) {
-    const platform::Rect b = window_->bounds();
-    view::panStep(view_.viewport, pointer_.panAnchor.x, pointer_.panAnchor.y, x, y, b.width(), b.height(),
-                  pictureSize().width, pictureSize().height);
+    presenter_->pan(pointer_.panAnchor, {x, y});
     requestRedraw();
 }
 
@@ -306,7 +292,7 @@ void MainWindow::autoScroll() {
     if (!drawingAxis && !movingPoint()) return;
     const platform::Rect b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_.cursor.x, pointer_.cursor.y)) {
-        view::applyAutoScrollStep(view_.viewport, step, b.width(), b.height(), pictureSize().width, pictureSize().height);
+        presenter_->autoScrollStep(step);
         if (movingPoint()) followPointDrag();
         requestRedraw();
     }
@@ -316,7 +302,7 @@ void MainWindow::autoScroll() {
 
 void MainWindow::onPaint() {
     atEventEdge([&] {
-        view_.kept.presentWholeNextTime();  // whatever part of the window needs it
+        presenter_->presentWholeNextTime();  // whatever part of the window needs it
         requestRedraw();
     });
 }
@@ -443,7 +429,7 @@ void MainWindow::captureMonitor(int index) {
     platform::copyScreen(m, shot);
     session_.document.picture = io::ChartPicture::fromCapture(std::move(shot));
     pointer_.panning = false;
-    view_.viewport = view::ViewState{};
+    presenter_->viewport() = view::ViewState{};
     placement_->expandToFullScreen();
     requestRedraw();
     placement_->setFullScreenOption(true);

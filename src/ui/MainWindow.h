@@ -27,6 +27,7 @@
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
+#include "ui/ViewPresenter.h"
 #include "ui/WindowPlacement.h"
 #include "view/KeptComposition.h"
 #include "view/PointMarkers.h"
@@ -41,16 +42,6 @@ inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 std::string recentFilesListPath();
 // The same folder's "PointsWindow.ini": the table window's place.
 std::string pointsWindowPlacementPath();
-
-// Where one pass of the overlays is listed: the view's own frame, or the
-// loupe's square with its enlarged view state.
-struct OverlayTarget {
-    view::OverlayList& list;
-    const view::ViewState& viewState;
-    bool isView;  // the loupe's labels are not where a click finds them
-    view::MarkersOverSteps& markersOver;
-    const std::vector<uint32_t>* markersDrawn;  // the markers the target's composition holds (none: all)
-};
 
 class MainWindow final : public platform::WindowEvents {
 public:
@@ -78,26 +69,6 @@ public:
 private:
     friend class MainWindowTestAccess;
 
-    // What the paint box shows of the chart.
-    struct View {
-        view::ViewState viewport;            // zoom and offsets
-        platform::Bitmap bitmap;             // the composed frame, at the client area's size
-        std::vector<std::string> helpLines;  // as last drawn
-        view::KeptComposition kept;          // the frame's composition between redraws
-        view::OverlayList overlays;          // what the redraw in progress draws over the picture
-        view::MarkersOverSteps markersOver;  // the markers drawn again over the axes and the mark
-    };
-    // The magnifier beside the pointer. The view's frame holds it only while
-    // it is presented, so that export and copy get the view alone.
-    struct Loupe {
-        platform::Bitmap square;      // the loupe as composed, kLoupeSize square
-        platform::Bitmap underneath;  // the frame's pixels it covers while presented
-        platform::Point origin;       // its top-left corner in the frame
-        std::optional<platform::Rect> shown;  // where the window shows it now
-        view::OverlayList overlays;
-        view::MarkersInSmallFrame markers;
-        view::MarkersOverSteps markersOver;
-    };
     // The pointer, and what its buttons do next.
     struct Pointer {
         PointerState state = PointerState::idle;
@@ -187,7 +158,6 @@ private:
     void autoScroll();
     RealPoint screenToImage(int x, int y) const;
     platform::Point imageToScreen(RealPoint p) const;
-    platform::Size pictureSize() const;
 
     // Overlays (OverlayDrawing.cpp). A pass over the view returns where it
     // drew the value labels.
@@ -198,12 +168,12 @@ private:
                                  bool xAxisLabel, bool firstSide);
     void drawPointValues(const OverlayTarget& target, RealPoint p);
     void drawCropFrame(const OverlayTarget& target);
-    void drawHelp();
+    // The help box's lines; none while it is hidden.
+    std::optional<std::vector<std::string>> helpLines() const;
     void addPointerHelp(std::vector<std::string>& helpLines) const;
 
     // Tools (Tools.cpp).
     void addToolsMenu();
-    void presentWithLoupe(view::FrameDamage damage);
     void nudgePointer(int stepsX, int stepsY);
     void catchUpWithNudge(bool shift);
     bool onNudgePath(platform::Point p) const;
@@ -310,14 +280,12 @@ private:
     std::unique_ptr<DesktopIntegration> desktop_;  // its hotkey and drop target refer to the window
 
     ChartSession session_;
-    View view_;
-    Loupe loupe_;
+    std::unique_ptr<ViewPresenter> presenter_;  // made with the window
     Pointer pointer_;
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
     PointGesture pointGesture_;
     Tracing tracing_;
     std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
-    LabelAreas labelAreas_;
     ToolSettings tools_;     // the Tools menu's choices, kept in the settings file
     bool showPoints_ = true;  // "Show points"
     CommandAction commands_[static_cast<size_t>(Command::count)];

@@ -29,11 +29,11 @@ public:
     platform::Point cursor() const { return w_.pointer_.cursor; }
     bool panning() const { return w_.pointer_.panning; }
 
-    const view::ViewState& viewport() const { return w_.view_.viewport; }
-    const platform::Bitmap& viewBitmap() const { return w_.view_.bitmap; }
-    const std::vector<std::string>& helpLines() const { return w_.view_.helpLines; }
+    const view::ViewState& viewport() const { return w_.presenter_->viewport(); }
+    const platform::Bitmap& viewBitmap() const { return w_.presenter_->frame(); }
+    const std::vector<std::string>& helpLines() const { return w_.presenter_->helpLines(); }
     // Where the view last drew a value label: where a click edits it.
-    const platform::Rect& labelArea(Axis axis, uint8_t end) const { return w_.labelAreas_.area(axis, end); }
+    const platform::Rect& labelArea(Axis axis, uint8_t end) const { return w_.presenter_->labelAreas().area(axis, end); }
     RealPoint screenToImage(int x, int y) const { return w_.screenToImage(x, y); }
     platform::Point imageToScreen(RealPoint p) const { return w_.imageToScreen(p); }
 
@@ -56,7 +56,7 @@ public:
     // A redraw, as the window does at the end of each event.
     void redrawView() { w_.redrawView(); }
     // The next redraw composes the whole view afresh, as the first one does.
-    void forgetKeptView() { w_.view_.kept.forget(); }
+    void forgetKeptView() { w_.presenter_->forgetComposition(); }
 
     // The chart as a chart file could hold it, for arranging what is long
     // to reach by the pointer (chosen values, a label font); a redraw shows
@@ -67,7 +67,7 @@ public:
     // A zoom that keys and wheel reach only in powers of 1.2; the offsets are
     // clamped as after every zoom.
     void arrangeZoom(Extended zoom) {
-        w_.view_.viewport.zoom = zoom;
+        w_.presenter_->viewport().zoom = zoom;
         w_.clampOffsets();
     }
 

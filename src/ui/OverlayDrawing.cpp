@@ -16,7 +16,7 @@
 
 namespace ui {
 
-bool MainWindow::cursorOnAxisValue() const { return labelAreas_.containsAny(pointer_.cursor.x, pointer_.cursor.y); }
+bool MainWindow::cursorOnAxisValue() const { return presenter_->labelAreas().containsAny(pointer_.cursor.x, pointer_.cursor.y); }
 
 // The view and the loupe show the same overlays, each through its own view
 // state; what depends on the pointer is decided once, on the view.
@@ -31,7 +31,7 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     if (showPoints_ && !chart.points.empty())
         target.markersOver.add(target.list, chart.points, target.viewState, target.markersDrawn);
     // The labels of this pass are where the pointer finds them from now on.
-    LabelAreas labelAreas = labelAreas_;
+    LabelAreas labelAreas = presenter_->labelAreas();
     if (target.isView) labelAreas.takeDrawn(labels);
     const platform::Point c = pointer_.cursor;
     if (both && chart.display.liveView && !(chart.display.showAxes && labelAreas.containsAny(c.x, c.y))) {
@@ -107,13 +107,11 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
     target.list.invertDashedRect(a, b);
 }
 
-void MainWindow::drawHelp() {
-    const io::ChartDocument& chart = session_.document;
-    std::vector<std::string>& helpLines = view_.helpLines;
+std::optional<std::vector<std::string>> MainWindow::helpLines() const {
     // A long trace shows its progress even while the help is hidden.
-    if (!chart.display.showHelp && !tracing_.progressText) return;
-    helpLines.clear();
-    auto add = [&](const char* text) { helpLines.push_back(text); };
+    if (!session_.document.display.showHelp && !tracing_.progressText) return std::nullopt;
+    std::vector<std::string> lines;
+    auto add = [&](const char* text) { lines.push_back(text); };
     if (tracing_.progressText) {
         add(tracing_.progressText->c_str());
     } else if (tracing_.pending != Tracing::Request::none) {
@@ -121,14 +119,9 @@ void MainWindow::drawHelp() {
                                                         : "Left mouse button click on a marker - find all like it");
         add("Esc - cancel");
     } else {
-        addPointerHelp(helpLines);
+        addPointerHelp(lines);
     }
-    std::vector<platform::Size> extents;
-    for (const std::string& line : helpLines) extents.push_back(view_.overlays.textExtent(chart.labelFont, line));
-    const view::HelpBoxLayout layout = view::layoutHelpBox(extents);
-    view_.overlays.helpBox(layout.box);
-    for (size_t i = 0; i < helpLines.size(); ++i)
-        view_.overlays.text(layout.lineAt[i].x, layout.lineAt[i].y, helpLines[i], chart.labelFont, true);
+    return lines;
 }
 
 // The lines of the pointer's state: what its buttons and the keys do next.

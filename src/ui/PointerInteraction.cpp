@@ -58,7 +58,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
             redraw = true;
             break;
         case PointerState::cropDrag: {
-            const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
+            const platform::Point corner = cropCornerAt(presenter_->viewport(), X, Y);
             pointer_.cropRect.right = corner.x;
             pointer_.cropRect.bottom = corner.y;
             redraw = true;
@@ -109,7 +109,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
             startAxis(yAxis(), xAxis(), shift, PointerState::drawYAxis);
             break;
         case PointerState::cropStart: {
-            const platform::Point corner = cropCornerAt(view_.viewport, X, Y);
+            const platform::Point corner = cropCornerAt(presenter_->viewport(), X, Y);
             pointer_.cropRect = platform::Rect{corner.x, corner.y, corner.x, corner.y};
             pointer_.state = PointerState::cropDrag;
             session_.modified = true;
@@ -144,7 +144,7 @@ void MainWindow::editValueAt(int X, int Y) {
     };
     const Label labels[] = {{Axis::x, 0}, {Axis::x, 1}, {Axis::y, 0}, {Axis::y, 1}};
     for (const Label& label : labels) {
-        if (!labelAreas_.contains(label.axis, label.end, X, Y)) continue;
+        if (!presenter_->labelAreas().contains(label.axis, label.end, X, Y)) continue;
         if (session_.document.display.showAxes) {
             CalibrationAxis& a = axis(label.axis);
             const Extended v = inputValue(*window_, X, Y, a.point[label.end].value);
@@ -215,8 +215,8 @@ void MainWindow::cropChart() {
     platform::Bitmap cropped(R - L, B - T);
     for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
     chart.picture.replacePixels(std::move(cropped));
-    view_.viewport.offsetX += L;
-    view_.viewport.offsetY += T;
+    presenter_->viewport().offsetX += L;
+    presenter_->viewport().offsetY += T;
     chart.xAxis.moveAxis(-L, -T);
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};

@@ -46,9 +46,9 @@ bool MainWindow::pressOnPoints(int x, int y) {
         return true;
     }
     // Ctrl + click on a value label edits it, as a plain click does.
-    if (session_.document.display.showAxes && labelAreas_.containsAny(x, y)) return false;
+    if (session_.document.display.showAxes && presenter_->labelAreas().containsAny(x, y)) return false;
     model::PointsTable& table = session_.document.points;
-    const auto hit = showPoints_ ? view::markerAt(table, view_.viewport, {x, y}) : std::nullopt;
+    const auto hit = showPoints_ ? view::markerAt(table, presenter_->viewport(), {x, y}) : std::nullopt;
     if (hit) {
         g.kind = PointGesture::Kind::move;
         g.index = *hit;
@@ -140,8 +140,8 @@ void MainWindow::undoChange(bool redo) {
     const auto outcome = redo ? session_.history.redo(session_.document) : session_.history.undo(session_.document);
     if (!outcome) return;
     if (outcome->shiftX || outcome->shiftY) {
-        view_.viewport.offsetX += outcome->shiftX;
-        view_.viewport.offsetY += outcome->shiftY;
+        presenter_->viewport().offsetX += outcome->shiftX;
+        presenter_->viewport().offsetY += outcome->shiftY;
         clampOffsets();
     }
     session_.modified = true;

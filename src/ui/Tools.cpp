@@ -11,20 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-// The part of frame that a copyLoupe at origin covers, into under (of the
-// loupe's size); copyLoupe of under puts it back.
-void saveUnderneath(const platform::Bitmap& frame, platform::Point origin, platform::Bitmap& under) {
-    const int x0 = std::max(0, origin.x), x1 = std::min(frame.width(), origin.x + under.width());
-    const int y0 = std::max(0, origin.y), y1 = std::min(frame.height(), origin.y + under.height());
-    if (x1 <= x0) return;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(under.row(y - origin.y) + (x0 - origin.x), frame.row(y) + x0, sizeof(uint32_t) * (x1 - x0));
-}
-
-}  // namespace
-
 void MainWindow::addToolsMenu() {
     ContextMenu& c = contextMenu_;
     c.tools = &c.root.add("Tools");
@@ -39,47 +25,6 @@ void MainWindow::switchToolOption(bool ToolSettings::*option) {
     tools_.*option = !(tools_.*option);
     redrawView();
     writeToolSettings(settingsFilePath(), tools_);
-}
-
-// The loupe is composed as the view is, over the frame that is complete but
-// for it, and taken out again once presented, so that the kept frame, the
-// export and the copied image never hold it. Where it was shown before is
-// presented too, to take it off the window.
-void MainWindow::presentWithLoupe(view::FrameDamage damage) {
-    platform::Bitmap& frame = view_.bitmap;
-    const std::optional<platform::Rect> before = loupe_.shown;
-    loupe_.shown.reset();
-    const bool showLoupe = tools_.magnifier && pointer_.inside;
-    if (showLoupe) {
-        platform::Bitmap& square = loupe_.square;
-        if (square.empty()) {
-            square.setSize(view::kLoupeSize, view::kLoupeSize);
-            loupe_.underneath.setSize(view::kLoupeSize, view::kLoupeSize);
-        }
-        const RealPoint at = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
-        const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(view_.viewport.zoom));
-        view::composeLoupe(square, session_.document.picture.bitmap, state);
-        const bool markers = showPoints_;
-        if (markers) loupe_.markers.draw(square, session_.document.points, state);
-        loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
-        static const std::vector<uint32_t> noMarkers;
-        drawOverlays({loupe_.overlays, state, false, loupe_.markersOver, markers ? &loupe_.markers.drawn() : &noMarkers});
-        loupe_.overlays.draw(square, {0, 0, view::kLoupeSize, view::kLoupeSize});
-        view::drawLoupeMarks(square, state, snappedToStroke(at));  // where a mark would land
-
-        loupe_.origin = view::loupeOrigin(pointer_.cursor, frame.width(), frame.height());
-        saveUnderneath(frame, loupe_.origin, loupe_.underneath);
-        view::copyLoupe(frame, square, loupe_.origin);
-        loupe_.shown = platform::Rect::withSize(loupe_.origin.x, loupe_.origin.y, view::kLoupeSize, view::kLoupeSize);
-    }
-    if (damage.whole) {
-        window_->present(frame);
-    } else {
-        for (const auto& part : {before, loupe_.shown})
-            if (part) damage.parts.push_back(*part);
-        if (!damage.parts.empty()) window_->presentParts(frame, damage.parts);
-    }
-    if (showLoupe) view::copyLoupe(frame, loupe_.underneath, loupe_.origin);
 }
 
 // The keys move the system pointer, and its move does the rest, as a move
@@ -98,7 +43,7 @@ void MainWindow::nudgePointer(int stepsX, int stepsY) {
     else
         path.assign(1, at);
     if (at.x < 0 || at.y < 0 || at.x >= client.width || at.y >= client.height) return;
-    const platform::Point aim = view::nudgedPointer(view_.viewport, at, stepsX, stepsY);
+    const platform::Point aim = view::nudgedPointer(presenter_->viewport(), at, stepsX, stepsY);
     const platform::Point to{std::clamp(aim.x, 0, client.width - 1), std::clamp(aim.y, 0, client.height - 1)};
     // A held key repeats: the oldest places are let go.
     constexpr size_t kPlacesKept = 256;

@@ -94,7 +94,7 @@ void MainWindow::reportNothingFound(bool cancelled, const char* message) {
 
 // The step is screen pixels at the zoom of the moment.
 std::vector<RealPoint> MainWindow::sampledTrace(const trace::TracedCurve& curve) const {
-    return trace::resampleCurve(curve, tracing_.stepScreenPixels / static_cast<double>(view_.viewport.zoom));
+    return trace::resampleCurve(curve, tracing_.stepScreenPixels / static_cast<double>(presenter_->viewport().zoom));
 }
 
 // The last trace, if its series is still the one it made (an undo may have

@@ -20,6 +20,11 @@ namespace ui {
 MainWindow::MainWindow() {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_.document.picture.bitmap);
+    tracing_ = std::make_unique<TracingCommands>(
+        session_, presenter_->viewport(), tools_,
+        TracingCommands::Actions{[this](PointsChanges changes) { recordPoints(std::move(changes)); },
+                                 [this] { requestRedraw(); }, [this] { redrawView(); },
+                                 [this](platform::CursorShape shape) { window_->setCursor(shape); }});
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
                                                        pointer_.panning = false;
                                                        requestRedraw();
@@ -93,8 +98,8 @@ void MainWindow::buildCommands() {
     set(C::copyValues, [this] { copyPointValues(); });
     set(C::exportCsv, [this] { exportPointsCsv(); });
     set(C::clearPoints, [this] { clearPoints(); });
-    set(C::traceCurve, [this] { requestTrace(Tracing::Request::curve); });
-    set(C::traceMarkers, [this] { requestTrace(Tracing::Request::markers); });
+    set(C::traceCurve, [this] { requestTrace(TracingCommands::Request::curve); });
+    set(C::traceMarkers, [this] { requestTrace(TracingCommands::Request::markers); });
     set(C::magnifier, [this] { switchToolOption(&ToolSettings::magnifier); });
     set(C::showResolution, [this] { switchToolOption(&ToolSettings::showResolution); });
     set(C::snapToStrokes, [this] { switchToolOption(&ToolSettings::snapToStrokes); });
@@ -111,7 +116,7 @@ void MainWindow::buildCommands() {
     set(C::pasteImage, [this] { pasteImage(); });
 
     set(C::escape, [this] {
-        if (!cancelTraceRequest()) hideChart();
+        if (!tracing_->cancelRequest()) hideChart();
     });
     set(C::hideChart, [this] { hideChart(); });
     set(C::captureNextMonitor, [this] {

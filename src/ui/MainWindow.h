@@ -15,7 +15,6 @@
 #include "platform/Timer.h"
 #include "platform/Tray.h"
 #include "platform/Window.h"
-#include "trace/CurveTracer.h"
 #include "ui/AboutSplash.h"
 #include "ui/ChartSession.h"
 #include "ui/Commands.h"
@@ -27,6 +26,7 @@
 #include "ui/PointsWindow.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
+#include "ui/TracingCommands.h"
 #include "ui/ViewPresenter.h"
 #include "ui/WindowPlacement.h"
 #include "view/KeptComposition.h"
@@ -90,21 +90,6 @@ private:
         size_t index = 0;          // move: the point
         RealPoint from, at;        // move: where it was; add: where the press was
         bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
-    };
-    // Tracing a curve or the markers of a series from a click.
-    struct Tracing {
-        enum class Request : uint8_t { none, curve, markers } pending = Request::none;  // what the next click traces
-        // The last traced curve, until the next trace: another step
-        // re-samples it into its series, while that series is still there.
-        struct Kept {
-            trace::TracedCurve curve;
-            uint32_t series = 0;
-            std::string seriesName;
-        };
-        std::optional<Kept> last;
-        double stepScreenPixels = kDefaultTraceStep;
-        // While a trace has run for a while: what the help box says of it.
-        std::optional<std::string> progressText;
     };
     CalibrationAxis& axis(Axis which) { return which == Axis::x ? session_.document.xAxis : session_.document.yAxis; }
     CalibrationAxis& xAxis() { return session_.document.xAxis; }
@@ -219,17 +204,10 @@ private:
     void exportPointsCsv();
     void showPointsTable();
 
-    // Tracing and snapping to strokes (Tracing.cpp).
-    void requestTrace(Tracing::Request request);
+    // Tracing (PointsCommands.cpp): the pointer's part of it.
+    void requestTrace(TracingCommands::Request request);
     bool pressForTrace(int x, int y);
-    bool cancelTraceRequest();
-    void traceCurveAt(RealPoint click);
-    void traceMarkersAt(RealPoint click);
-    void reportNothingFound(bool cancelled, const char* message);
-    void setTraceStep(double screenPixels);
-    std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
-    RealPoint snappedToStroke(RealPoint p) const;
-    void runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work);
+    RealPoint snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
     void hideChart();
@@ -284,7 +262,7 @@ private:
     Pointer pointer_;
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
     PointGesture pointGesture_;
-    Tracing tracing_;
+    std::unique_ptr<TracingCommands> tracing_;  // made with the view
     std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
     ToolSettings tools_;     // the Tools menu's choices, kept in the settings file
     bool showPoints_ = true;  // "Show points"

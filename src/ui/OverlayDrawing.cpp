@@ -109,13 +109,15 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 
 std::optional<std::vector<std::string>> MainWindow::helpLines() const {
     // A long trace shows its progress even while the help is hidden.
-    if (!session_.document.display.showHelp && !tracing_.progressText) return std::nullopt;
+    const auto& progress = tracing_->progressText();
+    const TracingCommands::Request pending = tracing_->pending();
+    if (!session_.document.display.showHelp && !progress) return std::nullopt;
     std::vector<std::string> lines;
     auto add = [&](const char* text) { lines.push_back(text); };
-    if (tracing_.progressText) {
-        add(tracing_.progressText->c_str());
-    } else if (tracing_.pending != Tracing::Request::none) {
-        add(tracing_.pending == Tracing::Request::curve ? "Left mouse button click on a curve - trace it"
+    if (progress) {
+        add(progress->c_str());
+    } else if (pending != TracingCommands::Request::none) {
+        add(pending == TracingCommands::Request::curve ? "Left mouse button click on a curve - trace it"
                                                         : "Left mouse button click on a marker - find all like it");
         add("Esc - cancel");
     } else {

@@ -109,6 +109,18 @@ void MainWindow::addPointAtPointer() {
     recordPoints(session_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
 }
 
+// --- Tracing ----------------------------------------------------------------
+
+void MainWindow::requestTrace(TracingCommands::Request request) {
+    if (tracing_->request(request)) pointer_.state = PointerState::idle;
+}
+
+bool MainWindow::pressForTrace(int x, int y) {
+    if (tracing_->pending() == TracingCommands::Request::none) return false;
+    pointer_.state = PointerState::skipClick;
+    return tracing_->takeClick(screenToImage(x, y));
+}
+
 // --- Changes and their history ----------------------------------------------
 
 // Only once the pointer lets go of an axis or a crop is there a change to
@@ -130,8 +142,7 @@ void MainWindow::settleHistory() {
 void MainWindow::startNewHistory() {
     session_.history.reset(session_.document);
     pointGesture_ = {};
-    tracing_.pending = Tracing::Request::none;
-    tracing_.last.reset();
+    tracing_->forget();
     if (pointsWindow_) pointsWindow_->refresh();
 }
 
@@ -200,13 +211,13 @@ void MainWindow::showPointsTable() {
             },
             [this](double step) {
                 userAction([&] {
-                    setTraceStep(step);
+                    tracing_->setStep(step);
                     settleHistory();
                 });
             },
         };
         pointsWindow_ = std::make_unique<PointsWindow>(*window_, session_.document, std::move(store), std::move(actions),
-                                                       tracing_.stepScreenPixels);
+                                                       tracing_->step());
     }
     pointsWindow_->show();
 }

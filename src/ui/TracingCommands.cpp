@@ -1,12 +1,10 @@
-// Reading a whole curve or a whole scatter series from one click, and
-// snapping marked and added points onto the stroke under the pointer.
 #include <chrono>
 
 #include "platform/Dialogs.h"
 #include "platform/LongWork.h"
 #include "trace/MarkerSearch.h"
 #include "trace/StrokeCentre.h"
-#include "ui/MainWindow.h"
+#include "ui/TracingCommands.h"
 #include "ui/TracedSeries.h"
 
 namespace ui {
@@ -29,40 +27,38 @@ bool insidePicture(const platform::Bitmap& picture, RealPoint p) {
 
 }  // namespace
 
-void MainWindow::requestTrace(Tracing::Request request) {
-    if (session_.document.picture.bitmap.empty()) return;
-    pointer_.state = PointerState::idle;
-    tracing_.pending = request;
-    requestRedraw();
-}
-
-// Escape while a trace waits for its click drops the request, and only that.
-bool MainWindow::cancelTraceRequest() {
-    if (tracing_.pending == Tracing::Request::none) return false;
-    tracing_.pending = Tracing::Request::none;
-    requestRedraw();
+bool TracingCommands::request(Request request) {
+    if (session_.document.picture.bitmap.empty()) return false;
+    pending_ = request;
+    actions_.requestRedraw();
     return true;
 }
 
-// The click that a trace waited for is the trace's alone: its release ends
-// nothing else.
-bool MainWindow::pressForTrace(int x, int y) {
-    const Tracing::Request request = std::exchange(tracing_.pending, Tracing::Request::none);
-    if (request == Tracing::Request::none) return false;
-    pointer_.state = PointerState::skipClick;
-    const RealPoint click = screenToImage(x, y);
-    if (!insidePicture(session_.document.picture.bitmap, click)) {
-        requestRedraw();
-        return true;
-    }
-    if (request == Tracing::Request::curve)
+bool TracingCommands::cancelRequest() {
+    if (pending_ == Request::none) return false;
+    pending_ = Request::none;
+    actions_.requestRedraw();
+    return true;
+}
+
+bool TracingCommands::takeClick(RealPoint click) {
+    const Request request = std::exchange(pending_, Request::none);
+    if (request == Request::none) return false;
+    if (!insidePicture(session_.document.picture.bitmap, click))
+        actions_.requestRedraw();
+    else if (request == Request::curve)
         traceCurveAt(click);
     else
         traceMarkersAt(click);
     return true;
 }
 
-void MainWindow::traceCurveAt(RealPoint click) {
+void TracingCommands::forget() {
+    pending_ = Request::none;
+    last_.reset();
+}
+
+void TracingCommands::traceCurveAt(RealPoint click) {
     trace::TracedCurve curve;
     runLongWork("Tracing the curve", [&](const trace::WorkHooks& hooks) {
         curve = trace::traceCurve(session_.document.picture.bitmap, click, hooks);
@@ -71,46 +67,44 @@ void MainWindow::traceCurveAt(RealPoint click) {
     model::PointsTable& table = session_.document.points;
     std::string name = nextNumberedName(table, "Trace");
     PointsChanges changes = addSeriesOfPoints(table, name, sampledTrace(curve));
-    tracing_.last = Tracing::Kept{std::move(curve), table.currentSeries(), std::move(name)};
-    recordPoints(std::move(changes));
+    last_ = Kept{std::move(curve), table.currentSeries(), std::move(name)};
+    actions_.recordPoints(std::move(changes));
 }
 
-void MainWindow::traceMarkersAt(RealPoint click) {
+void TracingCommands::traceMarkersAt(RealPoint click) {
     trace::FoundMarkers found;
     runLongWork("Finding the markers", [&](const trace::WorkHooks& hooks) {
         found = trace::findMarkers(session_.document.picture.bitmap, click, hooks);
     });
     if (found.centres.empty()) return reportNothingFound(found.cancelled, kNoMarkerMessage);
     model::PointsTable& table = session_.document.points;
-    recordPoints(addSeriesOfPoints(table, nextNumberedName(table, "Markers"), found.centres));
+    actions_.recordPoints(addSeriesOfPoints(table, nextNumberedName(table, "Markers"), found.centres));
 }
 
-// The view drops the progress; only a search that ran to its end says it
-// found nothing.
-void MainWindow::reportNothingFound(bool cancelled, const char* message) {
-    redrawView();  // before the message box, which the view stays behind
+// The view drops the progress before the message box, which it stays
+// behind; only a search that ran to its end says it found nothing.
+void TracingCommands::reportNothingFound(bool cancelled, const char* message) {
+    actions_.redrawNow();
     if (!cancelled) platform::showErrorMessage(message);
 }
 
 // The step is screen pixels at the zoom of the moment.
-std::vector<RealPoint> MainWindow::sampledTrace(const trace::TracedCurve& curve) const {
-    return trace::resampleCurve(curve, tracing_.stepScreenPixels / static_cast<double>(presenter_->viewport().zoom));
+std::vector<RealPoint> TracingCommands::sampledTrace(const trace::TracedCurve& curve) const {
+    return trace::resampleCurve(curve, stepScreenPixels_ / static_cast<double>(viewport_.zoom));
 }
 
 // The last trace, if its series is still the one it made (an undo may have
 // taken it away), takes the new step at once, as one undo step.
-void MainWindow::setTraceStep(double screenPixels) {
-    tracing_.stepScreenPixels = screenPixels;
-    if (!tracing_.last) return;
-    const Tracing::Kept& last = *tracing_.last;
+void TracingCommands::setStep(double screenPixels) {
+    stepScreenPixels_ = screenPixels;
+    if (!last_) return;
+    const Kept& last = *last_;
     model::PointsTable& table = session_.document.points;
     if (last.series >= table.series().size() || table.series()[last.series].name != last.seriesName) return;
-    session_.history.recordPoints(session_.document, replaceSeriesPoints(table, last.series, sampledTrace(last.curve)));
-    session_.modified = true;
-    pointsChanged();
+    actions_.recordPoints(replaceSeriesPoints(table, last.series, sampledTrace(last.curve)));
 }
 
-RealPoint MainWindow::snappedToStroke(RealPoint p) const {
+RealPoint TracingCommands::snappedToStroke(RealPoint p) const {
     const platform::Bitmap& picture = session_.document.picture.bitmap;
     if (!tools_.snapToStrokes || !insidePicture(picture, p)) return p;
     return trace::snapToStroke(picture, p).value_or(p);
@@ -119,27 +113,26 @@ RealPoint MainWindow::snappedToStroke(RealPoint p) const {
 // The work runs on this thread. Once it has taken longer than a glance, the
 // help box shows how far it got and the cursor shows it is busy; Escape
 // stops it. Input that came in meanwhile is dropped either way.
-void MainWindow::runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work) {
+void TracingCommands::runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work) {
     const Clock::time_point start = Clock::now();
     Clock::time_point shown{};
     trace::WorkHooks hooks;
     hooks.shouldStop = [] { return platform::escapeKeyDown(); };
     hooks.progress = [&](double fraction) {
         const Clock::time_point now = Clock::now();
-        if (now - start < kQuietTime || (tracing_.progressText && now - shown < kProgressInterval)) return;
-        if (!tracing_.progressText) window_->setCursor(platform::CursorShape::Wait);
+        if (now - start < kQuietTime || (progressText_ && now - shown < kProgressInterval)) return;
+        if (!progressText_) actions_.setCursor(platform::CursorShape::Wait);
         shown = now;
-        tracing_.progressText = std::string(what) + "... " + std::to_string(static_cast<int>(fraction * 100)) +
-                                "% (Esc - stop)";
-        redrawView();  // the progress, while the event goes on
+        progressText_ = std::string(what) + "... " + std::to_string(static_cast<int>(fraction * 100)) + "% (Esc - stop)";
+        actions_.redrawNow();
         platform::keepWindowsPainted();
     };
     struct Done {
-        MainWindow& w;
+        TracingCommands& t;
         ~Done() {
-            if (w.tracing_.progressText) {
-                w.tracing_.progressText.reset();
-                w.window_->setCursor(platform::CursorShape::Arrow);
+            if (t.progressText_) {
+                t.progressText_.reset();
+                t.actions_.setCursor(platform::CursorShape::Arrow);
             }
             platform::keepWindowsPainted();
         }

@@ -1,0 +1,74 @@
+#pragma once
+// Reading a whole curve or a whole scatter series from one click, and
+// snapping marked and added points onto the stroke under the pointer.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+#include "trace/CurveTracer.h"
+#include "ui/ChartSession.h"
+#include "ui/PointsWindow.h"
+#include "ui/ToolSettings.h"
+#include "view/Viewport.h"
+
+namespace ui {
+
+class TracingCommands {
+public:
+    enum class Request : uint8_t { none, curve, markers };
+    struct Actions {
+        std::function<void(PointsChanges)> recordPoints;  // one undo step; the view follows
+        std::function<void()> requestRedraw;
+        std::function<void()> redrawNow;  // the progress of a long trace, while it runs
+        std::function<void(platform::CursorShape)> setCursor;
+    };
+    TracingCommands(ChartSession& session, const view::ViewState& viewport, const ToolSettings& tools,
+                    Actions actions)
+        : session_(session), viewport_(viewport), tools_(tools), actions_(std::move(actions)) {}
+
+    // The next click traces; false without a picture.
+    bool request(Request request);
+    Request pending() const { return pending_; }
+    // Escape while a trace waits for its click drops the request, and only that.
+    bool cancelRequest();
+    // The click that a trace waited for is the trace's alone: true when it
+    // took this one.
+    bool takeClick(RealPoint click);
+    // A new chart: no request, no trace to re-sample.
+    void forget();
+
+    double step() const { return stepScreenPixels_; }
+    void setStep(double screenPixels);
+    // While a trace has run for a while: what the help box says of it.
+    const std::optional<std::string>& progressText() const { return progressText_; }
+
+    RealPoint snappedToStroke(RealPoint p) const;
+
+private:
+    void traceCurveAt(RealPoint click);
+    void traceMarkersAt(RealPoint click);
+    void reportNothingFound(bool cancelled, const char* message);
+    std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
+    void runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work);
+
+    ChartSession& session_;
+    const view::ViewState& viewport_;
+    const ToolSettings& tools_;
+    Actions actions_;
+    Request pending_ = Request::none;  // what the next click traces
+    // The last traced curve, until the next trace: another step re-samples
+    // it into its series, while that series is still there.
+    struct Kept {
+        trace::TracedCurve curve;
+        uint32_t series = 0;
+        std::string seriesName;
+    };
+    std::optional<Kept> last_;
+    double stepScreenPixels_ = kDefaultTraceStep;
+    std::optional<std::string> progressText_;
+};
+
+}  // namespace ui

@@ -22,9 +22,19 @@ MainWindow::MainWindow() {
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_.document.picture.bitmap);
     tracing_ = std::make_unique<TracingCommands>(
         session_, presenter_->viewport(), tools_,
-        TracingCommands::Actions{[this](PointsChanges changes) { recordPoints(std::move(changes)); },
+        TracingCommands::Actions{[this](PointsChanges changes) { points_->record(std::move(changes)); },
                                  [this] { requestRedraw(); }, [this] { redrawView(); },
                                  [this](platform::CursorShape shape) { window_->setCursor(shape); }});
+    points_ = std::make_unique<PointsCommands>(
+        *window_, session_, *presenter_, *tracing_,
+        PointsCommands::Actions{[this] { requestRedraw(); },
+                                [this](double step) {
+                                    userAction([&] {
+                                        tracing_->setStep(step);
+                                        settleHistory();
+                                    });
+                                },
+                                [this](const std::function<void()>& work) { atEventEdge(work); }});
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
                                                        pointer_.panning = false;
                                                        requestRedraw();
@@ -89,15 +99,12 @@ void MainWindow::buildCommands() {
     });
     set(C::exportView, [this] { exportView(); });
     set(C::copyImage, [this] { copyImageToClipboard(); });
-    set(C::showTable, [this] { showPointsTable(); });
-    set(C::showPoints, [this] {
-        showPoints_ = !showPoints_;
-        requestRedraw();
-    });
-    set(C::newSeries, [this] { recordPoints(session_.document.points.newSeries()); });
-    set(C::copyValues, [this] { copyPointValues(); });
-    set(C::exportCsv, [this] { exportPointsCsv(); });
-    set(C::clearPoints, [this] { clearPoints(); });
+    set(C::showTable, [this] { points_->showTable(); });
+    set(C::showPoints, [this] { points_->switchShowPoints(); });
+    set(C::newSeries, [this] { points_->newSeries(); });
+    set(C::copyValues, [this] { points_->copyValues(); });
+    set(C::exportCsv, [this] { points_->exportCsv(); });
+    set(C::clearPoints, [this] { points_->clear(); });
     set(C::traceCurve, [this] { requestTrace(TracingCommands::Request::curve); });
     set(C::traceMarkers, [this] { requestTrace(TracingCommands::Request::markers); });
     set(C::magnifier, [this] { switchToolOption(&ToolSettings::magnifier); });
@@ -127,7 +134,7 @@ void MainWindow::buildCommands() {
     set(C::zoomOut, [this] { zoomOut(); });
     set(C::undo, [this] { undoChange(false); });
     set(C::redo, [this] { undoChange(true); });
-    set(C::deleteSelectedPoints, [this] { deleteSelectedPoints(); });
+    set(C::deleteSelectedPoints, [this] { points_->deleteSelected(); });
     set(C::addPointAtPointer, [this] { addPointAtPointer(); });
     commands_[static_cast<size_t>(C::markPointAtPointer)].run = [this](Modifiers held) {
         catchUpWithNudge(held.shift);
@@ -218,7 +225,7 @@ void MainWindow::refreshMenus() {
     c.fullScreen->checked = placement_->fullScreenOption();
     c.xAxis.logScale->checked = xAxis().isLogarithmic();
     c.yAxis.logScale->checked = yAxis().isLogarithmic();
-    c.points.showPoints->checked = showPoints_;
+    c.points.showPoints->checked = points_->showPoints();
     c.magnifier->checked = tools_.magnifier;
     c.showResolution->checked = tools_.showResolution;
     c.snapToStrokes->checked = tools_.snapToStrokes;
@@ -268,11 +275,11 @@ void MainWindow::redrawView() {
 
 void MainWindow::composeView() {
     const io::ChartDocument& chart = session_.document;
-    FrameContent content{pointMarkersLayer(), [this](const OverlayTarget& t) { return drawOverlays(t); },
+    FrameContent content{points_->markersLayer(), [this](const OverlayTarget& t) { return drawOverlays(t); },
                          helpLines(), &chart.labelFont, std::nullopt};
     if (tools_.magnifier && pointer_.inside) {
         const platform::Point c = pointer_.cursor;
-        content.loupe = FrameContent::Loupe{c, showPoints_ ? &chart.points : nullptr,
+        content.loupe = FrameContent::Loupe{c, points_->showPoints() ? &chart.points : nullptr,
                                             snappedToStroke(presenter_->screenToImage(c.x, c.y))};
     }
     presenter_->compose(content);
@@ -294,13 +301,80 @@ void MainWindow::panView(int x, int y) {
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
 void MainWindow::autoScroll() {
     const bool drawingAxis = pointer_.state == PointerState::drawXAxis || pointer_.state == PointerState::drawYAxis;
-    if (!drawingAxis && !movingPoint()) return;
+    if (!drawingAxis && !points_->movingPoint()) return;
     const platform::Rect b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_.cursor.x, pointer_.cursor.y)) {
         presenter_->autoScrollStep(step);
-        if (movingPoint()) followPointDrag();
+        if (points_->movingPoint()) points_->followDrag(pointer_.cursor);
         requestRedraw();
     }
+}
+
+// --- Points, tracing and the history --------------------------------------
+
+void MainWindow::buildPointsMenu() {
+    PointsMenu& m = contextMenu_.points;
+    m.submenu = &contextMenu_.root.add("Points");
+    m.showTable = addItem(*m.submenu, "Show table", Command::showTable);
+    m.showPoints = addCheckItem(*m.submenu, "Show points", Command::showPoints);
+    m.newSeries = addItem(*m.submenu, "New series", Command::newSeries);
+    m.copyValues = addItem(*m.submenu, "Copy values", Command::copyValues);
+    m.exportCsv = addItem(*m.submenu, "Export CSV...", Command::exportCsv);
+    m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
+    m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
+    m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
+}
+
+// The keyboard's Ctrl + click: the point under the pointer, as the arrow
+// keys placed it.
+void MainWindow::addPointAtPointer() {
+    if (pointer_.state != PointerState::idle || !pointer_.inside) return;
+    points_->addAt(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
+}
+
+void MainWindow::requestTrace(TracingCommands::Request request) {
+    if (tracing_->request(request)) pointer_.state = PointerState::idle;
+}
+
+bool MainWindow::pressForTrace(int x, int y) {
+    if (tracing_->pending() == TracingCommands::Request::none) return false;
+    pointer_.state = PointerState::skipClick;
+    return tracing_->takeClick(screenToImage(x, y));
+}
+
+// Only once the pointer lets go of an axis, a crop or a point is there a
+// change to record.
+void MainWindow::settleHistory() {
+    switch (pointer_.state) {
+        case PointerState::drawXAxis:
+        case PointerState::drawYAxis:
+        case PointerState::cropDrag:
+            return;
+        default:
+            break;
+    }
+    if (points_->movingPoint()) return;
+    session_.history.settle(session_.document);
+    points_->refreshTable();  // values follow the axes
+}
+
+void MainWindow::startNewHistory() {
+    session_.history.reset(session_.document);
+    tracing_->forget();
+    points_->forget();
+}
+
+void MainWindow::undoChange(bool redo) {
+    if (pointer_.state != PointerState::idle || points_->gestureInProgress()) return;
+    const auto outcome = redo ? session_.history.redo(session_.document) : session_.history.undo(session_.document);
+    if (!outcome) return;
+    if (outcome->shiftX || outcome->shiftY) {
+        presenter_->viewport().offsetX += outcome->shiftX;
+        presenter_->viewport().offsetY += outcome->shiftY;
+        clampOffsets();
+    }
+    session_.modified = true;
+    points_->changed();
 }
 
 // --- Window events ----------------------------------------------------------
@@ -336,7 +410,7 @@ void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
 
 void MainWindow::onDoubleClick() {
     userAction([&] {
-        if (!doubleClickOnPoints()) markPointUnderCursor();
+        if (!points_->doubleClick()) markPointUnderCursor();
         settleHistory();
     });
 }

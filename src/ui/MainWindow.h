@@ -23,7 +23,7 @@
 #include "ui/LabelAreas.h"
 #include "ui/MainMenus.h"
 #include "ui/PointerState.h"
-#include "ui/PointsWindow.h"
+#include "ui/PointsCommands.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
 #include "ui/TracingCommands.h"
@@ -40,8 +40,6 @@ inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 
 // APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
 std::string recentFilesListPath();
-// The same folder's "PointsWindow.ini": the table window's place.
-std::string pointsWindowPlacementPath();
 
 class MainWindow final : public platform::WindowEvents {
 public:
@@ -83,13 +81,6 @@ private:
         platform::Point panAnchor;  // the position of the last pan step
         platform::Rect cropRect;             // image pixels; left/top where the press was, never normalised
         view::WheelAccumulator wheel;
-    };
-    // A Ctrl + left press in the idle state, until its release.
-    struct PointGesture {
-        enum class Kind : uint8_t { none, add, move, swallow } kind = Kind::none;
-        size_t index = 0;          // move: the point
-        RealPoint from, at;        // move: where it was; add: where the press was
-        bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
     };
     CalibrationAxis& axis(Axis which) { return which == Axis::x ? session_.document.xAxis : session_.document.yAxis; }
     CalibrationAxis& xAxis() { return session_.document.xAxis; }
@@ -176,35 +167,12 @@ private:
     void editValueAt(int x, int y);
     void cropChart();
 
-    // Points, their table and undo (PointsCommands.cpp). The hooks return
-    // true when they took the event.
+    // Points, tracing and the history (MainWindow.cpp).
     void buildPointsMenu();
-    bool pressOnPoints(int x, int y);
-    bool moveOnPoints(int x, int y);
-    bool releaseOnPoints();
-    bool doubleClickOnPoints();
     void addPointAtPointer();
-    bool movingPoint() const { return pointGesture_.kind == PointGesture::Kind::move; }
-    void followPointDrag();
-    view::CompositionLayer pointMarkersLayer() const;
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
-    // A model::PointsChange, or PointsChanges as one undo step for all.
-    template <class Change>
-    void recordPoints(Change change) {
-        session_.history.recordPoints(session_.document, std::move(change));
-        session_.modified = true;
-        pointsChanged();
-    }
-    void pointsChanged();
-    void deleteSelectedPoints();
-    void clearPoints();
-    void copyPointValues();
-    void exportPointsCsv();
-    void showPointsTable();
-
-    // Tracing (PointsCommands.cpp): the pointer's part of it.
     void requestTrace(TracingCommands::Request request);
     bool pressForTrace(int x, int y);
     RealPoint snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
@@ -261,11 +229,9 @@ private:
     std::unique_ptr<ViewPresenter> presenter_;  // made with the window
     Pointer pointer_;
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
-    PointGesture pointGesture_;
     std::unique_ptr<TracingCommands> tracing_;  // made with the view
-    std::unique_ptr<PointsWindow> pointsWindow_;  // made when first shown
+    std::unique_ptr<PointsCommands> points_;    // made with the view
     ToolSettings tools_;     // the Tools menu's choices, kept in the settings file
-    bool showPoints_ = true;  // "Show points"
     CommandAction commands_[static_cast<size_t>(Command::count)];
     bool redrawRequested_ = false;  // by the event being handled
     bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program

@@ -28,7 +28,7 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
     // The markers belong after the marked point: the composition holds them
     // under everything, so those near what is drawn so far come again.
-    if (showPoints_ && !chart.points.empty())
+    if (points_->showPoints() && !chart.points.empty())
         target.markersOver.add(target.list, chart.points, target.viewState, target.markersDrawn);
     // The labels of this pass are where the pointer finds them from now on.
     LabelAreas labelAreas = presenter_->labelAreas();

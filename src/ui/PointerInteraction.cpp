@@ -43,7 +43,7 @@ void MainWindow::handleMove(bool shift, int X, int Y) {
     window_->setCursor(session_.document.display.showAxes && cursorOnAxisValue() ? platform::CursorShape::IBeam
                                                                        : platform::CursorShape::Arrow);
     if (pointer_.panning) panView(X, Y);
-    if (moveOnPoints(X, Y)) return;
+    if (points_->move(pointer_.cursor)) return;
     // The loupe follows the pointer in every state, and goes when it leaves.
     bool redraw = tools_.magnifier;
     switch (pointer_.state) {
@@ -100,7 +100,7 @@ void MainWindow::handlePress(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
-    if (pressForTrace(X, Y) || pressOnPoints(X, Y)) return;
+    if (pressForTrace(X, Y) || points_->press({X, Y}, pointer_.state == PointerState::idle)) return;
     switch (pointer_.state) {
         case PointerState::markXAxis:
             startAxis(xAxis(), yAxis(), shift, PointerState::drawXAxis);
@@ -163,7 +163,7 @@ void MainWindow::handleRelease(MouseButton button, int X, int Y) {
         platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
     }
     if (button != MouseButton::Left) return;
-    if (releaseOnPoints()) return;
+    if (points_->release()) return;
     switch (pointer_.state) {
         case PointerState::drawXAxis:
             finishAxis(xAxis(), PointerState::markXAxis);

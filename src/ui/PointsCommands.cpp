@@ -1,6 +1,7 @@
-// The main window's points: Ctrl + click and drag on the picture, their keys
-// and the "Points" submenu, the markers, the table window, and undo and
-// redo of every change to the chart.
+// The main window's points: Ctrl + click and drag on the picture, the
+// "Points" submenu's commands, the markers, the table window.
+#include "ui/PointsCommands.h"
+
 #include <utility>
 
 #include "io/PointsExport.h"
@@ -10,9 +11,9 @@
 #include "platform/Input.h"
 #include "platform/Locale.h"
 #include "platform/System.h"
-#include "ui/EventEdge.h"
 #include "ui/MainWindow.h"
-#include "ui/VirtualKeys.h"
+#include "ui/TracingCommands.h"
+#include "ui/ViewPresenter.h"
 #include "view/PointMarkers.h"
 
 namespace ui {
@@ -22,204 +23,151 @@ std::string pointsWindowPlacementPath() {
     return path.substr(0, path.find_last_of('\\') + 1) + "PointsWindow.ini";
 }
 
-void MainWindow::buildPointsMenu() {
-    PointsMenu& m = contextMenu_.points;
-    m.submenu = &contextMenu_.root.add("Points");
-    m.showTable = addItem(*m.submenu, "Show table", Command::showTable);
-    m.showPoints = addCheckItem(*m.submenu, "Show points", Command::showPoints);
-    m.newSeries = addItem(*m.submenu, "New series", Command::newSeries);
-    m.copyValues = addItem(*m.submenu, "Copy values", Command::copyValues);
-    m.exportCsv = addItem(*m.submenu, "Export CSV...", Command::exportCsv);
-    m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
-    m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
-    m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
+PointsCommands::PointsCommands(platform::NativeWindow& owner, ChartSession& session, const ViewPresenter& presenter,
+                               const TracingCommands& tracing, Actions actions)
+    : owner_(owner), session_(session), presenter_(presenter), tracing_(tracing), actions_(std::move(actions)) {}
+
+PointsCommands::~PointsCommands() = default;
+
+void PointsCommands::switchShowPoints() {
+    showPoints_ = !showPoints_;
+    actions_.requestRedraw();
 }
 
 // --- Pointer ----------------------------------------------------------------
 
-bool MainWindow::pressOnPoints(int x, int y) {
-    const bool swallow = std::exchange(pointGesture_.swallowNext, false);
-    if (pointer_.state != PointerState::idle || !platform::controlKeyHeld()) return false;
-    PointGesture& g = pointGesture_;
+bool PointsCommands::press(platform::Point at, bool pointerIdle) {
+    const bool swallow = std::exchange(gesture_.swallowNext, false);
+    if (!pointerIdle || !platform::controlKeyHeld()) return false;
+    Gesture& g = gesture_;
     if (swallow) {
-        g.kind = PointGesture::Kind::swallow;
+        g.kind = Gesture::Kind::swallow;
         return true;
     }
     // Ctrl + click on a value label edits it, as a plain click does.
-    if (session_.document.display.showAxes && presenter_->labelAreas().containsAny(x, y)) return false;
+    if (session_.document.display.showAxes && presenter_.labelAreas().containsAny(at.x, at.y)) return false;
     model::PointsTable& table = session_.document.points;
-    const auto hit = showPoints_ ? view::markerAt(table, presenter_->viewport(), {x, y}) : std::nullopt;
+    const auto hit = showPoints_ ? view::markerAt(table, presenter_.viewport(), at) : std::nullopt;
     if (hit) {
-        g.kind = PointGesture::Kind::move;
+        g.kind = Gesture::Kind::move;
         g.index = *hit;
         g.from = table.points()[*hit].at;
         table.select({*hit});
-        pointsChanged();
+        changed();
     } else {
-        g.kind = PointGesture::Kind::add;
-        g.at = snappedToStroke(screenToImage(x, y));
+        g.kind = Gesture::Kind::add;
+        g.at = tracing_.snappedToStroke(presenter_.screenToImage(at.x, at.y));
     }
     return true;
 }
 
-void MainWindow::followPointDrag() {
-    session_.document.points.setPosition(pointGesture_.index, screenToImage(pointer_.cursor.x, pointer_.cursor.y));
+void PointsCommands::followDrag(platform::Point cursor) {
+    session_.document.points.setPosition(gesture_.index, presenter_.screenToImage(cursor.x, cursor.y));
 }
 
-bool MainWindow::moveOnPoints(int, int) {
+bool PointsCommands::move(platform::Point cursor) {
     if (!movingPoint()) return false;
-    followPointDrag();
-    requestRedraw();
+    followDrag(cursor);
+    actions_.requestRedraw();
     return true;
 }
 
-bool MainWindow::releaseOnPoints() {
-    PointGesture& g = pointGesture_;
-    const PointGesture::Kind kind = std::exchange(g.kind, PointGesture::Kind::none);
+bool PointsCommands::release() {
+    Gesture& g = gesture_;
+    const Gesture::Kind kind = std::exchange(g.kind, Gesture::Kind::none);
     model::PointsTable& table = session_.document.points;
     switch (kind) {
-        case PointGesture::Kind::none:
+        case Gesture::Kind::none:
             return false;
-        case PointGesture::Kind::add:
-            recordPoints(table.add(g.at));
+        case Gesture::Kind::add:
+            record(table.add(g.at));
             break;
-        case PointGesture::Kind::move: {
+        case Gesture::Kind::move: {
             const RealPoint to = table.points()[g.index].at;
-            if (to.x != g.from.x || to.y != g.from.y) recordPoints(model::PointMoved{g.index, g.from, to});
+            if (to.x != g.from.x || to.y != g.from.y) record(model::PointMoved{g.index, g.from, to});
             break;
         }
-        case PointGesture::Kind::swallow:
+        case Gesture::Kind::swallow:
             break;
     }
     return true;
 }
 
-// A Ctrl + double click added its point with its first click: it neither
-// marks the point nor adds another with its second press.
-bool MainWindow::doubleClickOnPoints() {
+bool PointsCommands::doubleClick() {
     if (!platform::controlKeyHeld()) return false;
-    pointGesture_.swallowNext = true;
+    gesture_.swallowNext = true;
     return true;
 }
 
-// The keyboard's Ctrl + click: the point under the pointer, as the arrow
-// keys placed it.
-void MainWindow::addPointAtPointer() {
-    if (pointer_.state != PointerState::idle || !pointer_.inside) return;
-    recordPoints(session_.document.points.add(snappedToStroke(screenToImage(pointer_.cursor.x, pointer_.cursor.y))));
+void PointsCommands::forget() {
+    gesture_ = {};
+    refreshTable();
 }
 
-// --- Tracing ----------------------------------------------------------------
+// --- Commands ---------------------------------------------------------------
 
-void MainWindow::requestTrace(TracingCommands::Request request) {
-    if (tracing_->request(request)) pointer_.state = PointerState::idle;
+void PointsCommands::changed() {
+    refreshTable();
+    actions_.requestRedraw();
 }
 
-bool MainWindow::pressForTrace(int x, int y) {
-    if (tracing_->pending() == TracingCommands::Request::none) return false;
-    pointer_.state = PointerState::skipClick;
-    return tracing_->takeClick(screenToImage(x, y));
+void PointsCommands::refreshTable() {
+    if (table_) table_->refresh();
 }
 
-// --- Changes and their history ----------------------------------------------
+void PointsCommands::addAt(RealPoint p) { record(session_.document.points.add(tracing_.snappedToStroke(p))); }
 
-// Only once the pointer lets go of an axis or a crop is there a change to
-// record.
-void MainWindow::settleHistory() {
-    switch (pointer_.state) {
-        case PointerState::drawXAxis:
-        case PointerState::drawYAxis:
-        case PointerState::cropDrag:
-            return;
-        default:
-            break;
-    }
-    if (movingPoint()) return;
-    session_.history.settle(session_.document);
-    if (pointsWindow_) pointsWindow_->refresh();  // values follow the axes
-}
+void PointsCommands::newSeries() { record(session_.document.points.newSeries()); }
 
-void MainWindow::startNewHistory() {
-    session_.history.reset(session_.document);
-    pointGesture_ = {};
-    tracing_->forget();
-    if (pointsWindow_) pointsWindow_->refresh();
-}
-
-void MainWindow::undoChange(bool redo) {
-    if (pointer_.state != PointerState::idle || pointGesture_.kind != PointGesture::Kind::none) return;
-    const auto outcome = redo ? session_.history.redo(session_.document) : session_.history.undo(session_.document);
-    if (!outcome) return;
-    if (outcome->shiftX || outcome->shiftY) {
-        presenter_->viewport().offsetX += outcome->shiftX;
-        presenter_->viewport().offsetY += outcome->shiftY;
-        clampOffsets();
-    }
-    session_.modified = true;
-    pointsChanged();
-}
-
-void MainWindow::pointsChanged() {
-    if (pointsWindow_) pointsWindow_->refresh();
-    requestRedraw();
-}
-
-void MainWindow::deleteSelectedPoints() {
+void PointsCommands::deleteSelected() {
     if (session_.document.points.selectedIndices().empty()) return;
-    recordPoints(session_.document.points.removeSelected());
+    record(session_.document.points.removeSelected());
 }
 
-void MainWindow::clearPoints() {
+void PointsCommands::clear() {
     if (session_.document.points.empty() || !platform::confirm("Remove all points?")) return;
-    recordPoints(session_.document.points.clear());
+    record(session_.document.points.clear());
 }
-
-// --- Views of the points ----------------------------------------------------
 
 // The markers belong to the view's composition, so that a pointer move
 // compares no markers at all; those near the axes and the marked point are
-// drawn again over them (see drawOverlays). The table's revision tells when
-// they changed. Without markers there is no layer, so that a pan can move
-// the bare composition.
-view::CompositionLayer MainWindow::pointMarkersLayer() const {
+// drawn again over them (see MainWindow::drawOverlays). The table's revision
+// tells when they changed.
+view::CompositionLayer PointsCommands::markersLayer() const {
     const model::PointsTable& table = session_.document.points;
     if (!showPoints_ || table.empty()) return {};
     return {table.revision(),
             [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
 }
 
-void MainWindow::copyPointValues() {
-    platform::copyTextToClipboard(
-        io::pointsTabText(session_.document.points, xAxis(), yAxis(), platform::decimalSeparator()));
+void PointsCommands::copyValues() {
+    const io::ChartDocument& chart = session_.document;
+    platform::copyTextToClipboard(io::pointsTabText(chart.points, chart.xAxis, chart.yAxis, platform::decimalSeparator()));
 }
 
-void MainWindow::exportPointsCsv() {
+void PointsCommands::exportCsv() {
     const auto fileName = platform::runSaveDialog({"CSV files (*.csv)|*.csv|Any file (*.*)|*.*", "", "csv"});
     if (!fileName) return;
-    io::writePointsCsvFile(*fileName, session_.document.points, xAxis(), yAxis());
+    const io::ChartDocument& chart = session_.document;
+    io::writePointsCsvFile(*fileName, chart.points, chart.xAxis, chart.yAxis);
 }
 
-void MainWindow::showPointsTable() {
-    if (!pointsWindow_) {
+void PointsCommands::showTable() {
+    if (!table_) {
         PlacementStore store{[] { return io::readWindowPlacement(pointsWindowPlacementPath()); },
                              [](const platform::Rect& b) { io::writeWindowPlacement(pointsWindowPlacementPath(), b); }};
         PointsWindow::Actions actions{
-            [this] { atEventEdge([this] { requestRedraw(); }); },
-            [this] { atEventEdge([this] { deleteSelectedPoints(); }); },
+            [this] { actions_.asEvent([this] { actions_.requestRedraw(); }); },
+            [this] { actions_.asEvent([this] { deleteSelected(); }); },
             [this](uint32_t series, std::string name) {
-                atEventEdge([&] { recordPoints(session_.document.points.rename(series, std::move(name))); });
+                actions_.asEvent([&] { record(session_.document.points.rename(series, std::move(name))); });
             },
-            [this](double step) {
-                userAction([&] {
-                    tracing_->setStep(step);
-                    settleHistory();
-                });
-            },
+            actions_.traceStepChosen,
         };
-        pointsWindow_ = std::make_unique<PointsWindow>(*window_, session_.document, std::move(store), std::move(actions),
-                                                       tracing_->step());
+        table_ = std::make_unique<PointsWindow>(owner_, session_.document, std::move(store), std::move(actions),
+                                                tracing_.step());
     }
-    pointsWindow_->show();
+    table_->show();
 }
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/Process.h"
 #include "platform/System.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 
 namespace ui {
 
@@ -30,10 +30,10 @@ void MainWindow::addRecentFile(const std::string& fileName) {
 }
 
 void MainWindow::chooseLabelFont() {
-    const auto font = platform::runFontDialog(session_.document.labelFont);
+    const auto font = platform::runFontDialog(session_->document.labelFont);
     if (!font) return;
-    session_.document.labelFont = *font;
-    session_.modified = true;
+    session_->document.labelFont = *font;
+    session_->modified = true;
     requestRedraw();
 }
 
@@ -43,24 +43,24 @@ void MainWindow::copyImageToClipboard() { platform::copyBitmapToClipboard(presen
 void MainWindow::writeChartFile(const std::string& fileName) {
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) axis(which).textBounds[end] = presenter_->labelAreas().area(which, end);
-    io::writeChartFile(fileName, session_.document);
+    io::writeChartFile(fileName, session_->document);
     addRecentFile(fileName);
-    session_.modified = false;
+    session_->modified = false;
 }
 
 void MainWindow::saveChart() {
-    if (session_.fileName.empty())
+    if (session_->fileName.empty())
         saveChartAs();
     else
-        writeChartFile(session_.fileName);
+        writeChartFile(session_->fileName);
 }
 
 void MainWindow::saveChartAs() {
     const auto fileName = platform::runSaveDialog(chartDialogOptions());
     if (!fileName) return;
     writeChartFile(*fileName);
-    pointer_.state = PointerState::skipClick;
-    session_.fileName = *fileName;
+    pointer_->state = PointerState::skipClick;
+    session_->fileName = *fileName;
 }
 
 void MainWindow::openChart() { openFromDialog(chartDialogOptions(), &MainWindow::loadChart); }
@@ -72,7 +72,7 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
     const auto fileName = platform::runOpenDialog(options);
     if (!fileName) return;
     (this->*open)(*fileName);
-    pointer_.state = PointerState::skipClick;
+    pointer_->state = PointerState::skipClick;
     clampOffsets();
     window_->show();
 }
@@ -81,8 +81,8 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
 // the current chart as it was.
 void MainWindow::loadChart(const std::string& fileName) {
     io::LoadedChart loaded = io::readChartFile(fileName);
-    session_.document = std::move(loaded.document);
-    session_.fileName = fileName;
+    session_->document = std::move(loaded.document);
+    session_->fileName = fileName;
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) presenter_->labelAreas().setArea(which, end, axis(which).textBounds[end]);
     addRecentFile(fileName);
@@ -92,11 +92,11 @@ void MainWindow::loadChart(const std::string& fileName) {
 
 void MainWindow::showNewChart() {
     const platform::Rect w = window_->bounds();
-    const io::ChartDocument& chart = session_.document;
+    const io::ChartDocument& chart = session_->document;
     presenter_->viewport().zoom = 1;
     presenter_->viewport().offsetX = w.width() / 2 - chart.picture.width() / 2;
     presenter_->viewport().offsetY = w.height() / 2 - chart.picture.height() / 2;
-    session_.modified = false;
+    session_->modified = false;
     placement_->setFullScreenOption(false);
     placement_->shrinkToWindowed();
     placement_->centerOnMonitor();

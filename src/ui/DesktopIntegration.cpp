@@ -7,7 +7,7 @@
 #include "platform/StartWithWindows.h"
 #include "platform/Tray.h"
 #include "ui/EventEdge.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 
 namespace ui {
 

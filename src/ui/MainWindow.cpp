@@ -1,4 +1,4 @@
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 
 #include "io/Handoff.h"
 #include "platform/AppTitle.h"
@@ -17,16 +17,16 @@
 
 namespace ui {
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()), pointer_(std::make_unique<PointerTracking>()) {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
-    presenter_ = std::make_unique<ViewPresenter>(*window_, session_.document.picture.bitmap);
+    presenter_ = std::make_unique<ViewPresenter>(*window_, session_->document.picture.bitmap);
     tracing_ = std::make_unique<TracingCommands>(
-        session_, presenter_->viewport(), tools_,
+        *session_, presenter_->viewport(), tools_,
         TracingCommands::Actions{[this](PointsChanges changes) { points_->record(std::move(changes)); },
                                  [this] { requestRedraw(); }, [this] { redrawView(); },
                                  [this](platform::CursorShape shape) { window_->setCursor(shape); }});
     points_ = std::make_unique<PointsCommands>(
-        *window_, session_, *presenter_, *tracing_,
+        *window_, *session_, *presenter_, *tracing_,
         PointsCommands::Actions{[this] { requestRedraw(); },
                                 [this](double step) {
                                     userAction([&] {
@@ -36,7 +36,7 @@ MainWindow::MainWindow() {
                                 },
                                 [this](const std::function<void()>& work) { atEventEdge(work); }});
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
-                                                       pointer_.panning = false;
+                                                       pointer_->panning = false;
                                                        requestRedraw();
                                                    }});
     tools_ = readToolSettings(settingsFilePath());
@@ -69,6 +69,13 @@ MainWindow::MainWindow() {
 MainWindow::~MainWindow() {
     runShowingFailures([&] { recentFiles_->writeList(); });
 }
+
+CalibrationAxis& MainWindow::axis(Axis which) { return which == Axis::x ? xAxis() : yAxis(); }
+CalibrationAxis& MainWindow::xAxis() { return session_->document.xAxis; }
+CalibrationAxis& MainWindow::yAxis() { return session_->document.yAxis; }
+const CalibrationAxis& MainWindow::xAxis() const { return session_->document.xAxis; }
+const CalibrationAxis& MainWindow::yAxis() const { return session_->document.yAxis; }
+RealPoint MainWindow::snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
 
 // --- Commands and menus -----------------------------------------------------
 
@@ -127,7 +134,7 @@ void MainWindow::buildCommands() {
     });
     set(C::hideChart, [this] { hideChart(); });
     set(C::captureNextMonitor, [this] {
-        if (!session_.modified || platform::confirm("Discard changes in current chart and switch monitor?"))
+        if (!session_->modified || platform::confirm("Discard changes in current chart and switch monitor?"))
             captureNextMonitor();
     });
     set(C::zoomIn, [this] { zoomIn(); });
@@ -217,7 +224,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::refreshMenus() {
     ContextMenu& c = contextMenu_;
-    const model::DisplayOptions& display = session_.document.display;
+    const model::DisplayOptions& display = session_->document.display;
     c.showHelp->checked = display.showHelp;
     c.showAxes->checked = display.showAxes;
     c.transparentValues->checked = display.transparentValues;
@@ -243,8 +250,8 @@ void MainWindow::switchLogScale(Axis which) {
 }
 
 void MainWindow::switchDisplayOption(bool model::DisplayOptions::*option) {
-    session_.document.display.*option = !(session_.document.display.*option);
-    session_.modified = true;
+    session_->document.display.*option = !(session_->document.display.*option);
+    session_->modified = true;
     placement_->applyFullScreenOption();
     requestRedraw();
 }
@@ -274,11 +281,11 @@ void MainWindow::redrawView() {
 }
 
 void MainWindow::composeView() {
-    const io::ChartDocument& chart = session_.document;
+    const io::ChartDocument& chart = session_->document;
     FrameContent content{points_->markersLayer(), [this](const OverlayTarget& t) { return drawOverlays(t); },
                          helpLines(), &chart.labelFont, std::nullopt};
-    if (tools_.magnifier && pointer_.inside) {
-        const platform::Point c = pointer_.cursor;
+    if (tools_.magnifier && pointer_->inside) {
+        const platform::Point c = pointer_->cursor;
         content.loupe = FrameContent::Loupe{c, points_->showPoints() ? &chart.points : nullptr,
                                             snappedToStroke(presenter_->screenToImage(c.x, c.y))};
     }
@@ -290,22 +297,22 @@ platform::Point MainWindow::imageToScreen(RealPoint p) const { return presenter_
 void MainWindow::clampOffsets() { presenter_->clampOffsets(); }
 
 void MainWindow::zoomStep(bool in) {
-    if (presenter_->zoomStep(in, pointer_.cursor)) requestRedraw();
+    if (presenter_->zoomStep(in, pointer_->cursor)) requestRedraw();
 }
 
 void MainWindow::panView(int x, int y) {
-    presenter_->pan(pointer_.panAnchor, {x, y});
+    presenter_->pan(pointer_->panAnchor, {x, y});
     requestRedraw();
 }
 
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
 void MainWindow::autoScroll() {
-    const bool drawingAxis = pointer_.state == PointerState::drawXAxis || pointer_.state == PointerState::drawYAxis;
+    const bool drawingAxis = pointer_->state == PointerState::drawXAxis || pointer_->state == PointerState::drawYAxis;
     if (!drawingAxis && !points_->movingPoint()) return;
     const platform::Rect b = window_->bounds();
-    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_.cursor.x, pointer_.cursor.y)) {
+    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_->cursor.x, pointer_->cursor.y)) {
         presenter_->autoScrollStep(step);
-        if (points_->movingPoint()) points_->followDrag(pointer_.cursor);
+        if (points_->movingPoint()) points_->followDrag(pointer_->cursor);
         requestRedraw();
     }
 }
@@ -328,24 +335,24 @@ void MainWindow::buildPointsMenu() {
 // The keyboard's Ctrl + click: the point under the pointer, as the arrow
 // keys placed it.
 void MainWindow::addPointAtPointer() {
-    if (pointer_.state != PointerState::idle || !pointer_.inside) return;
-    points_->addAt(screenToImage(pointer_.cursor.x, pointer_.cursor.y));
+    if (pointer_->state != PointerState::idle || !pointer_->inside) return;
+    points_->addAt(screenToImage(pointer_->cursor.x, pointer_->cursor.y));
 }
 
-void MainWindow::requestTrace(TracingCommands::Request request) {
-    if (tracing_->request(request)) pointer_.state = PointerState::idle;
+void MainWindow::requestTrace(TraceRequest request) {
+    if (tracing_->request(request)) pointer_->state = PointerState::idle;
 }
 
 bool MainWindow::pressForTrace(int x, int y) {
     if (tracing_->pending() == TracingCommands::Request::none) return false;
-    pointer_.state = PointerState::skipClick;
+    pointer_->state = PointerState::skipClick;
     return tracing_->takeClick(screenToImage(x, y));
 }
 
 // Only once the pointer lets go of an axis, a crop or a point is there a
 // change to record.
 void MainWindow::settleHistory() {
-    switch (pointer_.state) {
+    switch (pointer_->state) {
         case PointerState::drawXAxis:
         case PointerState::drawYAxis:
         case PointerState::cropDrag:
@@ -354,26 +361,26 @@ void MainWindow::settleHistory() {
             break;
     }
     if (points_->movingPoint()) return;
-    session_.history.settle(session_.document);
+    session_->history.settle(session_->document);
     points_->refreshTable();  // values follow the axes
 }
 
 void MainWindow::startNewHistory() {
-    session_.history.reset(session_.document);
+    session_->history.reset(session_->document);
     tracing_->forget();
     points_->forget();
 }
 
 void MainWindow::undoChange(bool redo) {
-    if (pointer_.state != PointerState::idle || points_->gestureInProgress()) return;
-    const auto outcome = redo ? session_.history.redo(session_.document) : session_.history.undo(session_.document);
+    if (pointer_->state != PointerState::idle || points_->gestureInProgress()) return;
+    const auto outcome = redo ? session_->history.redo(session_->document) : session_->history.undo(session_->document);
     if (!outcome) return;
     if (outcome->shiftX || outcome->shiftY) {
         presenter_->viewport().offsetX += outcome->shiftX;
         presenter_->viewport().offsetY += outcome->shiftY;
         clampOffsets();
     }
-    session_.modified = true;
+    session_->modified = true;
     points_->changed();
 }
 
@@ -396,7 +403,7 @@ void MainWindow::onMouseMove(bool shift, int x, int y) {
 
 void MainWindow::onMouseLeave() {
     atEventEdge([&] {
-        pointer_.inside = false;
+        pointer_->inside = false;
         if (tools_.magnifier) requestRedraw();
     });
 }
@@ -417,7 +424,7 @@ void MainWindow::onDoubleClick() {
 
 void MainWindow::onMouseWheel(int delta) {
     userAction([&] {
-        for (int notches = pointer_.wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
+        for (int notches = pointer_->wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
             if (notches > 0)
                 zoomIn();
             else
@@ -445,25 +452,25 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
 // --- Commands ---------------------------------------------------------------
 
 void MainWindow::resetChart() {
-    session_.document.pointMarked = false;
-    pointer_.state = PointerState::idle;
-    session_.fileName.clear();
-    session_.modified = false;
+    session_->document.pointMarked = false;
+    pointer_->state = PointerState::idle;
+    session_->fileName.clear();
+    session_->modified = false;
     xAxis().ResetAxis();
     yAxis().ResetAxis();
-    session_.document.points = {};
+    session_->document.points = {};
     startNewHistory();
 }
 
 void MainWindow::hideChart() {
-    if (!session_.modified) {
+    if (!session_->modified) {
         window_->hide();
-        pointer_.inside = false;
+        pointer_->inside = false;
         return;
     }
     if (!platform::confirm("Discard changes and hide chart?")) return;
     window_->hide();
-    pointer_.inside = false;
+    pointer_->inside = false;
     resetChart();
 }
 
@@ -475,13 +482,13 @@ void MainWindow::exitProgram() {
 // --- Capture and placement --------------------------------------------------
 
 void MainWindow::captureWithConfirm() {
-    if (!session_.modified || platform::confirm("Discard changes in current chart and capture screen?")) captureScreen();
+    if (!session_->modified || platform::confirm("Discard changes in current chart and capture screen?")) captureScreen();
 }
 
 void MainWindow::captureScreen() {
     if (window_->visible()) {
         window_->hide();
-        pointer_.inside = false;
+        pointer_->inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
     placement_->centerOnMonitor();
@@ -506,13 +513,13 @@ void MainWindow::captureMonitor(int index) {
     const platform::Rect m = list[index];
     platform::Bitmap shot(m.width(), m.height());
     platform::copyScreen(m, shot);
-    session_.document.picture = io::ChartPicture::fromCapture(std::move(shot));
-    pointer_.panning = false;
+    session_->document.picture = io::ChartPicture::fromCapture(std::move(shot));
+    pointer_->panning = false;
     presenter_->viewport() = view::ViewState{};
     placement_->expandToFullScreen();
     requestRedraw();
     placement_->setFullScreenOption(true);
-    session_.modified = false;
+    session_->modified = false;
 }
 
 }  // namespace ui

@@ -2,39 +2,52 @@
 // The main window: it owns the chart and the whole view and interaction
 // state, and turns window, menu, key and timer events into the operations of
 // the model, the view and the files.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "io/ChartFile.h"
-#include "io/RecentFiles.h"
-#include "model/valueMapping.h"
-#include "platform/Forms.h"
-#include "platform/Menu.h"
-#include "platform/Timer.h"
-#include "platform/Tray.h"
 #include "platform/Window.h"
-#include "ui/AboutSplash.h"
-#include "ui/ChartSession.h"
 #include "ui/Commands.h"
-#include "ui/DesktopIntegration.h"
 #include "ui/EventEdge.h"
 #include "ui/LabelAreas.h"
 #include "ui/MainMenus.h"
-#include "ui/PointerState.h"
-#include "ui/PointsCommands.h"
-#include "ui/RecentFilesMenu.h"
 #include "ui/ToolSettings.h"
-#include "ui/TracingCommands.h"
-#include "ui/ViewPresenter.h"
-#include "ui/WindowPlacement.h"
-#include "view/KeptComposition.h"
-#include "view/PointMarkers.h"
-#include "view/OverlayList.h"
-#include "view/Viewport.h"
+
+// The parts live in their own headers (see MainWindowTestAccess.h), so that
+// a change to one recompiles the files that use it, not every one.
+class CalibrationAxis;
+struct AxisRefusal;
+struct RealPoint;
+namespace model {
+struct DisplayOptions;
+}
+namespace platform {
+class Bitmap;
+class Timer;
+class TrayIcon;
+struct FileDialogOptions;
+}  // namespace platform
+namespace io {
+class RecentFilesList;
+}
 
 namespace ui {
+
+class AboutSplash;
+class DesktopIntegration;
+class PointsCommands;
+class RecentFilesMenu;
+class TracingCommands;
+class ViewPresenter;
+class WindowPlacement;
+struct ChartSession;
+struct DrawnLabels;
+struct OverlayTarget;
+struct PointerTracking;
+enum class TraceRequest : uint8_t;
+enum class PointerState : uint8_t;
 
 inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 
@@ -67,26 +80,11 @@ public:
 private:
     friend class MainWindowTestAccess;
 
-    // The pointer, and what its buttons do next.
-    struct Pointer {
-        PointerState state = PointerState::idle;
-        platform::Point cursor;     // the last position, paint-box pixels; written only by moves
-        bool inside = false;        // over the paint box since the last move
-        // The arrow keys' moves of the system pointer since the mouse last
-        // moved it: where the first key found it, then each key's target
-        // (paint-box pixels).
-        std::vector<platform::Point> nudges;
-        bool moved = false;         // since the last press of any button
-        bool panning = false;       // the right button is held
-        platform::Point panAnchor;  // the position of the last pan step
-        platform::Rect cropRect;             // image pixels; left/top where the press was, never normalised
-        view::WheelAccumulator wheel;
-    };
-    CalibrationAxis& axis(Axis which) { return which == Axis::x ? session_.document.xAxis : session_.document.yAxis; }
-    CalibrationAxis& xAxis() { return session_.document.xAxis; }
-    CalibrationAxis& yAxis() { return session_.document.yAxis; }
-    const CalibrationAxis& xAxis() const { return session_.document.xAxis; }
-    const CalibrationAxis& yAxis() const { return session_.document.yAxis; }
+    CalibrationAxis& axis(Axis which);
+    CalibrationAxis& xAxis();
+    CalibrationAxis& yAxis();
+    const CalibrationAxis& xAxis() const;
+    const CalibrationAxis& yAxis() const;
 
     // Commands and menus (MainWindow.cpp).
     void buildCommands();
@@ -173,9 +171,9 @@ private:
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
-    void requestTrace(TracingCommands::Request request);
+    void requestTrace(TraceRequest request);
     bool pressForTrace(int x, int y);
-    RealPoint snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
+    RealPoint snappedToStroke(RealPoint p) const;
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
     void hideChart();
@@ -225,9 +223,9 @@ private:
     std::unique_ptr<AboutSplash> about_;
     std::unique_ptr<DesktopIntegration> desktop_;  // its hotkey and drop target refer to the window
 
-    ChartSession session_;
+    std::unique_ptr<ChartSession> session_;
     std::unique_ptr<ViewPresenter> presenter_;  // made with the window
-    Pointer pointer_;
+    std::unique_ptr<PointerTracking> pointer_;
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
     std::unique_ptr<TracingCommands> tracing_;  // made with the view
     std::unique_ptr<PointsCommands> points_;    // made with the view

@@ -4,7 +4,7 @@
 // and its menus, and check it here: its state is read only, and the few
 // commands below stand for steps that no single event takes in isolation.
 // The program itself never uses this.
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 
 namespace ui {
 
@@ -19,15 +19,15 @@ public:
     // its coordinates.
     platform::NativeWindow& nativeWindow() { return *w_.window_; }
 
-    const io::ChartDocument& chart() const { return w_.session_.document; }
+    const io::ChartDocument& chart() const { return w_.session_->document; }
     const CalibrationAxis& xAxis() const { return w_.xAxis(); }
     const CalibrationAxis& yAxis() const { return w_.yAxis(); }
-    const std::string& chartFileName() const { return w_.session_.fileName; }
-    bool chartModified() const { return w_.session_.modified; }
+    const std::string& chartFileName() const { return w_.session_->fileName; }
+    bool chartModified() const { return w_.session_->modified; }
 
-    PointerState pointerState() const { return w_.pointer_.state; }
-    platform::Point cursor() const { return w_.pointer_.cursor; }
-    bool panning() const { return w_.pointer_.panning; }
+    PointerState pointerState() const { return w_.pointer_->state; }
+    platform::Point cursor() const { return w_.pointer_->cursor; }
+    bool panning() const { return w_.pointer_->panning; }
 
     const view::ViewState& viewport() const { return w_.presenter_->viewport(); }
     const platform::Bitmap& viewBitmap() const { return w_.presenter_->frame(); }
@@ -61,7 +61,7 @@ public:
     // The chart as a chart file could hold it, for arranging what is long
     // to reach by the pointer (chosen values, a label font); a redraw shows
     // the change.
-    io::ChartDocument& arrangeChart() { return w_.session_.document; }
+    io::ChartDocument& arrangeChart() { return w_.session_->document; }
     // The Tools menu's choices without writing the settings file.
     ToolSettings& arrangeTools() { return w_.tools_; }
     // A zoom that keys and wheel reach only in powers of 1.2; the offsets are

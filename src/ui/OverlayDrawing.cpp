@@ -7,7 +7,7 @@
 #include "model/ReadingResolution.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 #include "ui/PointValueText.h"
 #include "view/Overlays.h"
 #include "view/Raster.h"
@@ -16,12 +16,12 @@
 
 namespace ui {
 
-bool MainWindow::cursorOnAxisValue() const { return presenter_->labelAreas().containsAny(pointer_.cursor.x, pointer_.cursor.y); }
+bool MainWindow::cursorOnAxisValue() const { return presenter_->labelAreas().containsAny(pointer_->cursor.x, pointer_->cursor.y); }
 
 // The view and the loupe show the same overlays, each through its own view
 // state; what depends on the pointer is decided once, on the view.
 DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
-    const io::ChartDocument& chart = session_.document;
+    const io::ChartDocument& chart = session_->document;
     DrawnLabels labels;
     drawAxes(target, labels);
     const bool both = bothAxesDefined(xAxis(), yAxis());
@@ -33,19 +33,19 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     // The labels of this pass are where the pointer finds them from now on.
     LabelAreas labelAreas = presenter_->labelAreas();
     if (target.isView) labelAreas.takeDrawn(labels);
-    const platform::Point c = pointer_.cursor;
+    const platform::Point c = pointer_->cursor;
     if (both && chart.display.liveView && !(chart.display.showAxes && labelAreas.containsAny(c.x, c.y))) {
-        const RealPoint live = screenToImage(pointer_.cursor.x, pointer_.cursor.y);
+        const RealPoint live = screenToImage(pointer_->cursor.x, pointer_->cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
         if (!onMark) drawPointValues(target, live);
     }
-    if (pointer_.state == PointerState::cropDrag) drawCropFrame(target);
+    if (pointer_->state == PointerState::cropDrag) drawCropFrame(target);
     return labels;
 }
 
 platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end,
                                          platform::Point at, bool xAxisLabel, bool firstSide) {
-    const io::ChartDocument& chart = session_.document;
+    const io::ChartDocument& chart = session_->document;
     const std::string text = formatValue(axis.point[end].value);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
@@ -54,7 +54,7 @@ platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const Cali
 }
 
 void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
-    if (!session_.document.display.showAxes && pointer_.state == PointerState::idle) return;
+    if (!session_->document.display.showAxes && pointer_->state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
         const CalibrationAxis& axis;
@@ -69,7 +69,7 @@ void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
         auto& drawn = labels.at[d.which == Axis::x ? 0 : 1];
         const platform::Point a = view::imageToScreen(target.viewState, d.axis.point[0].coordinates);
         if (d.axis.axisDefined) drawn[0] = drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
-        if (!d.axis.axisDefined && pointer_.state != d.drawState) continue;
+        if (!d.axis.axisDefined && pointer_->state != d.drawState) continue;
         const platform::Point b = view::imageToScreen(target.viewState, d.axis.point[1].coordinates);
         target.list.invertLine(a, b);
         if (d.axis.axisDefined) drawn[1] = drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
@@ -85,8 +85,8 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
     pointToValues(xAxis(), yAxis(), p, values);
     std::optional<RealPoint> resolution;
     if (tools_.showResolution) resolution = readingResolution(xAxis(), yAxis(), p);
-    const platform::Font& font = session_.document.labelFont;
-    const bool opaque = !session_.document.display.transparentValues;
+    const platform::Font& font = session_->document.labelFont;
+    const bool opaque = !session_->document.display.transparentValues;
     const std::string t1 =
         pointValueText(xAxis(), values.x, resolution ? std::optional<Extended>(resolution->x) : std::nullopt);
     const std::string t2 =
@@ -99,7 +99,7 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
 void MainWindow::drawCropFrame(const OverlayTarget& target) {
     // On the picture's corner grid, like the picture's own edges, so the
     // frame shows exactly the pixels the crop keeps.
-    const platform::Rect& crop = pointer_.cropRect;
+    const platform::Rect& crop = pointer_->cropRect;
     const platform::Point a = view::imageToScreenCorner(
         target.viewState, {static_cast<Extended>(crop.left), static_cast<Extended>(crop.top)});
     const platform::Point b = view::imageToScreenCorner(
@@ -111,7 +111,7 @@ std::optional<std::vector<std::string>> MainWindow::helpLines() const {
     // A long trace shows its progress even while the help is hidden.
     const auto& progress = tracing_->progressText();
     const TracingCommands::Request pending = tracing_->pending();
-    if (!session_.document.display.showHelp && !progress) return std::nullopt;
+    if (!session_->document.display.showHelp && !progress) return std::nullopt;
     std::vector<std::string> lines;
     auto add = [&](const char* text) { lines.push_back(text); };
     if (progress) {
@@ -129,7 +129,7 @@ std::optional<std::vector<std::string>> MainWindow::helpLines() const {
 // The lines of the pointer's state: what its buttons and the keys do next.
 void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
     auto add = [&](const char* text) { helpLines.push_back(text); };
-    const PointerState state = pointer_.state;
+    const PointerState state = pointer_->state;
     switch (state) {
         case PointerState::markXAxis:
         case PointerState::markYAxis:
@@ -152,7 +152,7 @@ void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
         case PointerState::skipClick:
             if (xAxis().axisDefined || yAxis().axisDefined) {
                 if (bothAxesDefined(xAxis(), yAxis())) add("Left mouse button double click - mark point");
-                add(session_.document.display.showAxes
+                add(session_->document.display.showAxes
                         ? "Left mouse button click on axis value - edit value"
                         : "To change axis value you have to show axes (right button click and select - Show axes)");
             }

@@ -13,7 +13,7 @@
 #include "platform/File.h"
 #include "platform/Forms.h"
 #include "platform/ImageDecoder.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 
 namespace ui {
 
@@ -68,7 +68,7 @@ bool MainWindow::clipboardHasImage() const {
 void MainWindow::pasteImage() {
     const auto format = platform::preferredClipboardImageFormat(platform::clipboardImageFormats());
     if (!format) return;
-    if (session_.modified && !platform::confirm(kDiscardForPasteQuestion)) return;
+    if (session_->modified && !platform::confirm(kDiscardForPasteQuestion)) return;
     platform::Bitmap picture;
     try {
         picture = platform::readClipboardImage(*format);
@@ -80,7 +80,7 @@ void MainWindow::pasteImage() {
 
 void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    if (session_.modified && !platform::confirm(kDiscardForDropQuestion)) return;
+    if (session_->modified && !platform::confirm(kDiscardForDropQuestion)) return;
     openFileByContent(paths.front());  // the others of the same drop are left alone
 }
 
@@ -89,8 +89,8 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 // shown windowed and centred; the display options and the label font stay.
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
-    pointer_.panning = false;
-    session_.document.picture = io::ChartPicture::fromCapture(std::move(picture));
+    pointer_->panning = false;
+    session_->document.picture = io::ChartPicture::fromCapture(std::move(picture));
     showNewChart();
 }
 

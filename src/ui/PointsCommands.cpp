@@ -11,7 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Locale.h"
 #include "platform/System.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 #include "ui/TracingCommands.h"
 #include "ui/ViewPresenter.h"
 #include "view/PointMarkers.h"

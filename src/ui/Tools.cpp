@@ -5,7 +5,7 @@
 
 #include "platform/Menu.h"
 #include "ui/EventEdge.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowParts.h"
 #include "view/Magnifier.h"
 #include "view/Nudge.h"
 
@@ -37,7 +37,7 @@ void MainWindow::switchToolOption(bool ToolSettings::*option) {
 void MainWindow::nudgePointer(int stepsX, int stepsY) {
     const platform::Size client = window_->clientSize();
     platform::Point at = systemPointer();
-    auto& path = pointer_.nudges;
+    auto& path = pointer_->nudges;
     if (onNudgePath(at))
         at = path.back();
     else
@@ -53,7 +53,7 @@ void MainWindow::nudgePointer(int stepsX, int stepsY) {
 }
 
 bool MainWindow::onNudgePath(platform::Point p) const {
-    return std::find(pointer_.nudges.begin(), pointer_.nudges.end(), p) != pointer_.nudges.end();
+    return std::find(pointer_->nudges.begin(), pointer_->nudges.end(), p) != pointer_->nudges.end();
 }
 
 // A key that acts on the point under the pointer can come before the mouse
@@ -61,9 +61,9 @@ bool MainWindow::onNudgePath(platform::Point p) const {
 // that move later): the system already has the pointer there, and so does
 // the user's eye, so the key takes the move first.
 void MainWindow::catchUpWithNudge(bool shift) {
-    if (pointer_.nudges.empty()) return;
-    const platform::Point target = pointer_.nudges.back();
-    if (pointer_.cursor == target || systemPointer() != target) return;
+    if (pointer_->nudges.empty()) return;
+    const platform::Point target = pointer_->nudges.back();
+    if (pointer_->cursor == target || systemPointer() != target) return;
     handleMove(shift, target.x, target.y);
 }
 

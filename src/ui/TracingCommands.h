@@ -16,9 +16,12 @@
 
 namespace ui {
 
+// What the next click traces.
+enum class TraceRequest : uint8_t { none, curve, markers };
+
 class TracingCommands {
 public:
-    enum class Request : uint8_t { none, curve, markers };
+    using Request = TraceRequest;
     struct Actions {
         std::function<void(PointsChanges)> recordPoints;  // one undo step; the view follows
         std::function<void()> requestRedraw;

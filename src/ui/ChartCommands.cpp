@@ -91,11 +91,7 @@ void MainWindow::loadChart(const std::string& fileName) {
 }
 
 void MainWindow::showNewChart() {
-    const platform::Rect w = window_->bounds();
-    const io::ChartDocument& chart = session_->document;
-    presenter_->viewport().zoom = 1;
-    presenter_->viewport().offsetX = w.width() / 2 - chart.picture.width() / 2;
-    presenter_->viewport().offsetY = w.height() / 2 - chart.picture.height() / 2;
+    presenter_->centre();
     session_->modified = false;
     placement_->setFullScreenOption(false);
     placement_->shrinkToWindowed();

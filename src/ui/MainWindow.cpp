@@ -434,7 +434,11 @@ void MainWindow::onMouseWheel(int delta) {
 }
 
 void MainWindow::onKeyDown(int virtualKey, bool shift, bool ctrl) {
-    if (const auto command = commandForKey(virtualKey, {shift, ctrl})) runCommand(*command, {shift, ctrl});
+    const Modifiers held{shift, ctrl};
+    if (const auto command = commandForKey(virtualKey, held))
+        runCommand(*command, held);
+    else
+        userAction([&] { settleHistory(); });  // a key of no command is a user action all the same
 }
 
 bool MainWindow::onCloseRequest() {

@@ -1,7 +1,8 @@
 #pragma once
-// The main window: it owns the chart and the whole view and interaction
-// state, and turns window, menu, key and timer events into the operations of
-// the model, the view and the files.
+// The main window: the native window, its menus and the edge of every
+// event, wiring the parts that own the rest (the chart session, the view
+// presenter, the pointer, points and tracing commands, the placement and
+// the desktop integration) and turning keys and menu items into commands.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -211,8 +212,8 @@ private:
 
     void captureMonitorUnderPointer();  // the capture hotkey (DesktopIntegration.cpp)
 
-    // Declared in the order they are made; the menus outlive everything
-    // that refers to their items.
+    // The menus outlive everything that refers to their items, the window
+    // everything that refers to it.
     std::unique_ptr<platform::NativeWindow> window_;
     ContextMenu contextMenu_;
     TrayMenu trayMenu_;

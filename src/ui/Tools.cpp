@@ -1,12 +1,10 @@
 // The Tools menu: the magnifier at the pointer, the resolution of the point
 // texts, snapping to strokes, and placing the pointer from the keyboard.
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Menu.h"
 #include "ui/EventEdge.h"
 #include "ui/MainWindowParts.h"
-#include "view/Magnifier.h"
 #include "view/Nudge.h"
 
 namespace ui {

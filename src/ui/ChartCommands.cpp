@@ -59,7 +59,7 @@ void MainWindow::saveChartAs() {
     const auto fileName = platform::runSaveDialog(chartDialogOptions());
     if (!fileName) return;
     writeChartFile(*fileName);
-    pointer_->state = PointerState::skipClick;
+    pointer().state = PointerState::skipClick;
     session_->fileName = *fileName;
 }
 
@@ -72,7 +72,7 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
     const auto fileName = platform::runOpenDialog(options);
     if (!fileName) return;
     (this->*open)(*fileName);
-    pointer_->state = PointerState::skipClick;
+    pointer().state = PointerState::skipClick;
     clampOffsets();
     window_->show();
 }

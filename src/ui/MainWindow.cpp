@@ -17,7 +17,7 @@
 
 namespace ui {
 
-MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()), pointer_(std::make_unique<PointerTracking>()) {
+MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
     window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_->document.picture.bitmap);
     tracing_ = std::make_unique<TracingCommands>(
@@ -35,8 +35,15 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()), pointer_(
                                     });
                                 },
                                 [this](const std::function<void()>& work) { atEventEdge(work); }});
+    pointer_ = std::make_unique<PointerController>(
+        *window_, *session_, *presenter_, *points_, *tracing_, tools_,
+        PointerController::Actions{[this] { requestRedraw(); },
+                                   [this] {
+                                       const platform::Point at = platform::cursorScreenPosition();
+                                       platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
+                                   }});
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
-                                                       pointer_->panning = false;
+                                                       pointer().panning = false;
                                                        requestRedraw();
                                                    }});
     tools_ = readToolSettings(settingsFilePath());
@@ -70,6 +77,8 @@ MainWindow::~MainWindow() {
     runShowingFailures([&] { recentFiles_->writeList(); });
 }
 
+PointerTracking& MainWindow::pointer() { return pointer_->tracking(); }
+const PointerTracking& MainWindow::pointer() const { return pointer_->tracking(); }
 CalibrationAxis& MainWindow::axis(Axis which) { return which == Axis::x ? xAxis() : yAxis(); }
 CalibrationAxis& MainWindow::xAxis() { return session_->document.xAxis; }
 CalibrationAxis& MainWindow::yAxis() { return session_->document.yAxis; }
@@ -84,10 +93,10 @@ void MainWindow::buildCommands() {
         commands_[static_cast<size_t>(c)] = {[run = std::move(run)](Modifiers) { run(); }, settles};
     };
     using C = Command;
-    set(C::markXAxis, [this] { startMarking(Axis::x); });
+    set(C::markXAxis, [this] { pointer_->startMarking(Axis::x); });
     set(C::switchXLogScale, [this] { switchLogScale(Axis::x); });
     set(C::editXSymbolAndUnit, [this] { editAxisSymbolAndUnit(xAxis()); });
-    set(C::markYAxis, [this] { startMarking(Axis::y); });
+    set(C::markYAxis, [this] { pointer_->startMarking(Axis::y); });
     set(C::switchYLogScale, [this] { switchLogScale(Axis::y); });
     set(C::editYSymbolAndUnit, [this] { editAxisSymbolAndUnit(yAxis()); });
     set(C::setFont, [this] { chooseLabelFont(); });
@@ -96,7 +105,7 @@ void MainWindow::buildCommands() {
     set(C::transparentValues, [this] { switchDisplayOption(&model::DisplayOptions::transparentValues); });
     set(C::liveView, [this] { switchDisplayOption(&model::DisplayOptions::liveView); });
     set(C::about, [this] { showAbout(); });
-    set(C::cropChart, [this] { startCropping(); });
+    set(C::cropChart, [this] { pointer_->startCropping(); });
     set(C::saveChart, [this] { saveChart(); });
     set(C::saveAs, [this] { saveChartAs(); });
     set(C::fullScreen, [this] {
@@ -112,8 +121,8 @@ void MainWindow::buildCommands() {
     set(C::copyValues, [this] { points_->copyValues(); });
     set(C::exportCsv, [this] { points_->exportCsv(); });
     set(C::clearPoints, [this] { points_->clear(); });
-    set(C::traceCurve, [this] { requestTrace(TracingCommands::Request::curve); });
-    set(C::traceMarkers, [this] { requestTrace(TracingCommands::Request::markers); });
+    set(C::traceCurve, [this] { pointer_->requestTrace(TraceRequest::curve); });
+    set(C::traceMarkers, [this] { pointer_->requestTrace(TraceRequest::markers); });
     set(C::magnifier, [this] { switchToolOption(&ToolSettings::magnifier); });
     set(C::showResolution, [this] { switchToolOption(&ToolSettings::showResolution); });
     set(C::snapToStrokes, [this] { switchToolOption(&ToolSettings::snapToStrokes); });
@@ -142,15 +151,14 @@ void MainWindow::buildCommands() {
     set(C::undo, [this] { undoChange(false); });
     set(C::redo, [this] { undoChange(true); });
     set(C::deleteSelectedPoints, [this] { points_->deleteSelected(); });
-    set(C::addPointAtPointer, [this] { addPointAtPointer(); });
+    set(C::addPointAtPointer, [this] { pointer_->addPointAtPointer(); });
     commands_[static_cast<size_t>(C::markPointAtPointer)].run = [this](Modifiers held) {
-        catchUpWithNudge(held.shift);
-        markPointUnderCursor();
+        pointer_->markPointAtPointer(held.shift);
     };
     auto nudge = [this](Command c, int dx, int dy) {
         commands_[static_cast<size_t>(c)].run = [this, dx, dy](Modifiers held) {
             const int step = held.shift ? view::kLargeNudgeStep : view::kNudgeStep;
-            nudgePointer(dx * step, dy * step);
+            pointer_->nudge(dx * step, dy * step);
         };
     };
     nudge(C::nudgeLeft, -1, 0);
@@ -284,8 +292,8 @@ void MainWindow::composeView() {
     const io::ChartDocument& chart = session_->document;
     FrameContent content{points_->markersLayer(), [this](const OverlayTarget& t) { return drawOverlays(t); },
                          helpLines(), &chart.labelFont, std::nullopt};
-    if (tools_.magnifier && pointer_->inside) {
-        const platform::Point c = pointer_->cursor;
+    if (tools_.magnifier && pointer().inside) {
+        const platform::Point c = pointer().cursor;
         content.loupe = FrameContent::Loupe{c, points_->showPoints() ? &chart.points : nullptr,
                                             snappedToStroke(presenter_->screenToImage(c.x, c.y))};
     }
@@ -297,22 +305,22 @@ platform::Point MainWindow::imageToScreen(RealPoint p) const { return presenter_
 void MainWindow::clampOffsets() { presenter_->clampOffsets(); }
 
 void MainWindow::zoomStep(bool in) {
-    if (presenter_->zoomStep(in, pointer_->cursor)) requestRedraw();
+    if (presenter_->zoomStep(in, pointer().cursor)) requestRedraw();
 }
 
 void MainWindow::panView(int x, int y) {
-    presenter_->pan(pointer_->panAnchor, {x, y});
+    presenter_->pan(pointer().panAnchor, {x, y});
     requestRedraw();
 }
 
 // While an axis is drawn, a pointer near the window's edge scrolls the view.
 void MainWindow::autoScroll() {
-    const bool drawingAxis = pointer_->state == PointerState::drawXAxis || pointer_->state == PointerState::drawYAxis;
+    const bool drawingAxis = pointer().state == PointerState::drawXAxis || pointer().state == PointerState::drawYAxis;
     if (!drawingAxis && !points_->movingPoint()) return;
     const platform::Rect b = window_->bounds();
-    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer_->cursor.x, pointer_->cursor.y)) {
+    for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer().cursor.x, pointer().cursor.y)) {
         presenter_->autoScrollStep(step);
-        if (points_->movingPoint()) points_->followDrag(pointer_->cursor);
+        if (points_->movingPoint()) points_->followDrag(pointer().cursor);
         requestRedraw();
     }
 }
@@ -332,27 +340,10 @@ void MainWindow::buildPointsMenu() {
     m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
 }
 
-// The keyboard's Ctrl + click: the point under the pointer, as the arrow
-// keys placed it.
-void MainWindow::addPointAtPointer() {
-    if (pointer_->state != PointerState::idle || !pointer_->inside) return;
-    points_->addAt(screenToImage(pointer_->cursor.x, pointer_->cursor.y));
-}
-
-void MainWindow::requestTrace(TraceRequest request) {
-    if (tracing_->request(request)) pointer_->state = PointerState::idle;
-}
-
-bool MainWindow::pressForTrace(int x, int y) {
-    if (tracing_->pending() == TracingCommands::Request::none) return false;
-    pointer_->state = PointerState::skipClick;
-    return tracing_->takeClick(screenToImage(x, y));
-}
-
 // Only once the pointer lets go of an axis, a crop or a point is there a
 // change to record.
 void MainWindow::settleHistory() {
-    switch (pointer_->state) {
+    switch (pointer().state) {
         case PointerState::drawXAxis:
         case PointerState::drawYAxis:
         case PointerState::cropDrag:
@@ -372,7 +363,7 @@ void MainWindow::startNewHistory() {
 }
 
 void MainWindow::undoChange(bool redo) {
-    if (pointer_->state != PointerState::idle || points_->gestureInProgress()) return;
+    if (pointer().state != PointerState::idle || points_->gestureInProgress()) return;
     const auto outcome = redo ? session_->history.redo(session_->document) : session_->history.undo(session_->document);
     if (!outcome) return;
     if (outcome->shiftX || outcome->shiftY) {
@@ -394,37 +385,37 @@ void MainWindow::onPaint() {
 }
 
 void MainWindow::onMouseDown(platform::MouseButton button, bool shift, int x, int y) {
-    userAction([&] { handlePress(button, shift, x, y); });
+    userAction([&] { pointer_->press(button, shift, x, y); });
 }
 
 void MainWindow::onMouseMove(bool shift, int x, int y) {
-    atEventEdge([&] { handleMove(shift, x, y); });
+    atEventEdge([&] { pointer_->move(shift, x, y); });
 }
 
 void MainWindow::onMouseLeave() {
     atEventEdge([&] {
-        pointer_->inside = false;
+        pointer().inside = false;
         if (tools_.magnifier) requestRedraw();
     });
 }
 
 void MainWindow::onMouseUp(platform::MouseButton button, bool, int x, int y) {
     atEventEdge([&] {
-        handleRelease(button, x, y);
+        pointer_->release(button, x, y);
         settleHistory();
     });
 }
 
 void MainWindow::onDoubleClick() {
     userAction([&] {
-        if (!points_->doubleClick()) markPointUnderCursor();
+        if (!points_->doubleClick()) pointer_->markPointUnderCursor();
         settleHistory();
     });
 }
 
 void MainWindow::onMouseWheel(int delta) {
     userAction([&] {
-        for (int notches = pointer_->wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
+        for (int notches = pointer().wheel.add(delta); notches != 0; notches += notches > 0 ? -1 : 1) {
             if (notches > 0)
                 zoomIn();
             else
@@ -457,7 +448,7 @@ void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
 
 void MainWindow::resetChart() {
     session_->document.pointMarked = false;
-    pointer_->state = PointerState::idle;
+    pointer().state = PointerState::idle;
     session_->fileName.clear();
     session_->modified = false;
     xAxis().ResetAxis();
@@ -469,12 +460,12 @@ void MainWindow::resetChart() {
 void MainWindow::hideChart() {
     if (!session_->modified) {
         window_->hide();
-        pointer_->inside = false;
+        pointer().inside = false;
         return;
     }
     if (!platform::confirm("Discard changes and hide chart?")) return;
     window_->hide();
-    pointer_->inside = false;
+    pointer().inside = false;
     resetChart();
 }
 
@@ -492,7 +483,7 @@ void MainWindow::captureWithConfirm() {
 void MainWindow::captureScreen() {
     if (window_->visible()) {
         window_->hide();
-        pointer_->inside = false;
+        pointer().inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
     placement_->centerOnMonitor();
@@ -518,7 +509,7 @@ void MainWindow::captureMonitor(int index) {
     platform::Bitmap shot(m.width(), m.height());
     platform::copyScreen(m, shot);
     session_->document.picture = io::ChartPicture::fromCapture(std::move(shot));
-    pointer_->panning = false;
+    pointer().panning = false;
     presenter_->viewport() = view::ViewState{};
     placement_->expandToFullScreen();
     requestRedraw();

@@ -38,6 +38,7 @@ namespace ui {
 
 class AboutSplash;
 class DesktopIntegration;
+class PointerController;
 class PointsCommands;
 class RecentFilesMenu;
 class TracingCommands;
@@ -47,8 +48,6 @@ struct ChartSession;
 struct DrawnLabels;
 struct OverlayTarget;
 struct PointerTracking;
-enum class TraceRequest : uint8_t;
-enum class PointerState : uint8_t;
 
 inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
 
@@ -86,6 +85,8 @@ private:
     CalibrationAxis& yAxis();
     const CalibrationAxis& xAxis() const;
     const CalibrationAxis& yAxis() const;
+    PointerTracking& pointer();
+    const PointerTracking& pointer() const;
 
     // Commands and menus (MainWindow.cpp).
     void buildCommands();
@@ -136,7 +137,6 @@ private:
 
     // Overlays (OverlayDrawing.cpp). A pass over the view returns where it
     // drew the value labels.
-    bool cursorOnAxisValue() const;
     DrawnLabels drawOverlays(const OverlayTarget& target);
     void drawAxes(const OverlayTarget& target, DrawnLabels& labels);
     platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end, platform::Point at,
@@ -149,31 +149,12 @@ private:
 
     // Tools (Tools.cpp).
     void addToolsMenu();
-    void nudgePointer(int stepsX, int stepsY);
-    void catchUpWithNudge(bool shift);
-    bool onNudgePath(platform::Point p) const;
-    platform::Point systemPointer() const;  // paint-box pixels
-
-    // Pointer (PointerInteraction.cpp).
-    void handlePress(platform::MouseButton button, bool shift, int x, int y);
-    void handleMove(bool shift, int x, int y);
-    void handleRelease(platform::MouseButton button, int x, int y);
-    void markPointUnderCursor();
-    void startMarking(Axis which);
-    void startCropping();
-    void startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState);
-    void finishAxis(CalibrationAxis& axis, PointerState markState);
-    void editValueAt(int x, int y);
-    void cropChart();
 
     // Points, tracing and the history (MainWindow.cpp).
     void buildPointsMenu();
-    void addPointAtPointer();
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
-    void requestTrace(TraceRequest request);
-    bool pressForTrace(int x, int y);
     RealPoint snappedToStroke(RealPoint p) const;
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
@@ -226,7 +207,7 @@ private:
 
     std::unique_ptr<ChartSession> session_;
     std::unique_ptr<ViewPresenter> presenter_;  // made with the window
-    std::unique_ptr<PointerTracking> pointer_;
+    std::unique_ptr<PointerController> pointer_;  // made with the points
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
     std::unique_ptr<TracingCommands> tracing_;  // made with the view
     std::unique_ptr<PointsCommands> points_;    // made with the view

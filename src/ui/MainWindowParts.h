@@ -10,6 +10,7 @@
 #include "ui/ChartSession.h"
 #include "ui/DesktopIntegration.h"
 #include "ui/MainWindow.h"
+#include "ui/PointerController.h"
 #include "ui/PointerState.h"
 #include "ui/PointsCommands.h"
 #include "ui/RecentFilesMenu.h"

@@ -25,9 +25,9 @@ public:
     const std::string& chartFileName() const { return w_.session_->fileName; }
     bool chartModified() const { return w_.session_->modified; }
 
-    PointerState pointerState() const { return w_.pointer_->state; }
-    platform::Point cursor() const { return w_.pointer_->cursor; }
-    bool panning() const { return w_.pointer_->panning; }
+    PointerState pointerState() const { return w_.pointer().state; }
+    platform::Point cursor() const { return w_.pointer().cursor; }
+    bool panning() const { return w_.pointer().panning; }
 
     const view::ViewState& viewport() const { return w_.presenter_->viewport(); }
     const platform::Bitmap& viewBitmap() const { return w_.presenter_->frame(); }

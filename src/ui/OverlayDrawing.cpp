@@ -16,8 +16,6 @@
 
 namespace ui {
 
-bool MainWindow::cursorOnAxisValue() const { return presenter_->labelAreas().containsAny(pointer_->cursor.x, pointer_->cursor.y); }
-
 // The view and the loupe show the same overlays, each through its own view
 // state; what depends on the pointer is decided once, on the view.
 DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
@@ -33,13 +31,13 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     // The labels of this pass are where the pointer finds them from now on.
     LabelAreas labelAreas = presenter_->labelAreas();
     if (target.isView) labelAreas.takeDrawn(labels);
-    const platform::Point c = pointer_->cursor;
+    const platform::Point c = pointer().cursor;
     if (both && chart.display.liveView && !(chart.display.showAxes && labelAreas.containsAny(c.x, c.y))) {
-        const RealPoint live = screenToImage(pointer_->cursor.x, pointer_->cursor.y);
+        const RealPoint live = screenToImage(pointer().cursor.x, pointer().cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
         if (!onMark) drawPointValues(target, live);
     }
-    if (pointer_->state == PointerState::cropDrag) drawCropFrame(target);
+    if (pointer().state == PointerState::cropDrag) drawCropFrame(target);
     return labels;
 }
 
@@ -54,7 +52,7 @@ platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const Cali
 }
 
 void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
-    if (!session_->document.display.showAxes && pointer_->state == PointerState::idle) return;
+    if (!session_->document.display.showAxes && pointer().state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
     struct AxisDrawing {
         const CalibrationAxis& axis;
@@ -69,7 +67,7 @@ void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
         auto& drawn = labels.at[d.which == Axis::x ? 0 : 1];
         const platform::Point a = view::imageToScreen(target.viewState, d.axis.point[0].coordinates);
         if (d.axis.axisDefined) drawn[0] = drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
-        if (!d.axis.axisDefined && pointer_->state != d.drawState) continue;
+        if (!d.axis.axisDefined && pointer().state != d.drawState) continue;
         const platform::Point b = view::imageToScreen(target.viewState, d.axis.point[1].coordinates);
         target.list.invertLine(a, b);
         if (d.axis.axisDefined) drawn[1] = drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
@@ -99,7 +97,7 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
 void MainWindow::drawCropFrame(const OverlayTarget& target) {
     // On the picture's corner grid, like the picture's own edges, so the
     // frame shows exactly the pixels the crop keeps.
-    const platform::Rect& crop = pointer_->cropRect;
+    const platform::Rect& crop = pointer().cropRect;
     const platform::Point a = view::imageToScreenCorner(
         target.viewState, {static_cast<Extended>(crop.left), static_cast<Extended>(crop.top)});
     const platform::Point b = view::imageToScreenCorner(
@@ -129,7 +127,7 @@ std::optional<std::vector<std::string>> MainWindow::helpLines() const {
 // The lines of the pointer's state: what its buttons and the keys do next.
 void MainWindow::addPointerHelp(std::vector<std::string>& helpLines) const {
     auto add = [&](const char* text) { helpLines.push_back(text); };
-    const PointerState state = pointer_->state;
+    const PointerState state = pointer().state;
     switch (state) {
         case PointerState::markXAxis:
         case PointerState::markYAxis:

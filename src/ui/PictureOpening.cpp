@@ -89,7 +89,7 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 // shown windowed and centred; the display options and the label font stay.
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
-    pointer_->panning = false;
+    pointer().panning = false;
     session_->document.picture = io::ChartPicture::fromCapture(std::move(picture));
     showNewChart();
 }

@@ -10,6 +10,7 @@
 
 #include "io/DecimalText.h"
 #include "io/SafeSave.h"
+#include "io/TextCells.h"
 #include "model/valueMapping.h"
 #include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
@@ -89,23 +90,6 @@ char* writeTenDigitsWith(char* out, double v, char separator) {
     char* end = writeTenDigits(out, v);
     if (separator != '.') std::replace(out, end, '.', separator);
     return end;
-}
-
-// One cell: a tab or line break in the name would split the row.
-std::string tabCell(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return name;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    field += '"';
-    return field;
 }
 
 template <class Cell>

@@ -108,6 +108,9 @@ Extended secondsFromDayNumber(Extended dayNumber) {
         return kFirstDayAfterLeapDay * kSecondsPerDay;
     const Extended days = dayNumber < kFirstDayAfterLeapDay ? dayNumber : dayNumber - 1;
     const Extended nearest = fpcheck::checked(days * kSecondsPerDay);
+    // A whole second is what was typed, most often: where it gives the
+    // number, it is the moment.
+    if (const Extended second = std::round(nearest); dayNumberFromSeconds(second) == dayNumber) return second;
     // Both directions round, so the nearest moment may give back a
     // neighbour of the number; one a step or two beside it gives the
     // number itself wherever a moment does.

@@ -23,6 +23,7 @@ struct GridTextOptions {
     bool longForm = false;
 };
 
+// grid is model::gridTable of table: a column for each of its series.
 std::string gridTabText(const model::GridTable& grid, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis, const GridTextOptions& options, char decimalSeparator);
 std::string gridCsvText(const model::GridTable& grid, const model::PointsTable& table,

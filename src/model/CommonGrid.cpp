@@ -31,9 +31,9 @@ GridValues gridFromRange(Extended start, Extended step, Extended end) {
     fpcheck::checked(start);
     fpcheck::checked(end);
     if (std::string why = stepRefusal(step == 0, step > 0, start, end); !why.empty()) return refused(why);
-    const Extended steps = fpcheck::divide(end - start, step);
+    const Extended steps = (end - start) / step;  // infinite for a step next to nothing
     const Extended whole = std::floor(steps + 1e-6L);
-    if (whole >= kMaxGridValues) return refused(kTooManyValues);
+    if (!(whole < kMaxGridValues)) return refused(kTooManyValues);
     GridValues grid;
     const size_t count = static_cast<size_t>(whole) + 1;
     grid.x.reserve(count);

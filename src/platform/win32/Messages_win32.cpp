@@ -49,10 +49,9 @@ ShortDateFormat shortDateFrom(const std::wstring& picture) {
     wchar_t separator = 0;
     bool quoted = false;
     for (wchar_t c : picture) {
-        if (c == L'\'') {
-            quoted = !quoted;
-        } else if (quoted) {
-        } else if (c == L'd' || c == L'M' || c == L'y') {
+        if (c == L'\'') quoted = !quoted;
+        if (quoted || c == L'\'') continue;
+        if (c == L'd' || c == L'M' || c == L'y') {
             if (fields.find(c) == std::wstring::npos) fields += c;
         } else if (fields.size() == 1 && separator == 0 && c != L' ' && c < 128 && !iswalpha(c)) {
             separator = c;

@@ -48,6 +48,12 @@ public:
         for (; isDigit(peek()) && count < 18; ++i_, ++count) value = value * 10 + (s_[i_] - '0');
         return count;
     }
+    // Every digit from here on.
+    std::string_view digitRun() {
+        const size_t start = i_;
+        while (isDigit(peek())) ++i_;
+        return s_.substr(start, i_ - start);
+    }
     // Exactly count digits.
     bool digits(int count, int64_t& value) {
         const size_t start = i_;
@@ -79,12 +85,9 @@ std::optional<Clock> parseClock(std::string_view text) {
         if (!c.digits(2, second)) return std::nullopt;
         clock.finest = TimeUnit::second;
         if (c.take('.') || c.take(',')) {
-            const std::string_view digits = c.rest().substr(0, c.rest().find_first_not_of("0123456789"));
+            const std::string_view digits = c.digitRun();
             if (digits.empty()) return std::nullopt;
             fraction = std::strtold(("0." + std::string(digits)).c_str(), nullptr);
-            int64_t ignored = 0;
-            while (c.digits(ignored) > 0) {
-            }
         }
     }
     c.skipBlanks();
@@ -225,30 +228,28 @@ std::vector<Token> tokens(std::string_view text) {
 
 std::optional<TimeReading> parseNamedDate(std::string_view text, const DateLocale& locale) {
     const std::vector<Token> t = tokens(text);
-    const auto yearAt = [&](size_t i) { return yearOf(t[i].value, static_cast<int>(t[i].text.size())); };
     if (t.size() == 2 && !t[0].number && t[1].number) {  // Mar 2024
         const int month = monthNamed(t[0].text, locale);
-        const std::optional<int64_t> year = yearAt(1);
-        if (month == 0 || !year || t[1].text.size() != 4) return std::nullopt;
-        return dateReading(CivilDate{*year, month, 1}, TimeUnit::month);
+        if (month == 0 || t[1].text.size() != 4) return std::nullopt;
+        return dateReading(CivilDate{t[1].value, month, 1}, TimeUnit::month);
     }
     if (t.size() != 3 || !t[2].number || t[0].number == t[1].number) return std::nullopt;
     const size_t name = t[0].number ? 1 : 0;  // 1 March 2024, or March 1, 2024
     const Token& day = t[1 - name];
     const int month = monthNamed(t[name].text, locale);
     if (month == 0 || day.text.size() > 2) return std::nullopt;
-    return dayReading(yearAt(2), month, day.value);
+    return dayReading(yearOf(t[2].value, static_cast<int>(t[2].text.size())), month, day.value);
 }
 
 constexpr Extended kLastDayNumber = 2958465;  // 9999-12-31
 
 std::optional<TimeReading> parseDayNumber(std::string_view text, char decimalSeparator) {
     Cursor c(text);
-    int64_t whole = 0, ignored = 0;
+    int64_t whole = 0;
     const int wholeDigits = c.digits(whole);
     if (wholeDigits == 0 || wholeDigits > 7) return std::nullopt;
     const bool hasFraction = c.take(decimalSeparator);
-    if (hasFraction && c.digits(ignored) == 0) return std::nullopt;
+    if (hasFraction && c.digitRun().empty()) return std::nullopt;
     if (!c.atEnd() || (!hasFraction && whole <= 9999)) return std::nullopt;
     std::string plain(text);
     if (hasFraction) plain[static_cast<size_t>(wholeDigits)] = '.';
@@ -261,7 +262,6 @@ std::optional<TimeReading> parseDayNumber(std::string_view text, char decimalSep
     const Extended second = std::round(time);
     const bool wholeMinute = std::fabs(time - second) < 1e-6L && std::fmod(second, 60) == 0;
     r.display = {wholeMinute ? TimeUnit::minute : TimeUnit::second, whole == 0};
-    if (r.display.clockOnly && time == 0) r.display = {TimeUnit::day, false};  // 0.0 is day 0
     return r;
 }
 

@@ -8,7 +8,7 @@ namespace io {
 namespace {
 
 // The text of either export: each cell made by name(std::string) and
-// value(Extended, const ValueCells&), separated by separator.
+// value(double, const ValueCells&), separated by separator.
 template <class Name, class Value>
 std::string gridText(const model::GridTable& grid, const model::PointsTable& table, const GridTextOptions& options,
                      const std::string& wideHeader, const std::string& longHeader, char separator, Name name,
@@ -21,8 +21,8 @@ std::string gridText(const model::GridTable& grid, const model::PointsTable& tab
         for (size_t s = 0; s < grid.y.size(); ++s) {
             const std::string seriesCell = name(table.series().at(s).name);
             for (size_t i = 0; i < grid.x.size(); ++i) {
-                text += seriesCell + separator + value(grid.x[i], options.x) + separator;
-                if (grid.y[s][i]) text += value(*grid.y[s][i], options.y);
+                text += seriesCell + separator + value(grid.x[i], options.cells.x) + separator;
+                if (grid.y[s][i]) text += value(*grid.y[s][i], options.cells.y);
                 endRow();
             }
         }
@@ -32,10 +32,10 @@ std::string gridText(const model::GridTable& grid, const model::PointsTable& tab
     for (const model::PointSeries& s : table.series()) text += separator + name(s.name);
     endRow();
     for (size_t i = 0; i < grid.x.size(); ++i) {
-        text += value(grid.x[i], options.x);
+        text += value(grid.x[i], options.cells.x);
         for (const auto& column : grid.y) {
             text += separator;
-            if (column[i]) text += value(*column[i], options.y);
+            if (column[i]) text += value(*column[i], options.cells.y);
         }
         endRow();
     }
@@ -48,7 +48,7 @@ std::string gridTabText(const model::GridTable& grid, const model::PointsTable& 
                         const CalibrationAxis& yAxis, const GridTextOptions& options, char decimalSeparator) {
     const std::string xHeader = tabCell(axisHeader(xAxis));
     return gridText(grid, table, options, xHeader, "Series\t" + xHeader + "\t" + tabCell(axisHeader(yAxis)), '\t',
-                    tabCell, [=](Extended v, const ValueCells& cells) { return tabValue(v, cells, decimalSeparator); });
+                    tabCell, [=](double v, const ValueCells& cells) { return tabValue(v, cells, decimalSeparator); });
 }
 
 std::string gridCsvText(const model::GridTable& grid, const model::PointsTable& table,

@@ -19,7 +19,7 @@
 namespace io {
 
 struct GridTextOptions {
-    ValueCells x, y;  // how each axis's values are written
+    AxisCells cells;  // how each axis's values are written
     bool longForm = false;
 };
 

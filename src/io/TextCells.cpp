@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "io/DecimalText.h"
 #include "model/Calendar.h"
 #include "model/TimeFormatting.h"
 
@@ -31,28 +30,41 @@ namespace {
 
 // The moment as date text, or the number to write in its place.
 template <class WriteNumber>
-std::string valueText(Extended v, const ValueCells& cells, WriteNumber number) {
-    if (!cells.dateTime) return number(static_cast<double>(v));
-    if (cells.time == TimeCells::dateTimeText && model::isInSpreadsheetYears(v)) return model::dateTimeText(v);
-    return number(static_cast<double>(model::dayNumberFromSeconds(v)));
+char* writeValue(char* out, double v, const ValueCells& cells, WriteNumber number) {
+    if (!cells.dateTime) return number(out, v);
+    if (cells.time == TimeCells::dateTimeText && model::isInSpreadsheetYears(v)) {
+        const std::string text = model::dateTimeText(v);  // 19 characters in those years
+        return std::copy(text.begin(), text.end(), out);
+    }
+    return number(out, static_cast<double>(model::dayNumberFromSeconds(v)));
+}
+
+template <class Write>
+std::string asText(Write write) {
+    char buf[kDecimalTextRoom];
+    return std::string(buf, write(buf));
 }
 
 }  // namespace
 
-std::string tabValue(Extended v, const ValueCells& cells, char decimalSeparator) {
-    return valueText(v, cells, [=](double d) {
-        char buf[kDecimalTextRoom];
-        std::string text(buf, writeTenDigits(buf, d));
-        std::replace(text.begin(), text.end(), '.', decimalSeparator);
-        return text;
+char* writeTabValue(char* out, double v, const ValueCells& cells, char decimalSeparator) {
+    return writeValue(out, v, cells, [=](char* at, double d) {
+        char* end = writeTenDigits(at, d);
+        if (decimalSeparator != '.') std::replace(at, end, '.', decimalSeparator);
+        return end;
     });
 }
 
-std::string csvValue(Extended v, const ValueCells& cells) {
-    return valueText(v, cells, [](double d) {
-        char buf[kDecimalTextRoom];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
-    });
+char* writeCsvValue(char* out, double v, const ValueCells& cells) {
+    return writeValue(out, v, cells, [](char* at, double d) { return std::to_chars(at, at + kDecimalTextRoom, d).ptr; });
+}
+
+std::string tabValue(double v, const ValueCells& cells, char decimalSeparator) {
+    return asText([&](char* out) { return writeTabValue(out, v, cells, decimalSeparator); });
+}
+
+std::string csvValue(double v, const ValueCells& cells) {
+    return asText([&](char* out) { return writeCsvValue(out, v, cells); });
 }
 
 }  // namespace io

@@ -4,7 +4,7 @@
 // the text early in many readers: it becomes a space.
 #include <string>
 
-#include "model/extended.h"
+#include "io/DecimalText.h"
 
 namespace io {
 
@@ -23,11 +23,17 @@ struct ValueCells {
     bool dateTime = false;
     TimeCells time = TimeCells::dateTimeText;
 };
+struct AxisCells {
+    ValueCells x, y;  // numbers by default
+};
 
-// A number as the points export writes it, as a double: in a tab cell with
-// 10 significant digits and decimalSeparator, in a CSV field the shortest
-// text that reads back to the same double.
-std::string tabValue(Extended v, const ValueCells& cells, char decimalSeparator);
-std::string csvValue(Extended v, const ValueCells& cells);
+// A value as the points export writes it, from the value as a double: in a
+// tab cell a number has 10 significant digits and decimalSeparator, in a
+// CSV field it is the shortest text that reads back to the same double.
+// Each writes at most kDecimalTextRoom characters and returns their end.
+char* writeTabValue(char* out, double v, const ValueCells& cells, char decimalSeparator);
+char* writeCsvValue(char* out, double v, const ValueCells& cells);
+std::string tabValue(double v, const ValueCells& cells, char decimalSeparator);
+std::string csvValue(double v, const ValueCells& cells);
 
 }  // namespace io

@@ -60,12 +60,12 @@ TEST(GridExport, DateCellsAsTextOrDayNumbers) {
     TwoSeries s;
     s.grid.x = {model::secondsAt({2024, 3, 1}, 12, 30, 45), model::secondsAt({1900, 1, 1}, 18)};
     io::GridTextOptions options;
-    options.x.dateTime = true;
+    options.cells.x.dateTime = true;
     EXPECT_EQ(io::gridCsvText(s.grid, s.table, options),
               "x,\"a,\"\"b\"\"\",tab\there nul\r\n"
               "2024-03-01 12:30:45,,-1e+06\r\n"
               "1900-01-01 18:00:00,2.5,\r\n");
-    options.x.time = io::TimeCells::dayNumber;
+    options.cells.x.time = io::TimeCells::dayNumber;
     EXPECT_EQ(io::gridTabText(s.grid, s.table, s.x, s.y, options, ','),
               "t [s]\ta,\"b\"\ttab here nul\r\n"
               "45352,52135\t\t-1000000\r\n"

@@ -1,9 +1,5 @@
 #include "io/TextCells.h"
 
-#include <algorithm>
-#include <charconv>
-
-#include "model/Calendar.h"
 #include "model/TimeFormatting.h"
 
 namespace io {
@@ -26,18 +22,13 @@ std::string csvField(std::string text) {
     return field;
 }
 
-namespace {
-
-// The moment as date text, or the number to write in its place.
-template <class WriteNumber>
-char* writeValue(char* out, double v, const ValueCells& cells, WriteNumber number) {
-    if (!cells.dateTime) return number(out, v);
-    if (cells.time == TimeCells::dateTimeText && model::isInSpreadsheetYears(v)) {
-        const std::string text = model::dateTimeText(v);  // 19 characters in those years
-        return std::copy(text.begin(), text.end(), out);
-    }
-    return number(out, static_cast<double>(model::dayNumberFromSeconds(v)));
+char* writeDateText(char* out, double seconds, TimeCells time) {
+    if (time != TimeCells::dateTimeText || !model::isInSpreadsheetYears(seconds)) return nullptr;
+    const std::string text = model::dateTimeText(seconds);  // 19 characters in those years
+    return std::copy(text.begin(), text.end(), out);
 }
+
+namespace {
 
 template <class Write>
 std::string asText(Write write) {
@@ -46,18 +37,6 @@ std::string asText(Write write) {
 }
 
 }  // namespace
-
-char* writeTabValue(char* out, double v, const ValueCells& cells, char decimalSeparator) {
-    return writeValue(out, v, cells, [=](char* at, double d) {
-        char* end = writeTenDigits(at, d);
-        if (decimalSeparator != '.') std::replace(at, end, '.', decimalSeparator);
-        return end;
-    });
-}
-
-char* writeCsvValue(char* out, double v, const ValueCells& cells) {
-    return writeValue(out, v, cells, [](char* at, double d) { return std::to_chars(at, at + kDecimalTextRoom, d).ptr; });
-}
 
 std::string tabValue(double v, const ValueCells& cells, char decimalSeparator) {
     return asText([&](char* out) { return writeTabValue(out, v, cells, decimalSeparator); });

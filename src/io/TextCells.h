@@ -2,9 +2,12 @@
 // Cells of the text that goes to spreadsheets: tab-separated for the
 // clipboard, RFC 4180 CSV for files. No cell holds U+0000, which would end
 // the text early in many readers: it becomes a space.
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "io/DecimalText.h"
+#include "model/Calendar.h"
 
 namespace io {
 
@@ -31,8 +34,29 @@ struct AxisCells {
 // tab cell a number has 10 significant digits and decimalSeparator, in a
 // CSV field it is the shortest text that reads back to the same double.
 // Each writes at most kDecimalTextRoom characters and returns their end.
-char* writeTabValue(char* out, double v, const ValueCells& cells, char decimalSeparator);
-char* writeCsvValue(char* out, double v, const ValueCells& cells);
+// Inline: the export writes many values, most of them plain numbers.
+inline char* writeTabNumber(char* out, double v, char decimalSeparator) {
+    char* end = writeTenDigits(out, v);
+    if (decimalSeparator != '.') std::replace(out, end, '.', decimalSeparator);
+    return end;
+}
+inline char* writeCsvNumber(char* out, double v) { return std::to_chars(out, out + kDecimalTextRoom, v).ptr; }
+
+// A moment's date text at out, and its end; null where its cell holds
+// the day number instead.
+char* writeDateText(char* out, double seconds, TimeCells time);
+
+inline char* writeTabValue(char* out, double v, const ValueCells& cells, char decimalSeparator) {
+    if (!cells.dateTime) return writeTabNumber(out, v, decimalSeparator);
+    if (char* end = writeDateText(out, v, cells.time)) return end;
+    return writeTabNumber(out, static_cast<double>(model::dayNumberFromSeconds(v)), decimalSeparator);
+}
+inline char* writeCsvValue(char* out, double v, const ValueCells& cells) {
+    if (!cells.dateTime) return writeCsvNumber(out, v);
+    if (char* end = writeDateText(out, v, cells.time)) return end;
+    return writeCsvNumber(out, static_cast<double>(model::dayNumberFromSeconds(v)));
+}
+
 std::string tabValue(double v, const ValueCells& cells, char decimalSeparator);
 std::string csvValue(double v, const ValueCells& cells);
 

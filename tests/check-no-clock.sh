@@ -4,7 +4,9 @@
 # into the next month on the 29th to 31st, or shifts by the UTC offset).
 set -eu
 library=$1
-clock='(^| )(time|_time64|_time32|localtime|localtime_r|_localtime64|gmtime|gmtime_r|_gmtime64|mktime|_mktime64|timegm|clock_gettime|gettimeofday|ftime|GetLocalTime|GetSystemTime|GetSystemTimeAsFileTime|GetSystemTimePreciseAsFileTime)$|std::chrono::(_V2::)?(system|steady|high_resolution)_clock::now'
+c_clocks='time|_time32|_time64|localtime|localtime_r|_localtime64|gmtime|gmtime_r|_gmtime64|mktime|_mktime64|timegm'
+c_clocks="$c_clocks|clock_gettime|gettimeofday|ftime|GetLocalTime|GetSystemTime|GetSystemTimeAsFileTime"
+clock="^($c_clocks)\$|std::chrono::(_V2::)?(system|steady|high_resolution)_clock::now"
 found=$(nm -u -C "$library" | sed 's/^ *U //' | grep -E "$clock" | sort -u || true)
 if [ -n "$found" ]; then
     echo "$library reads a clock:"

@@ -126,7 +126,9 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
     // CSV writes, so the two exports never tell a point apart differently.
     return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
                       seriesCells(table, tabCell), valueCells, '\t',
-                      [=](char* at, double v, const ValueCells& c) { return writeTabValue(at, v, c, decimalSeparator); });
+                      [=](char* at, double v, const ValueCells& c) {
+                          return writeTabValue(at, v, c, decimalSeparator);
+                      });
 }
 
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,

@@ -51,9 +51,10 @@ TEST(CommonGrid, RangesFromTheStartWithTheEndWhereAStepLandsOnIt) {
     }
     EXPECT_EQ(model::gridFromRange(0, 0, 1).refusal, "The step cannot be zero.");
     EXPECT_EQ(model::gridFromRange(0, -1, 1).refusal, "The step must lead from the start towards the end.");
-    EXPECT_EQ(model::gridFromRange(0, 1, 1e6L).refusal, "That gives more than 1000000 X values: choose a larger step.");
+    const std::string tooMany = "That gives more than 1000000 X values: choose a larger step.";
+    EXPECT_EQ(model::gridFromRange(0, 1, 1e6L).refusal, tooMany);
     EXPECT_EQ(model::gridFromRange(1, 1, 1e6L).x.size(), 1000000u);
-    EXPECT_EQ(model::gridFromRange(0, 1e-4000L, 1e4000L).refusal, "That gives more than 1000000 X values: choose a larger step.");
+    EXPECT_EQ(model::gridFromRange(0, 1e-4000L, 1e4000L).refusal, tooMany);
 }
 
 TEST(CommonGrid, TimeStepsInSecondsOrCalendarMonths) {

@@ -10,6 +10,7 @@
 
 #include "io/DecimalText.h"
 #include "io/SafeSave.h"
+#include "io/TextCells.h"
 #include "model/valueMapping.h"
 #include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
@@ -41,12 +42,14 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
 // The table's rows as text, formatted in pieces in parallel and handed to
 // take(const char* text, size_t size) in order, each as soon as it and those
 // before it are done. cells holds each series' first cell as it is written;
-// value writes one value (as a double) at a position and returns the end.
+// value(position, the value as a double, its axis's ValueCells) writes one
+// value and returns the end.
 // The mapping is worked out once for all points; while the axes cannot give
 // values, a row has empty value cells.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
-                const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
+                const std::vector<std::string>& cells, const AxisCells& valueCells, char separator, WriteValue value,
+                TakeText take) {
     const model::PointList& points = table.points();
     if (points.empty()) return;
     std::optional<ValueMapper> map;
@@ -69,9 +72,9 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
                 *at++ = separator;
                 if (map) {
                     const RealPoint v = map->values(p.at);
-                    at = value(at, static_cast<double>(v.x));
+                    at = value(at, static_cast<double>(v.x), valueCells.x);
                     *at++ = separator;
-                    at = value(at, static_cast<double>(v.y));
+                    at = value(at, static_cast<double>(v.y), valueCells.y);
                 } else {
                     *at++ = separator;
                 }
@@ -81,31 +84,6 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
             sizes[slot] = static_cast<size_t>(at - start);
         },
         [&](size_t, size_t slot) { take(room.get() + slot * kPointsPerPiece * rowRoom, sizes[slot]); });
-}
-
-// The digits are those of the value as a double, the same double the CSV
-// writes, so the two exports never tell a point apart differently.
-char* writeTenDigitsWith(char* out, double v, char separator) {
-    char* end = writeTenDigits(out, v);
-    if (separator != '.') std::replace(out, end, '.', separator);
-    return end;
-}
-
-// One cell: a tab or line break in the name would split the row.
-std::string tabCell(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return name;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    field += '"';
-    return field;
 }
 
 template <class Cell>
@@ -130,37 +108,40 @@ namespace {
 // reserved (memory reserved is not touched until used).
 template <class WriteValue>
 std::string headedRows(std::string text, const model::PointsTable& table, const CalibrationAxis& xAxis,
-                       const CalibrationAxis& yAxis, const std::vector<std::string>& cells, char separator,
-                       WriteValue value) {
+                       const CalibrationAxis& yAxis, const std::vector<std::string>& cells,
+                       const AxisCells& valueCells, char separator, WriteValue value) {
     text.reserve(text.size() + table.points().size() * rowRoomFor(cells));
-    formatRows(table, xAxis, yAxis, cells, separator, value,
+    formatRows(table, xAxis, yAxis, cells, valueCells, separator, value,
                [&](const char* rows, size_t size) { text.append(rows, size); });
     return text;
 }
 
 constexpr const char* kCsvHeader = "series,x,y\r\n";
 
-char* shortestText(char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; }
-
 }  // namespace
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
-                          char decimalSeparator) {
+                          char decimalSeparator, const AxisCells& valueCells) {
+    // The digits are those of the value as a double, the same double the
+    // CSV writes, so the two exports never tell a point apart differently.
     return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
-                      seriesCells(table, tabCell), '\t',
-                      [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
+                      seriesCells(table, tabCell), valueCells, '\t',
+                      [=](char* at, double v, const ValueCells& c) {
+                          return writeTabValue(at, v, c, decimalSeparator);
+                      });
 }
 
-std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    return headedRows(kCsvHeader, table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText);
+std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+                          const AxisCells& valueCells) {
+    return headedRows(kCsvHeader, table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue);
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
-                        const CalibrationAxis& yAxis) {
+                        const CalibrationAxis& yAxis, const AxisCells& valueCells) {
     // Each piece goes to the file while the later ones are still formatted.
     saveFileSafely(fileName, [&](ByteSink& sink) {
         sink.write(kCsvHeader, std::strlen(kCsvHeader));
-        formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText,
+        formatRows(table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue,
                    [&](const char* rows, size_t size) { sink.write(rows, size); });
     });
 }

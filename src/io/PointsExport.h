@@ -5,6 +5,7 @@
 // undefined the value cells stay empty.
 #include <string>
 
+#include "io/TextCells.h"
 #include "model/PointsTable.h"
 #include "model/chartAxis.h"
 
@@ -15,15 +16,18 @@ std::string axisHeader(const CalibrationAxis& axis);
 
 // A header row (Series, the X header, the Y header), then one row per point
 // in table order, each value with 10 significant digits and decimalSeparator;
-// rows end in CR LF.
+// rows end in CR LF. A date and time axis's values are written as valueCells
+// says (see TextCells.h).
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
-                          char decimalSeparator);
+                          char decimalSeparator, const AxisCells& valueCells = {});
 
 // "series,x,y", then one row per point; each value the shortest decimal text
 // that reads back to the same double, with '.'; names quoted where they
-// hold a comma, a quote or a line break; rows end in CR LF; UTF-8.
-std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis);
+// hold a comma, a quote or a line break; rows end in CR LF; UTF-8. Date and
+// time values as in pointsTabText.
+std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+                          const AxisCells& valueCells = {});
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
-                        const CalibrationAxis& yAxis);
+                        const CalibrationAxis& yAxis, const AxisCells& valueCells = {});
 
 }  // namespace io

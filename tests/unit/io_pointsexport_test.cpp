@@ -11,6 +11,7 @@
 #include <string>
 
 #include "io/PointsExport.h"
+#include "model/Calendar.h"
 #include "io_testing.h"
 #include "model/valueMapping.h"
 
@@ -41,6 +42,23 @@ TEST(PointsExport, TabTextHasAHeaderAndTenDigitsInEitherLocale) {
               "Series\tt [s]\tY\r\nSeries 1\t0,3333333333\t2500000\r\nSeries 1\t-2000\t0\r\n");
     c.y.undefineAxis();  // no values yet: empty cells
     EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'), "Series\tt [s]\tY\r\nSeries 1\t\t\r\nSeries 1\t\t\r\n");
+}
+
+// A date axis's values as the text every spreadsheet reads as a date, or
+// as its day numbers; the other axis's stay numbers.
+TEST(PointsExport, DateAxisValuesAsDateTextOrDayNumbers) {
+    Calibrated c;
+    c.x.point[0].value = model::secondsAt({2024, 3, 1});
+    c.x.point[1] = {{24, 0}, model::secondsAt({2024, 3, 2}), true};  // an hour a pixel
+    model::PointsTable t;
+    t.add({13.5L, -2.5L});
+    io::AxisCells cells;
+    cells.x.dateTime = true;
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,x,y\r\nSeries 1,2024-03-01 13:30:00,2500000\r\n");
+    cells.x.time = io::TimeCells::dayNumber;
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, ',', cells),
+              "Series\tt [s]\tY\r\nSeries 1\t45352,5625\t2500000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,x,y\r\nSeries 1,45352.5625,2500000\r\n");
 }
 
 TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {

@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/Geometry.h"
 #include "platform/ListWindow.h"
+#include "platform/Locale.h"
 #include "platform/Menu.h"
 #include "platform/ModalRun.h"
 #include "platform/WaitingHandoff.h"
@@ -78,6 +79,11 @@ struct Desktop {
 
     // Locale, text and fonts.
     char decimalSeparator = '.';
+    platform::ShortDateFormat shortDate;  // month/day/year with '/'
+    platform::MonthNames monthNames{"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
+    platform::MonthNames abbreviatedMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int pixelsPerInch = 96;
 
     // Message boxes.

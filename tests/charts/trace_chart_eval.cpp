@@ -89,6 +89,8 @@ struct Tally {
 void curveRow(const std::string& chart, const Item& item, const platform::Bitmap& picture, bool degraded,
               Tally& tally) {
     const trace::TracedCurve curve = trace::traceCurve(picture, {item.click.x, item.click.y});
+    if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
+        for (const RealPoint& p : curve.path) std::fprintf(stderr, "%.3f %.3f\n", double(p.x), double(p.y));
     std::vector<double> d;
     int off = 0;
     double lo = 1e300, hi = -1e300;

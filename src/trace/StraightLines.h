@@ -1,0 +1,68 @@
+#pragma once
+// The long horizontal and vertical lines of a picture: a plot's frame and
+// axes, its grid, a legend's box. A tracer must neither follow them nor be
+// taken onto them; a marker search keeps to the area they enclose.
+//
+// A line is a run of pixels that stand out from the background, at least
+// kMinLength long (gaps of up to kMaxGap pixels bridged, so that a dotted
+// grid line counts), together with the runs on the neighbouring rows (or
+// columns) that overlap it: its extent and thickness.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/chartAxis.h"
+#include "platform/Bitmap.h"
+#include "trace/WorkHooks.h"
+
+namespace trace {
+
+struct StraightLine {
+    bool horizontal = true;
+    // Along the line: first..last pixel index (inclusive); across it: the
+    // first..last row (or column) it covers.
+    int from = 0, to = 0, across0 = 0, across1 = 0;
+    uint32_t colour = 0;  // the average of its pixels
+    // Far from the background, as frames and axes are drawn (black, dark
+    // grey); a light grid line is not strong.
+    bool strong = false;
+
+    // Whether the point lies on the line, grown by `reach` pixels all round.
+    bool near(RealPoint p, double reach) const;
+    double length() const { return to - from + 1; }
+};
+
+class StraightLines {
+public:
+    StraightLines() = default;
+    // Two passes over the pixels, row by row; polls the hooks every few
+    // rows. `cancelled` tells whether it was asked to stop (then the lines
+    // found are partial).
+    StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled);
+
+    const std::vector<StraightLine>& lines() const { return lines_; }
+    // The first line the point lies on, grown by `reach`; nothing if none.
+    const StraightLine* at(RealPoint p, double reach) const;
+
+    static constexpr int kMaxGap = 3;
+    static constexpr float kMinContrast = 48.f;   // from the background, 8-bit RGB units
+    static constexpr float kStrongContrast = 200.f;
+    static int minLength(int extent);  // of a line across a picture `extent` pixels long
+
+private:
+    std::vector<StraightLine> lines_;
+};
+
+// The plot area around a point: the rectangle between the nearest strong
+// lines on its left, right, above and below that reach past the point
+// (a frame or a pair of axes; a side without one is the picture's edge).
+// Only the longest strong lines of each direction, and those at least
+// kFrameShare as long, are a frame: a legend's box inside it is not.
+inline constexpr double kFrameShare = 0.5;
+struct PlotArea {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // image coordinates
+    bool contains(RealPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+PlotArea plotAreaAround(const StraightLines& lines, RealPoint p, int width, int height);
+
+}  // namespace trace

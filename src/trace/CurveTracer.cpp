@@ -31,7 +31,12 @@ constexpr double kMaxImbalance = 0.75;
 // same hue (a light grey grid line beside a black curve) is something else.
 constexpr double kMinShareOfStartInk = 0.4;
 constexpr double kMaxDriftPerStep = 1.5;  // across the stroke, from where the step predicted
+// After a gap the prediction is off by more the farther it reached.
 constexpr double kMaxDriftAfterGap = 2.5;
+constexpr double kMaxDriftPerGapPixel = 0.1;
+// A stroke turning more than this within a step is another stroke crossing
+// it, unless nothing else goes on: then it is a corner of a polyline.
+constexpr double kMaxTurnPerStep = 0.45;  // radians
 // How much the tangent's turning per pixel follows its latest value; it
 // bends the path predicted across a gap.
 constexpr double kCurvatureSmoothing = 0.5;
@@ -44,6 +49,7 @@ constexpr double kGapHalfWidth = 3.0;
 constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
+constexpr size_t kChordPoints = 5;  // centres back to where the chord across a gap starts
 // A centre this close to a frame or axis line (beyond its drawn extent) has
 // reached it: the curve ends there for the plot.
 constexpr double kFrameReach = 1.0;
@@ -134,6 +140,7 @@ public:
     PassEnd follow(Vec from, Vec tangent, std::vector<RealPoint>& out, int& metId) {
         Vec c = from, t = tangent;
         curvature_ = 0;
+        recent_.assign(1, from);
         int alongGrid = 0;
         for (;;) {
             if ((nextId_ % kPollEvery) == 0) {
@@ -162,12 +169,16 @@ public:
                 return {PassEnd::metItself, TraceStop::metItself};
             }
             const double stepLength = std::sqrt(dot(p - c, p - c));
-            if (stepLength > 0 && !bridged) {
+            if (stepLength > 0) {
                 const double turn = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt)) / stepLength;
                 curvature_ += kCurvatureSmoothing * (turn - curvature_);
-                typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
             }
+            if (!bridged) typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
             traced_ += stepLength;
+            // A chord across a gap would carry the errors of both its ends.
+            if (bridged) recent_.clear();
+            recent_.push_back(p);
+            if (recent_.size() > kChordPoints) recent_.erase(recent_.begin());
             visited_.add(nextId_++, p, nt);
             out.push_back(next->point);
             c = p, t = nt;
@@ -179,25 +190,40 @@ private:
 
     // The centre a step ahead, or past a gap, or nothing at the stroke's end.
     std::optional<StrokeCentre> nextCentre(Vec c, Vec t, bool& bridged) {
-        if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep)) return found;
+        if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep, true)) return found;
         // The last centre lies up to a pixel or two before the ink ends, and
         // one after a gap is taken only where the window is filled both ways.
         // The window may see the far side only a few pixels into it, so the
         // search reaches past the longest gap and the gap is then measured.
         // A gap ends the search where the frame lies across it.
         const double maxGap = std::max(settings_.maxGap, kGapGrowth * longestGap_);
+        // Across a gap the way ahead comes from the path's chord over the
+        // last few points, which ink at the gap's edge (another colour's
+        // blended edge, a crossing) bends less than the last tangent.
+        const Vec across = chordTangent(c, t);
         const double farthest = settings_.step + maxGap + 2 * kWindowHalfLength;
         for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
-            if (reachesFrame(c + d * t)) return std::nullopt;
-            if (auto found = centreAt(c, t, d, kMaxDriftAfterGap)) {
+            if (reachesFrame(c + d * across)) return std::nullopt;
+            if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true)) {
                 const double gap = inkGap(c, toVec(found->point));
-                if (gap > maxGap + kGapSampling) return std::nullopt;
+                if (gap > maxGap + kGapSampling) break;
                 longestGap_ = std::max(longestGap_, gap);
                 bridged = true;
                 return found;
             }
         }
-        return std::nullopt;
+        return centreAt(c, t, settings_.step, kMaxDriftPerStep, false);
+    }
+
+    // The tangent at c from the chord to the point kChordPoints back,
+    // turned by the curvature over half the chord; t where the path is
+    // shorter than that.
+    Vec chordTangent(Vec c, Vec t) const {
+        if (recent_.size() < kChordPoints) return t;
+        const Vec d = c - recent_[recent_.size() - kChordPoints];
+        const double length = std::sqrt(dot(d, d));
+        if (length < 2 * settings_.step || dot(d, t) <= 0) return t;
+        return turned((1 / length) * d, 0.5 * curvature_ * length);
     }
 
     // Whether b lies on or beyond the frame or axis lines around the plot.
@@ -252,7 +278,7 @@ private:
 
     // Where the stroke is `distance` ahead, on the arc that keeps the
     // present turning.
-    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift) {
+    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly) {
         const Vec chord = turned(t, 0.5 * curvature_ * distance), ahead = turned(t, curvature_ * distance);
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
@@ -260,6 +286,7 @@ private:
         if (!found || std::fabs(found->imbalance) > kMaxImbalance || found->ink < minInk_) return std::nullopt;
         const Vec drift = toVec(found->point) - predicted;
         if (dot(drift, drift) > maxDrift * maxDrift) return std::nullopt;
+        if (smoothly && std::fabs(dot(toVec(found->tangent), ahead)) < std::cos(kMaxTurnPerStep)) return std::nullopt;
         return found;
     }
 
@@ -282,6 +309,7 @@ private:
     double minInk_ = 0;
     double typicalInk_ = 0;   // of the steps so far, smoothed
     double longestGap_ = 0;   // of the gaps bridged so far: the curve's own dash pattern
+    std::vector<Vec> recent_;  // the latest centres of this pass, oldest first
     double curvature_ = 0;  // radians per pixel, positive turning from x towards y
 };
 

@@ -90,11 +90,17 @@ void curveRow(const std::string& chart, const Item& item, const platform::Bitmap
               Tally& tally) {
     const trace::TracedCurve curve = trace::traceCurve(picture, {item.click.x, item.click.y});
     if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
+        std::printf("colour %06x background %06x ends %d (%.1f, %.1f) %d (%.1f, %.1f)\n", curve.colour, curve.background,
+                    int(curve.ends[0].reason), double(curve.ends[0].where.x), double(curve.ends[0].where.y),
+                    int(curve.ends[1].reason), double(curve.ends[1].where.x), double(curve.ends[1].where.y));
+    if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
         for (const RealPoint& p : curve.path) std::fprintf(stderr, "%.3f %.3f\n", double(p.x), double(p.y));
+    // What the table gets: the path resampled every 2 pixels.
+    const std::vector<RealPoint> points = trace::resampleCurve(curve, 2.0);
     std::vector<double> d;
     int off = 0;
     double lo = 1e300, hi = -1e300;
-    for (const RealPoint& p : curve.path) {
+    for (const RealPoint& p : points) {
         const double e = distanceToLine({double(p.x), double(p.y)}, item.truth);
         d.push_back(e);
         off += e > 2;
@@ -107,8 +113,8 @@ void curveRow(const std::string& chart, const Item& item, const platform::Bitmap
     int bins = 0, covered = 0;
     for (double x = tlo; x <= thi; x += 1, ++bins) {
         bool any = false;
-        for (size_t i = 0; i < curve.path.size() && !any; ++i)
-            any = d[i] <= 2 && std::fabs(double(curve.path[i].x) - x) <= 2;
+        for (size_t i = 0; i < points.size() && !any; ++i)
+            any = d[i] <= 2 && std::fabs(double(points[i].x) - x) <= 2;
         covered += any;
     }
     std::vector<double> sorted = d;
@@ -120,7 +126,7 @@ void curveRow(const std::string& chart, const Item& item, const platform::Bitmap
     const bool ok = !sorted.empty() && worst <= limit && coverage >= 95 && off == 0;
     tally.check(ok);
     std::printf("%-24s %-11s curve   points %5zu worst %7.3f median %6.3f coverage %5.1f%% off>2px %4d  %s\n",
-                chart.c_str(), item.name.c_str(), curve.path.size(), std::min(worst, 999.0), std::min(median, 999.0),
+                chart.c_str(), item.name.c_str(), points.size(), std::min(worst, 999.0), std::min(median, 999.0),
                 coverage, off, ok ? "ok" : "FAIL");
 }
 

@@ -68,8 +68,9 @@ TEST(TraceCurve, FollowsShadesOfItsColourAndStopsAtAnother) {
     }
 }
 
-TEST(TraceCurve, BridgesGapsUpToEightPixelsAndNoLonger) {
-    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{10.0, false}, std::pair{14.0, false}}) {
+// A solid line shows no dash pattern: gaps up to 16 pixels are bridged.
+TEST(TraceCurve, BridgesGapsUpToSixteenPixelsAndNoLongerOnASolidLine) {
+    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{16.0, true}, std::pair{18.0, false}, std::pair{26.0, false}}) {
         platform::Bitmap picture = blank(200, 100);
         // Butt ends: the ink gap is exactly `gap`.
         paint(picture, 20, 48, 99, 51, kBlue, [](int, int y) { return y == 49 || y == 50 ? 1.0 : 0.0; });

@@ -23,8 +23,8 @@ struct StraightLine {
     // first..last row (or column) it covers.
     int from = 0, to = 0, across0 = 0, across1 = 0;
     uint32_t colour = 0;  // the average of its pixels
-    // Far from the background, as frames and axes are drawn (black, dark
-    // grey); a light grid line is not strong.
+    // Far from the background and grey, as frames and axes are drawn
+    // (black, dark grey); a light grid line and a coloured curve are not.
     bool strong = false;
 
     // Whether the point lies on the line, grown by `reach` pixels all round.
@@ -47,6 +47,7 @@ public:
     static constexpr int kMaxGap = 3;
     static constexpr float kMinContrast = 48.f;   // from the background, 8-bit RGB units
     static constexpr float kStrongContrast = 200.f;
+    static constexpr int kMaxFrameSaturation = 60;  // largest less smallest channel
     static int minLength(int extent);  // of a line across a picture `extent` pixels long
 
 private:

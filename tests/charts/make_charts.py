@@ -18,7 +18,9 @@ import subprocess
 import sys
 
 W, H = 640, 480
-X0, X1, Y0, Y1 = 0.0, 10.0, -1.5, 1.5
+X0, X1, Y0 = 0.0, 10.0, -1.5
+# The scatter charts reach higher, so that their legends cover no marker.
+TOPS = {"lines": 1.5, "touch": 1.5, "scatter": 3.0}
 # The plot area in screen fractions, set exactly on every tool.
 LEFT, RIGHT, BOTTOM, TOP = 0.12, 0.95, 0.12, 0.92
 
@@ -47,23 +49,27 @@ XS = [X0 + (X1 - X0) * i / 800 for i in range(801)]
 MARKS = [0.6 + 0.9 * i for i in range(10)]
 SCATTER = [(0.5 + 0.83 * i, 0.9 * math.sin(1.3 * i + 0.4)) for i in range(12)]
 SCATTER2 = [(0.9 + 0.83 * i, -0.9 * math.cos(1.1 * i)) for i in range(11)]
-OVERLAP = [(2.0, -1.0), (2.12, -0.93), (6.0, 1.05), (6.1, 1.15)]
+OVERLAP = [(2.0, -1.0), (2.12, -0.93), (6.0, 1.05), (6.1, 1.15), (8.0, -1.2), (4.5, 1.9)]
 
 
 class Frame:
     """Data to image coordinates (integers on pixel corners) for a plot
-    area given in image coordinates."""
+    area given in image coordinates. `snap` is where the renderer moves a
+    marker's position: both tools draw markers at pixel middles."""
 
-    def __init__(self, left, right, top, bottom):
-        self.left, self.right, self.top, self.bottom = left, right, top, bottom
+    def __init__(self, left, right, top, bottom, y1, snap):
+        self.left, self.right, self.top, self.bottom, self.y1, self.snap = left, right, top, bottom, y1, snap
 
     def px(self, x, y):
         return (self.left + (x - X0) / (X1 - X0) * (self.right - self.left),
-                self.bottom - (y - Y0) / (Y1 - Y0) * (self.bottom - self.top))
+                self.bottom - (y - Y0) / (self.y1 - Y0) * (self.bottom - self.top))
+
+    def marker(self, x, y):
+        return self.snap(*self.px(x, y))
 
     def clipped(self, f):
         pts = [(x, f(x)) for x in XS]
-        return [self.px(x, y) for x, y in pts if Y0 <= y <= Y1]
+        return [self.px(x, y) for x, y in pts if Y0 <= y <= self.y1]
 
 
 def curve_item(name, frame, f, click_x, scale):
@@ -73,7 +79,7 @@ def curve_item(name, frame, f, click_x, scale):
 
 
 def marker_item(name, frame, data, click_index, scale):
-    pts = [frame.px(x, y) for x, y in data]
+    pts = [frame.marker(x, y) for x, y in data]
     cx, cy = pts[click_index]
     return ("markers", name, cx * scale, cy * scale, [(x * scale, y * scale) for x, y in pts])
 
@@ -91,7 +97,7 @@ def items_for(kind, frame, scale):
     # scatter
     return [marker_item("circles", frame, SCATTER, 3, scale),
             marker_item("triangles", frame, SCATTER2, 4, scale),
-            marker_item("bigsquares", frame, OVERLAP, 0, scale)]
+            marker_item("bigsquares", frame, OVERLAP, 4, scale)]
 
 
 def write_items(path, items):
@@ -147,7 +153,7 @@ set terminal {term}
 set output '{png}'
 set lmargin at screen {LEFT}; set rmargin at screen {RIGHT}
 set bmargin at screen {BOTTOM}; set tmargin at screen {TOP}
-set xrange [{X0}:{X1}]; set yrange [{Y0}:{Y1}]
+set xrange [{X0}:{X1}]; set yrange [{Y0}:{TOPS[kind]}]
 set grid lc rgb '#c0c0c0' lw 1 dt 1
 set key top right box
 plot {plots[kind]}
@@ -158,7 +164,13 @@ print GPVAL_TERM_XMIN, GPVAL_TERM_XMAX, GPVAL_TERM_YMIN, GPVAL_TERM_YMAX
     xmin, xmax, ymin, ymax = map(float, open(png + ".frame").read().split())
     # Both terminals give the plot area in pixels, x from the left, y up
     # from the bottom row, integers on pixel middles.
-    frame = Frame(xmin + 0.5, xmax + 0.5, H - 1 - ymax + 0.5, H - 1 - ymin + 0.5)
+    # A marker goes to the middle of the pixel its position falls in on
+    # cairo, of the pixel its rounded terminal position names on libgd.
+    if terminal == "cairo":
+        snap = lambda x, y: (math.floor(x) + 0.5, math.floor(y) + 0.5)
+    else:
+        snap = lambda x, y: (math.floor(x) + 0.5, math.floor(y) + 0.5)
+    frame = Frame(xmin + 0.5, xmax + 0.5, H - 1 - ymax + 0.5, H - 1 - ymin + 0.5, TOPS[kind], snap)
     for n in ("sine", "cos", "touch", "line", "beyond", "marks", "err", "scatter", "scatter2", "overlap"):
         os.remove(d(n))
     os.remove(png + ".frame")
@@ -175,7 +187,7 @@ def matplotlib_chart(outdir, kind):
     fig = plt.figure(figsize=(W / 100, H / 100), dpi=100)
     ax = fig.add_axes([LEFT, BOTTOM, RIGHT - LEFT, TOP - BOTTOM])
     ax.set_xlim(X0, X1)
-    ax.set_ylim(Y0, Y1)
+    ax.set_ylim(Y0, TOPS[kind])
     ax.grid(True, color="#c0c0c0", lw=0.8)
     xs = XS
     if kind == "lines":
@@ -203,9 +215,12 @@ def matplotlib_chart(outdir, kind):
     ax.legend(loc="upper right")
     fig.savefig(png, dpi=100)
     # Display coordinates run from the figure's bottom-left corner.
-    (l, b), (r, t) = ax.transData.transform([(X0, Y0), (X1, Y1)])
+    (l, b), (r, t) = ax.transData.transform([(X0, Y0), (X1, TOPS[kind])])
     plt.close(fig)
-    return tag, png, Frame(l, r, H - t, H - b)
+    # Agg rounds a marker's display position to whole pixels and draws it
+    # about the middle of the pixel there; display y runs upwards.
+    snap = lambda x, y: (round(x) + 0.5, H - round(H - y) + 0.5)
+    return tag, png, Frame(l, r, H - t, H - b, TOPS[kind], snap)
 
 
 def main():

@@ -140,6 +140,10 @@ void markerRow(const std::string& chart, const Item& item, const platform::Bitma
         double nearest = 1e300;
         for (const RealPoint& f : found.centres) nearest = std::min(nearest, std::hypot(double(f.x) - t.x, double(f.y) - t.y));
         if (nearest <= kMatch) ++recalled, worst = std::max(worst, nearest);
+        if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
+            for (const RealPoint& f : found.centres)
+                if (std::hypot(double(f.x) - t.x, double(f.y) - t.y) == nearest)
+                    std::fprintf(stderr, "truth %.2f %.2f found %+.2f %+.2f\n", t.x, t.y, double(f.x) - t.x, double(f.y) - t.y);
     }
     for (const RealPoint& f : found.centres) {
         double nearest = 1e300;

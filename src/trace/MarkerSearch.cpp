@@ -29,9 +29,21 @@ constexpr size_t kMaxBlobBox = size_t(1) << 22;
 // Of one kind: the box within this factor of the clicked marker's either
 // way (so that a small and a large cross differ, whose ink differs less),
 // and the shapes, both scaled to their boxes, sharing this much ink.
-constexpr double kBoxFactor = 1.4;
+constexpr double kBoxFactor = 1.3;
 constexpr double kMinShapeMatch = 0.6;
+// A blob this like the kind's shape but larger is a larger marker of the
+// shape, not copies of the kind that overlap (a large square is not four
+// small ones).
+constexpr double kSameShape = 0.85;
+constexpr double kSameProportions = 0.15;
+// A marker with no disc of this radius inside it is drawn with thin
+// strokes (an x, a +, an outline): an opening would take it apart, so it
+// is taken whole.
+constexpr double kThinRadius = 2.0;
 constexpr int kShapeGrid = 6;
+// A profile this skewed (a triangle's is 2 sqrt 2 / 5 = 0.57) is not
+// symmetric about its centroid.
+constexpr double kTriangleSkew = 0.3;
 // Ink per row growing by this share of itself from one row to the next
 // inside a shape's edge: a vertex there, not a flat side.
 constexpr double kVertexGrowth = 0.3;
@@ -381,21 +393,36 @@ double shapeMatch(const Weighed& a, const Weighed& b) {
 // `first`, `second`, `third` counted inwards from that edge: past a flat
 // edge the ink per row is constant and the edge row holds its share of it;
 // towards a vertex it falls linearly to nothing at the vertex.
-double edgeFromProfile(double first, double second, double third) {
+struct Edge {
+    double inset;  // from the outer side of the edge row
+    bool vertex;
+};
+
+Edge edgeFromProfile(double first, double second, double third) {
     const double growth = third - second;
-    if (growth > kVertexGrowth * second && growth > 0) return 1.5 - second / growth;  // from the edge row's outer side
-    return second > 0 ? 1 - std::min(1.0, first / second) : 0;
+    if (growth > kVertexGrowth * second && growth > 0) return {1.5 - second / growth, true};
+    return {second > 0 ? 1 - std::min(1.0, first / second) : 0, false};
 }
 
-// The middle of the shape's box, along one axis, from its ink per row:
-// where a plotting tool put the marker's data point (for a triangle it is
-// not the centroid).
-double boxMiddle(const std::vector<double>& profile, int origin) {
+// The middle of the shape's box less its centroid, along one axis, from
+// its ink per row: where a plotting tool put the marker's data point. A
+// shape with a vertex on one side and a flat side on the other (a
+// triangle) has it off the centroid; a symmetric one (a disc, a square, a
+// cross) has it at the centroid, which is the more precise of the two.
+double boxMiddleOffset(const std::vector<double>& profile, int origin, double centroid) {
     const size_t n = profile.size();
-    if (n < 4) return origin + n / 2.0;
-    const double lead = edgeFromProfile(profile[0], profile[1], profile[2]);
-    const double trail = edgeFromProfile(profile[n - 1], profile[n - 2], profile[n - 3]);
-    return origin + 0.5 * (lead + (double(n) - trail));
+    if (n < 4) return 0;
+    double sw = 0, m2 = 0, m3 = 0;
+    for (size_t i = 0; i < n; ++i) sw += profile[i];
+    for (size_t i = 0; i < n; ++i) {
+        const double d = origin + i + 0.5 - centroid;
+        m2 += profile[i] * d * d, m3 += profile[i] * d * d * d;
+    }
+    if (sw <= 0 || m2 <= 0 || std::fabs(m3 / sw / std::pow(m2 / sw, 1.5)) < kTriangleSkew) return 0;
+    const Edge lead = edgeFromProfile(profile[0], profile[1], profile[2]);
+    const Edge trail = edgeFromProfile(profile[n - 1], profile[n - 2], profile[n - 3]);
+    if (lead.vertex == trail.vertex) return 0;
+    return origin + 0.5 * (lead.inset + (double(n) - trail.inset)) - centroid;
 }
 
 // The box middle less the centroid of a marker's pixels (with fringe).
@@ -410,7 +437,7 @@ std::pair<double, double> boxMiddleOffset(const CoverageMap& map, const std::vec
         const double c = map.at(i) / 255.0;
         columns[size_t(i % map.width() - x0)] += c, rows[size_t(i / map.width() - y0)] += c;
     }
-    return {boxMiddle(columns, x0) - w.x, boxMiddle(rows, y0) - w.y};
+    return {boxMiddleOffset(columns, x0, w.x), boxMiddleOffset(rows, y0, w.y)};
 }
 
 // The pieces a blob falls into under an opening of radius r: each core (the
@@ -472,15 +499,21 @@ std::vector<std::vector<int>> split(const CoverageMap& map, const Blob& blob, co
 
 // The boxes of strong or faint lines too short to be the plot's frame or
 // grid (a legend's box, an inset): a marker inside one that does not hold
-// the click is a legend's sample, not data.
-std::optional<PlotArea> smallBoxAround(const StraightLines& lines, RealPoint p) {
+// the click is a legend's sample, not data. The lines that may make them:
+std::vector<StraightLine> boxLines(const StraightLines& lines) {
     double longest[2] = {0, 0};
     for (const StraightLine& l : lines.lines()) longest[l.horizontal] = std::max(longest[l.horizontal], l.length());
+    std::vector<StraightLine> shorter;
+    for (const StraightLine& l : lines.lines())
+        if (l.length() < kFrameShare * longest[l.horizontal]) shorter.push_back(l);
+    return shorter;
+}
+
+std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p) {
     bool sides[4] = {false, false, false, false};
     PlotArea box{-1e300, -1e300, 1e300, 1e300};
     const double x = double(p.x), y = double(p.y);
-    for (const StraightLine& l : lines.lines()) {
-        if (l.length() >= kFrameShare * longest[l.horizontal]) continue;
+    for (const StraightLine& l : lines) {
         if (l.horizontal && x >= l.from && x <= l.to + 1) {
             if (l.across1 + 1 <= y && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
             if (l.across0 >= y && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
@@ -502,6 +535,7 @@ bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b)
 struct Kind {
     Weighed weighed;
     double radius = 1;  // of the opening
+    bool thin = false;  // drawn with thin strokes: never opened
     double offsetX = 0, offsetY = 0;  // box middle minus centroid
 };
 
@@ -527,7 +561,8 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     PlotArea area = plotAreaAround(lines, click, picture.width(), picture.height());
     const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();
     if (!framed && limits.calibrated) area = *limits.calibrated;
-    const std::optional<PlotArea> clickedBox = smallBoxAround(lines, click);
+    const std::vector<StraightLine> legendLines = boxLines(lines);
+    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click);
 
     const CoverageMap map(picture, ink, hooks, found.cancelled);
     if (found.cancelled) return found;
@@ -559,9 +594,10 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         for (const Run& r : blob.runs)
             for (int x = r.x0; x <= r.x1; ++x) inscribed2 = std::max(inscribed2, field.at(x, r.y));
         Kind k;
+        k.thin = std::sqrt(inscribed2) <= kThinRadius;
         k.radius = std::max(1.0, kCoreShare * std::sqrt(inscribed2));
         const std::vector<int> all = pixelsOf(map, blob);
-        const auto pieces = split(map, blob, mask, k.radius, field);
+        const auto pieces = k.thin ? std::vector<std::vector<int>>{} : split(map, blob, mask, k.radius, field);
         const std::vector<int>* piece = &all;
         if (pieces.size() > 1 || (pieces.size() == 1 && all.size() > 2 * pieces[0].size())) {
             piece = &pieces[0];
@@ -587,9 +623,18 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         return sized(w) && within(w.box.width(), kindBox.width()) && within(w.box.height(), kindBox.height()) &&
                shapeMatch(w, kind->weighed) >= kMinShapeMatch;
     };
+    // Larger than the kind, with its proportions, its share of the box
+    // inked and its shape.
+    auto fill = [](const Weighed& w) { return w.area / double(w.box.area()); };
+    auto largerOfTheShape = [&](const Weighed& w) {
+        const double aspect = double(w.box.width()) / w.box.height(), kindAspect = double(kindBox.width()) / kindBox.height();
+        return (w.box.width() > kindBox.width() * kBoxFactor + 1 || w.box.height() > kindBox.height() * kBoxFactor + 1) &&
+               std::fabs(aspect / kindAspect - 1) < kSameProportions &&
+               std::fabs(fill(w) / fill(kind->weighed) - 1) < kSameProportions && shapeMatch(w, kind->weighed) >= kSameShape;
+    };
     auto take = [&](double x, double y) {
         const RealPoint p{x + kind->offsetX, y + kind->offsetY};
-        if (!area.contains(p) || !sameBox(smallBoxAround(lines, p), clickedBox)) return;
+        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
         found.centres.push_back(p);
     };
 
@@ -600,13 +645,19 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         const Weighed whole = weigh(map, all);
         const BlobMask mask(blob, 1);
         std::vector<std::vector<int>> pieces;
-        const bool oneBlob = whole.area <= kOverlapsFrom * found.area && ofTheKind(whole);
-        if (!oneBlob) pieces = split(map, blob, mask, kind->radius, distanceToOutside(blob, mask));
-        if (pieces.empty()) pieces.push_back(all);
+        // A blob of the kind's size and shape is one marker, taken at once;
+        // others are opened, and taken whole when that leaves one piece.
+        bool oneBlob = whole.area <= kOverlapsFrom * found.area && ofTheKind(whole);
+        if (!oneBlob && !kind->thin) {
+            pieces = split(map, blob, mask, kind->radius, distanceToOutside(blob, mask));
+            oneBlob = pieces.size() <= 1 && sized(whole);
+        }
+        if (oneBlob || pieces.empty()) pieces.assign(1, all);
         for (const std::vector<int>& region : pieces) {
             const Weighed w = oneBlob ? whole : weigh(map, region);
             // Larger than one marker by more than markers vary: perhaps
             // several that overlap.
+            if (largerOfTheShape(w)) continue;
             if (w.area > kOverlapsFrom * found.area) {
                 const std::vector<RealPoint> copies = clickedMarker->split(map.view(), region);
                 if (!copies.empty()) {

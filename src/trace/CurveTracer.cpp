@@ -61,6 +61,7 @@ constexpr double kParallel = 0.97;
 constexpr double kWeakerThanCurve = 0.8;
 constexpr int kStepsAlongGrid = 3;
 constexpr double kInkSmoothing = 0.2;
+constexpr double kCrowdedInk = 1.4;  // times the curve's own ink in the window
 // A click takes the nearest stroke within this many pixels; a frame or grid
 // line only when the click is this close to it.
 constexpr int kClickReach = 6;
@@ -154,6 +155,11 @@ public:
             if (!next) return {PassEnd::stops, TraceStop::strokeEnds};
             Vec nt = toVec(next->tangent);
             if (dot(nt, t) < 0) nt = -1.0 * nt;
+            // Where other ink of the colour crowds the window (an error bar,
+            // a dot, a crossing curve) the direction there is the crowd's:
+            // the curve keeps its own.
+            const bool crowded = next->ink > kCrowdedInk * typicalInk_;
+            if (crowded) nt = t;
             const Vec p = toVec(next->point);
             if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
             if (runsAlongGrid(p, nt, next->ink)) {
@@ -169,18 +175,20 @@ public:
                 return {PassEnd::metItself, TraceStop::metItself};
             }
             const double stepLength = std::sqrt(dot(p - c, p - c));
-            if (stepLength > 0) {
+            if (stepLength > 0 && !crowded) {
                 const double turn = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt)) / stepLength;
                 curvature_ += kCurvatureSmoothing * (turn - curvature_);
             }
-            if (!bridged) typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
+            if (!bridged && !crowded) typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
             traced_ += stepLength;
             // A chord across a gap would carry the errors of both its ends.
             if (bridged) recent_.clear();
-            recent_.push_back(p);
+            if (!crowded) recent_.push_back(p);
             if (recent_.size() > kChordPoints) recent_.erase(recent_.begin());
             visited_.add(nextId_++, p, nt);
-            out.push_back(next->point);
+            // A crowded centre leads on but is not kept: the crowd pulls it
+            // across by a little where it is not symmetric about the curve.
+            if (!crowded) out.push_back(next->point);
             c = p, t = nt;
         }
     }

@@ -64,11 +64,12 @@ std::vector<StraightLine> joined(std::vector<Run> runs, bool horizontal, uint32_
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const Run& s = sums[i];
+        const double density = double(s.n) / (lines[i].length() * (lines[i].across1 - lines[i].across0 + 1));
         lines[i].colour = platform::rgb(uint8_t(s.r / s.n), uint8_t(s.g / s.n), uint8_t(s.b / s.n));
         const uint32_t c = lines[i].colour;
         const int hi = std::max({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
         const int lo = std::min({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
-        lines[i].strong = colourDistance(c, background) >= StraightLines::kStrongContrast && hi - lo <= StraightLines::kMaxFrameSaturation;
+        lines[i].strong = colourDistance(c, background) >= StraightLines::kStrongContrast && hi - lo <= StraightLines::kMaxFrameSaturation && density >= StraightLines::kFrameDensity;
     }
     return lines;
 }

@@ -23,8 +23,9 @@ struct StraightLine {
     // first..last row (or column) it covers.
     int from = 0, to = 0, across0 = 0, across1 = 0;
     uint32_t colour = 0;  // the average of its pixels
-    // Far from the background and grey, as frames and axes are drawn
-    // (black, dark grey); a light grid line and a coloured curve are not.
+    // Far from the background, grey and solid, as frames and axes are drawn
+    // (black, dark grey); a light or dotted grid line and a coloured curve
+    // are not.
     bool strong = false;
 
     // Whether the point lies on the line, grown by `reach` pixels all round.
@@ -48,6 +49,7 @@ public:
     static constexpr float kMinContrast = 48.f;   // from the background, 8-bit RGB units
     static constexpr float kStrongContrast = 200.f;
     static constexpr int kMaxFrameSaturation = 60;  // largest less smallest channel
+    static constexpr double kFrameDensity = 0.9;    // share of its pixels that stand out
     static int minLength(int extent);  // of a line across a picture `extent` pixels long
 
 private:

@@ -19,8 +19,9 @@ import sys
 
 W, H = 640, 480
 X0, X1, Y0 = 0.0, 10.0, -1.5
-# The scatter charts reach higher, so that their legends cover no marker.
-TOPS = {"lines": 1.5, "touch": 1.5, "scatter": 3.0}
+# The charts reach higher than their data, so that their legends cover no
+# curve or marker.
+TOPS = {"lines": 2.3, "touch": 2.3, "scatter": 3.0}
 # The plot area in screen fractions, set exactly on every tool.
 LEFT, RIGHT, BOTTOM, TOP = 0.12, 0.95, 0.12, 0.92
 

@@ -38,15 +38,21 @@ struct Runner {
     }
 };
 
+uint32_t meanColour(const Run& r) { return platform::rgb(uint8_t(r.r / r.n), uint8_t(r.g / r.n), uint8_t(r.b / r.n)); }
+
 // Runs of neighbouring rows that overlap along most of their length are
-// one line.
+// one line. Its colour is that of its strongest row: a thin line drawn
+// blurred (resampled, or saved as JPEG) keeps its colour in its core.
 std::vector<StraightLine> joined(std::vector<Run> runs, bool horizontal, uint32_t background) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
         return a.from != b.from ? a.from < b.from : a.across < b.across;
     });
     std::vector<StraightLine> lines;
-    std::vector<Run> sums;
+    std::vector<long> inked;      // pixels that stand out, per line
+    std::vector<float> contrast;  // of the strongest row so far
     for (const Run& run : runs) {
+        const uint32_t colour = meanColour(run);
+        const float c = colourDistance(colour, background);
         bool merged = false;
         for (size_t i = 0; i < lines.size() && !merged; ++i) {
             StraightLine& l = lines[i];
@@ -55,21 +61,23 @@ std::vector<StraightLine> joined(std::vector<Run> runs, bool horizontal, uint32_
             if (run.across > l.across1 + 1 || run.across < l.across0 - 1 || overlap < shorter / 2) continue;
             l.from = std::min(l.from, run.from), l.to = std::max(l.to, run.to);
             l.across0 = std::min(l.across0, run.across), l.across1 = std::max(l.across1, run.across);
-            sums[i].r += run.r, sums[i].g += run.g, sums[i].b += run.b, sums[i].n += run.n;
+            inked[i] += run.n;
+            if (c > contrast[i]) contrast[i] = c, l.colour = colour;
             merged = true;
         }
         if (merged) continue;
-        lines.push_back({horizontal, run.from, run.to, run.across, run.across, 0, false});
-        sums.push_back(run);
+        lines.push_back({horizontal, run.from, run.to, run.across, run.across, colour, false});
+        inked.push_back(run.n);
+        contrast.push_back(c);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        const Run& s = sums[i];
-        const double density = double(s.n) / (lines[i].length() * (lines[i].across1 - lines[i].across0 + 1));
-        lines[i].colour = platform::rgb(uint8_t(s.r / s.n), uint8_t(s.g / s.n), uint8_t(s.b / s.n));
-        const uint32_t c = lines[i].colour;
+        StraightLine& l = lines[i];
+        const double density = double(inked[i]) / (l.length() * (l.across1 - l.across0 + 1));
+        const uint32_t c = l.colour;
         const int hi = std::max({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
         const int lo = std::min({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
-        lines[i].strong = colourDistance(c, background) >= StraightLines::kStrongContrast && hi - lo <= StraightLines::kMaxFrameSaturation && density >= StraightLines::kFrameDensity;
+        l.strong = contrast[i] >= StraightLines::kStrongContrast && hi - lo <= StraightLines::kMaxFrameSaturation &&
+                   density >= StraightLines::kFrameDensity;
     }
     return lines;
 }

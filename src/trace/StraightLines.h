@@ -22,7 +22,7 @@ struct StraightLine {
     // Along the line: first..last pixel index (inclusive); across it: the
     // first..last row (or column) it covers.
     int from = 0, to = 0, across0 = 0, across1 = 0;
-    uint32_t colour = 0;  // the average of its pixels
+    uint32_t colour = 0;  // the average of its strongest row (or column)
     // Far from the background, grey and solid, as frames and axes are drawn
     // (black, dark grey); a light or dotted grid line and a coloured curve
     // are not.

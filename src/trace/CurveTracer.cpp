@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -117,8 +118,9 @@ struct PassEnd {
 
 class Follower {
 public:
-    Follower(const platform::Bitmap& picture, const StrokeInk& ink, const StraightLines& lines,
-             const StraightLine* own, const PlotArea& area, const WorkHooks& hooks, const TraceSettings& settings)
+    Follower(const platform::Bitmap& picture, const StrokeInk& ink, const LinesNear& lines,
+             const std::optional<StraightLine>& own, const PlotArea& area, const WorkHooks& hooks,
+             const TraceSettings& settings)
         : picture_(picture),
           ink_(ink),
           lines_(lines),
@@ -244,11 +246,19 @@ private:
     // it, with less ink than the curve has: the window has slid onto it.
     bool runsAlongGrid(Vec p, Vec t, double ink) const {
         if (ink >= kWeakerThanCurve * typicalInk_) return false;
-        for (const StraightLine& l : lines_.lines()) {
-            if (l.strong || &l == own_ || !l.near({p.x, p.y}, kGridReach)) continue;
-            if (std::fabs(l.horizontal ? t.x : t.y) >= kParallel) return true;
+        const bool horizontal = std::fabs(t.x) >= kParallel;
+        if (!horizontal && std::fabs(t.y) < kParallel) return false;
+        const int px = int(std::floor(p.x)), py = int(std::floor(p.y));
+        for (int d = -int(kGridReach); d <= int(kGridReach); ++d) {
+            const auto line = horizontal ? lines_.through(px, py + d, true) : lines_.through(px + d, py, false);
+            if (line && !line->strong && !isOwn(*line)) return true;
         }
         return false;
+    }
+
+    bool isOwn(const StraightLine& l) const {
+        return own_ && own_->horizontal == l.horizontal && std::abs(own_->across0 - l.across0) <= 1 &&
+               l.from <= own_->to && own_->from <= l.to;
     }
 
     // The stroke's coverage at a point, bilinear between pixel middles.
@@ -305,8 +315,8 @@ private:
 
     const platform::Bitmap& picture_;
     const StrokeInk& ink_;
-    const StraightLines& lines_;
-    const StraightLine* own_;  // the straight line the trace started on, if it did
+    const LinesNear& lines_;
+    std::optional<StraightLine> own_;  // the straight line the trace started on, if it did
     PlotArea area_;    const WorkHooks& hooks_;
     const TraceSettings& settings_;
     VisitedPoints visited_;
@@ -329,16 +339,16 @@ namespace {
 struct Start {
     uint32_t stroke = 0;
     StrokeCentre centre;
-    const StraightLine* own = nullptr;  // the frame or grid line clicked on, if one was
+    std::optional<StraightLine> own;  // the frame or grid line clicked on, if one was
 };
 
 // The nearest pixel within kClickReach that stands out from the
 // background (and, when `colour` is given, holds that colour), leaving out
 // the pixels of straight lines farther than kOnLineReach from the click.
 std::optional<Start> strokeAtClick(const platform::Bitmap& picture, RealPoint click, uint32_t background,
-                                   const StraightLines& lines, const uint32_t* colour) {
+                                   const LinesNear& lines, const uint32_t* colour) {
     const int px = int(std::floor(double(click.x))), py = int(std::floor(double(click.y)));
-    const std::optional<StrokeInk> wanted = colour ? std::optional<StrokeInk>(StrokeInk(*colour, background)) : std::nullopt;
+    const StrokeInk wanted(colour ? *colour : background, background);
     int seedX = -1, seedY = -1;
     double bestD2 = 1e300;
     for (int dy = -kClickReach; dy <= kClickReach; ++dy)
@@ -348,8 +358,8 @@ std::optional<Start> strokeAtClick(const platform::Bitmap& picture, RealPoint cl
             const double ex = x + 0.5 - double(click.x), ey = y + 0.5 - double(click.y), d2 = ex * ex + ey * ey;
             if (d2 >= bestD2 || d2 > kClickReach * kClickReach) continue;
             const uint32_t c = picture.at(x, y);
-            if (wanted ? wanted->coverage(c) < 0.5f : colourDistance(c, background) < StrokeInk::kMinContrast) continue;
-            if (d2 > kOnLineReach * kOnLineReach && lines.at({x + 0.5, y + 0.5}, 0.0)) continue;
+            if (colour ? wanted.coverage(c) < 0.5f : colourDistance(c, background) < StrokeInk::kMinContrast) continue;
+            if (d2 > kOnLineReach * kOnLineReach && lines.through(x, y)) continue;
             seedX = x, seedY = y, bestD2 = d2;
         }
     if (seedX < 0) return std::nullopt;
@@ -366,13 +376,13 @@ std::optional<Start> strokeAtClick(const platform::Bitmap& picture, RealPoint cl
     const auto centre = findStrokeCentre(picture, first->point, ink, first->tangent);
     if (!centre) return std::nullopt;
     start.centre = *centre;
-    if (bestD2 <= kOnLineReach * kOnLineReach) start.own = lines.at(seed, 0.0);
+    if (bestD2 <= kOnLineReach * kOnLineReach) start.own = lines.through(seedX, seedY);
     return start;
 }
 
 // One piece: followed both ways from the start.
 TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint32_t background,
-                       const StraightLines& lines, const WorkHooks& hooks, const TraceSettings& settings) {
+                       const LinesNear& lines, const WorkHooks& hooks, const TraceSettings& settings) {
     TracedCurve curve;
     curve.colour = start.stroke;
     curve.background = background;
@@ -381,7 +391,7 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     // A trace along a frame line itself is bounded by the picture only.
     const PlotArea area = start.own && start.own->strong
                               ? PlotArea{0, 0, double(picture.width()), double(picture.height())}
-                              : plotAreaAround(lines, start.centre.point, picture.width(), picture.height());
+                              : lines.plotAreaAround(start.centre.point);
 
     Follower follower(picture, ink, lines, start.own, area, hooks, settings);
     follower.start(c0, t0, start.centre.ink);
@@ -469,12 +479,7 @@ TracedCurve traceCurve(const platform::Bitmap& picture, RealPoint click, const W
     TracedCurve curve;
     if (!startsOnPicture(picture, click)) return curve;
     const uint32_t background = backgroundAt(picture, click);
-    bool cancelled = false;
-    const StraightLines lines(picture, background, hooks, cancelled);
-    if (cancelled) {
-        curve.cancelled = true;
-        return curve;
-    }
+    const LinesNear lines(picture, background);
     const auto start = strokeAtClick(picture, click, background, lines, nullptr);
     if (!start) return curve;
     curve = tracePiece(picture, *start, background, lines, hooks, settings);
@@ -490,12 +495,7 @@ TracedCurve continueTrace(const platform::Bitmap& picture, const TracedCurve& pr
     joined.cancelled = false;
     if (!startsOnPicture(picture, click) || previous.closed) return joined;
     const uint32_t background = backgroundAt(picture, click);
-    bool cancelled = false;
-    const StraightLines lines(picture, background, hooks, cancelled);
-    if (cancelled) {
-        joined.cancelled = true;
-        return joined;
-    }
+    const LinesNear lines(picture, background);
     const auto start = strokeAtClick(picture, click, background, lines, &previous.colour);
     if (!start) return joined;
     TracedCurve piece = tracePiece(picture, *start, background, lines, hooks, settings);
@@ -539,14 +539,14 @@ bool stoppedEarly(const TraceEnd& end) {
 
 std::string describeStop(const TraceEnd& end) {
     if (!stoppedEarly(end)) return {};
-    const std::string at = "(" + std::to_string(long(std::floor(double(end.where.x)))) + ", " +
-                           std::to_string(long(std::floor(double(end.where.y)))) + ")";
-    switch (end.reason) {
-        case TraceStop::otherLine: return "The trace stopped at " + at + ", where a grid line runs on.";
-        case TraceStop::metItself: return "The trace stopped at " + at + ", where the curve runs into itself.";
-        case TraceStop::pointLimit: return "The trace stopped at " + at + ": it holds the most points a trace may.";
-        default: return "The trace lost the curve at " + at + ".";
-    }
+    const char* format = "The trace lost the curve at (%ld, %ld).";
+    if (end.reason == TraceStop::otherLine) format = "The trace stopped at (%ld, %ld), where a grid line runs on.";
+    if (end.reason == TraceStop::metItself) format = "The trace stopped at (%ld, %ld), where the curve runs into itself.";
+    if (end.reason == TraceStop::pointLimit)
+        format = "The trace stopped at (%ld, %ld): it holds the most points a trace may.";
+    char text[128];
+    std::snprintf(text, sizeof text, format, long(std::floor(double(end.where.x))), long(std::floor(double(end.where.y))));
+    return text;
 }
 
 std::vector<RealPoint> resampleCurve(const TracedCurve& curve, double step) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "trace/StrokeInk.h"
 
@@ -95,14 +96,11 @@ StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t backgroun
                              bool& cancelled) {
     const int w = picture.width(), h = picture.height();
     const int minRow = minLength(w), minColumn = minLength(h);
-    const float contrast2 = kMinContrast * kMinContrast;
+    const int contrast2 = int(kMinContrast * kMinContrast);
     const int br = int((background >> 16) & 0xFF), bg = int((background >> 8) & 0xFF), bb = int(background & 0xFF);
-    auto stands = [&](uint32_t c) {
-        const int dr = int((c >> 16) & 0xFF) - br, dg = int((c >> 8) & 0xFF) - bg, db = int(c & 0xFF) - bb;
-        return float(dr * dr + dg * dg + db * db) >= contrast2;
-    };
     std::vector<Run> rows, columns;
     std::vector<Runner> down(static_cast<size_t>(w));
+    std::vector<uint8_t> standing(static_cast<size_t>(w));
     Run run;
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
@@ -110,9 +108,17 @@ StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t backgroun
             return;
         }
         const uint32_t* row = picture.row(y);
-        Runner across;
+        // First which pixels stand out (a tight loop), then the runs
+        // through the few that do.
         for (int x = 0; x < w; ++x) {
-            if (!stands(row[x])) continue;
+            const uint32_t c = row[x];
+            const int dr = int((c >> 16) & 0xFF) - br, dg = int((c >> 8) & 0xFF) - bg, db = int(c & 0xFF) - bb;
+            standing[size_t(x)] = uint8_t(dr * dr + dg * dg + db * db >= contrast2);
+        }
+        Runner across;
+        const uint8_t* begin = standing.data();
+        for (const uint8_t* at = begin; (at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(begin + w - at)))); ++at) {
+            const int x = int(at - begin);
             if (across.closeBefore(x, y, minRow, run)) rows.push_back(run);
             across.add(x, row[x]);
             if (down[size_t(x)].closeBefore(y, x, minColumn, run)) columns.push_back(run);
@@ -149,6 +155,77 @@ PlotArea plotAreaAround(const StraightLines& lines, RealPoint p, int width, int 
         }
     }
     return area;
+}
+
+}  // namespace trace
+
+namespace trace {
+
+bool LinesNear::stands(uint32_t c) const {
+    return colourDistance(c, background_) >= StraightLines::kMinContrast;
+}
+
+std::optional<StraightLine> LinesNear::through(int x, int y, bool horizontal) const {
+    const int extent = horizontal ? picture_.width() : picture_.height();
+    auto at = [&](int i) { return horizontal ? picture_.at(i, y) : picture_.at(x, i); };
+    const int from0 = horizontal ? x : y;
+    if (from0 < 0 || from0 >= extent || (horizontal ? y < 0 || y >= picture_.height() : x < 0 || x >= picture_.width()) ||
+        !stands(at(from0)))
+        return std::nullopt;
+    long r = 0, g = 0, b = 0, n = 0;
+    auto take = [&](uint32_t c) { r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n; };
+    int from = from0, to = from0;
+    take(at(from0));
+    for (int i = from0 - 1, gap = 0; i >= 0 && gap <= StraightLines::kMaxGap; --i) {
+        if (stands(at(i))) take(at(i)), from = i, gap = 0;
+        else ++gap;
+    }
+    for (int i = from0 + 1, gap = 0; i < extent && gap <= StraightLines::kMaxGap; ++i) {
+        if (stands(at(i))) take(at(i)), to = i, gap = 0;
+        else ++gap;
+    }
+    if (to - from + 1 < StraightLines::minLength(extent)) return std::nullopt;
+    StraightLine line{horizontal, from, to, horizontal ? y : x, horizontal ? y : x, 0, false};
+    line.colour = platform::rgb(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n));
+    const int hi = std::max({int(line.colour >> 16) & 0xFF, int(line.colour >> 8) & 0xFF, int(line.colour & 0xFF)});
+    const int lo = std::min({int(line.colour >> 16) & 0xFF, int(line.colour >> 8) & 0xFF, int(line.colour & 0xFF)});
+    line.strong = colourDistance(line.colour, background_) >= StraightLines::kStrongContrast &&
+                  hi - lo <= StraightLines::kMaxFrameSaturation && double(n) / line.length() >= StraightLines::kFrameDensity;
+    return line;
+}
+
+std::optional<StraightLine> LinesNear::through(int x, int y) const {
+    if (auto line = through(x, y, true)) return line;
+    return through(x, y, false);
+}
+
+PlotArea LinesNear::plotAreaAround(RealPoint p) const {
+    const int px = int(std::floor(double(p.x))), py = int(std::floor(double(p.y)));
+    std::vector<StraightLine> crossing;
+    // A blurred line is strongest in its core: of the runs across each
+    // line's pixels along the row (column), the strongest one counts.
+    auto collect = [&](bool horizontal) {
+        const int extent = horizontal ? picture_.height() : picture_.width();
+        for (int i = 0; i < extent; ++i) {
+            const int x = horizontal ? px : i, y = horizontal ? i : py;
+            if (!stands(picture_.at(x, y))) continue;
+            if (auto line = through(x, y, horizontal)) {
+                if (!crossing.empty() && crossing.back().horizontal == horizontal &&
+                    crossing.back().across1 + 1 >= i) {
+                    StraightLine& last = crossing.back();
+                    last.across1 = i;
+                    if (line->strong && !last.strong) last.strong = true, last.from = line->from, last.to = line->to;
+                    continue;
+                }
+                crossing.push_back(*line);
+            }
+        }
+    };
+    if (px >= 0 && py >= 0 && px < picture_.width() && py < picture_.height()) {
+        collect(true);
+        collect(false);
+    }
+    return trace::plotAreaAround(StraightLines::from(std::move(crossing)), p, picture_.width(), picture_.height());
 }
 
 }  // namespace trace

@@ -41,6 +41,12 @@ public:
     // found are partial).
     StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled);
 
+    static StraightLines from(std::vector<StraightLine> lines) {
+        StraightLines l;
+        l.lines_ = std::move(lines);
+        return l;
+    }
+
     const std::vector<StraightLine>& lines() const { return lines_; }
     // The first line the point lies on, grown by `reach`; nothing if none.
     const StraightLine* at(RealPoint p, double reach) const;
@@ -67,5 +73,33 @@ struct PlotArea {
     bool contains(RealPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 PlotArea plotAreaAround(const StraightLines& lines, RealPoint p, int width, int height);
+
+}  // namespace trace
+
+namespace trace {
+
+// The same lines seen from one point, without a pass over the picture: for
+// a tracer, which needs only the lines it meets.
+class LinesNear {
+public:
+    LinesNear(const platform::Bitmap& picture, uint32_t background) : picture_(picture), background_(background) {}
+
+    // The line through pixel (x, y) along its row (horizontal) or column, if
+    // the pixel lies on one; the line's thickness is not measured (across0
+    // and across1 are the pixel's own row or column).
+    std::optional<StraightLine> through(int x, int y, bool horizontal) const;
+    // Either way.
+    std::optional<StraightLine> through(int x, int y) const;
+
+    // plotAreaAround for the lines that cross the row and the column of p:
+    // the frame lines among them are those at least kFrameShare as long as
+    // the longest strong line crossing there.
+    PlotArea plotAreaAround(RealPoint p) const;
+
+private:
+    bool stands(uint32_t c) const;
+    const platform::Bitmap& picture_;
+    uint32_t background_;
+};
 
 }  // namespace trace

@@ -154,7 +154,7 @@ public:
             if (!inside(c + settings_.step * t)) return {PassEnd::stops, TraceStop::pictureEdge};
             bool bridged = false;
             const auto next = nextCentre(c, t, bridged);
-            if (!next) return {PassEnd::stops, TraceStop::strokeEnds};
+            if (!next) return {PassEnd::stops, endReason(c, t)};
             Vec nt = toVec(next->tangent);
             if (dot(nt, t) < 0) nt = -1.0 * nt;
             // Where other ink of the colour crowds the window (an error bar,
@@ -234,6 +234,15 @@ private:
         const double length = std::sqrt(dot(d, d));
         if (length < 2 * settings_.step || dot(d, t) <= 0) return t;
         return turned((1 / length) * d, 0.5 * curvature_ * length);
+    }
+
+    // A stroke that ends within the centre window's reach of the frame or
+    // the picture's edge ends there: the last centre lies up to a window's
+    // half length before the ink ends.
+    TraceStop endReason(Vec c, Vec t) const {
+        const Vec ahead = c + (kWindowHalfLength + kFrameReach) * t;
+        if (!inside(ahead)) return TraceStop::pictureEdge;
+        return reachesFrame(ahead) ? TraceStop::frame : TraceStop::strokeEnds;
     }
 
     // Whether b lies on or beyond the frame or axis lines around the plot.

@@ -1,12 +1,16 @@
 #pragma once
 // Every marker of a scatter series from a click on one of them: the blobs
-// of the clicked marker's colour and about its size (kMinAreaRatio to
-// kMaxAreaRatio times its area), each at its coverage-weighted centroid.
-// Blobs joined to a line of the same colour, or to each other, are split by
-// an opening whose radius follows the clicked marker's size: a line thinner
-// than the opening falls away, and each marker keeps its own core. A blob
-// or piece still larger than one marker is tried as overlapping copies of
-// the clicked marker (see MarkerTemplate).
+// of the clicked marker's kind, its colour, about its size (kMinAreaRatio
+// to kMaxAreaRatio times its area, its box within a third either way) and
+// its shape. A blob of the kind is taken at once; others, joined to a line
+// of the same colour or to each other, are split by an opening whose
+// radius follows the clicked marker's size: a line thinner than the
+// opening falls away, and each marker keeps its own core. A blob or piece
+// still larger than one marker is tried as overlapping copies of the
+// clicked marker (see MarkerTemplate), unless it is a larger marker of the
+// same shape. Blobs are found row by row: the search keeps a byte per
+// pixel (the coverage) and the runs of the blobs still open, polls the
+// caller every few rows, and ends once more than the limit are found.
 #include <cstdint>
 #include <optional>
 #include <vector>

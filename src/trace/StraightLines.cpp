@@ -74,23 +74,20 @@ std::vector<StraightLine> joined(std::vector<Run> runs, bool horizontal, uint32_
     for (size_t i = 0; i < lines.size(); ++i) {
         StraightLine& l = lines[i];
         const double density = double(inked[i]) / (l.length() * (l.across1 - l.across0 + 1));
-        const uint32_t c = l.colour;
-        const int hi = std::max({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
-        const int lo = std::min({int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c & 0xFF)});
-        l.strong = contrast[i] >= StraightLines::kStrongContrast && hi - lo <= StraightLines::kMaxFrameSaturation &&
-                   density >= StraightLines::kFrameDensity;
+        l.strong = StraightLines::strongLine(l.colour, contrast[i], density);
     }
     return lines;
 }
 
 }  // namespace
 
-bool StraightLine::near(RealPoint p, double reach) const {
-    const double along = horizontal ? double(p.x) : double(p.y), cross = horizontal ? double(p.y) : double(p.x);
-    return along >= from - reach && along <= to + 1 + reach && cross >= across0 - reach && cross <= across1 + 1 + reach;
-}
-
 int StraightLines::minLength(int extent) { return std::max(32, extent / 6); }
+
+bool StraightLines::strongLine(uint32_t colour, float contrast, double density) {
+    const int r = int(colour >> 16) & 0xFF, g = int(colour >> 8) & 0xFF, b = int(colour & 0xFF);
+    const int saturation = std::max({r, g, b}) - std::min({r, g, b});
+    return contrast >= kStrongContrast && saturation <= kMaxFrameSaturation && density >= kFrameDensity;
+}
 
 StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
                              bool& cancelled) {
@@ -130,12 +127,6 @@ StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t backgroun
         if (down[size_t(x)].closeBefore(h + kMaxGap + 2, x, minColumn, run)) columns.push_back(run);
     lines_ = joined(std::move(rows), true, background);
     for (StraightLine& l : joined(std::move(columns), false, background)) lines_.push_back(l);
-}
-
-const StraightLine* StraightLines::at(RealPoint p, double reach) const {
-    for (const StraightLine& l : lines_)
-        if (l.near(p, reach)) return &l;
-    return nullptr;
 }
 
 PlotArea plotAreaAround(const StraightLines& lines, RealPoint p, int width, int height) {
@@ -187,10 +178,7 @@ std::optional<StraightLine> LinesNear::through(int x, int y, bool horizontal) co
     if (to - from + 1 < StraightLines::minLength(extent)) return std::nullopt;
     StraightLine line{horizontal, from, to, horizontal ? y : x, horizontal ? y : x, 0, false};
     line.colour = platform::rgb(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n));
-    const int hi = std::max({int(line.colour >> 16) & 0xFF, int(line.colour >> 8) & 0xFF, int(line.colour & 0xFF)});
-    const int lo = std::min({int(line.colour >> 16) & 0xFF, int(line.colour >> 8) & 0xFF, int(line.colour & 0xFF)});
-    line.strong = colourDistance(line.colour, background_) >= StraightLines::kStrongContrast &&
-                  hi - lo <= StraightLines::kMaxFrameSaturation && double(n) / line.length() >= StraightLines::kFrameDensity;
+    line.strong = StraightLines::strongLine(line.colour, colourDistance(line.colour, background_), double(n) / line.length());
     return line;
 }
 

@@ -4,7 +4,7 @@
 // taken onto them; a marker search keeps to the area they enclose.
 //
 // A line is a run of pixels that stand out from the background, at least
-// kMinLength long (gaps of up to kMaxGap pixels bridged, so that a dotted
+// minLength() long (gaps of up to kMaxGap pixels bridged, so that a dotted
 // grid line counts), together with the runs on the neighbouring rows (or
 // columns) that overlap it: its extent and thickness.
 #include <cstdint>
@@ -28,16 +28,14 @@ struct StraightLine {
     // are not.
     bool strong = false;
 
-    // Whether the point lies on the line, grown by `reach` pixels all round.
-    bool near(RealPoint p, double reach) const;
     double length() const { return to - from + 1; }
 };
 
 class StraightLines {
 public:
     StraightLines() = default;
-    // Two passes over the pixels, row by row; polls the hooks every few
-    // rows. `cancelled` tells whether it was asked to stop (then the lines
+    // One pass over the pixels, row by row, finding the rows' and the
+    // columns' runs together; polls the hooks every few rows. `cancelled` tells whether it was asked to stop (then the lines
     // found are partial).
     StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled);
 
@@ -48,8 +46,6 @@ public:
     }
 
     const std::vector<StraightLine>& lines() const { return lines_; }
-    // The first line the point lies on, grown by `reach`; nothing if none.
-    const StraightLine* at(RealPoint p, double reach) const;
 
     static constexpr int kMaxGap = 3;
     static constexpr float kMinContrast = 48.f;   // from the background, 8-bit RGB units
@@ -57,6 +53,9 @@ public:
     static constexpr int kMaxFrameSaturation = 60;  // largest less smallest channel
     static constexpr double kFrameDensity = 0.9;    // share of its pixels that stand out
     static int minLength(int extent);  // of a line across a picture `extent` pixels long
+    // Whether a line of this colour, standing out by `contrast` from the
+    // background, with this share of its pixels inked, is a frame's.
+    static bool strongLine(uint32_t colour, float contrast, double density);
 
 private:
     std::vector<StraightLine> lines_;

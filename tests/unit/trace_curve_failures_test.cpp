@@ -59,34 +59,34 @@ std::vector<Case> cases() {
         c.click = on(c.truth, 215.3);
         all.push_back(std::move(c));
     }
-    {  // another curve touches it within 2 px over a stretch
+    {  // another curve, drawn over it, touches it within 2 px over a stretch
         Case c{"touchWithin2px", blank(kW, kH), wave(), {}, 30, 370};
         drawStroke(c.picture, c.truth, 1.5, kBlue);
         drawStroke(c.picture,
-                   sampled([&](double x) { return Pt{x, on(c.truth, x).y + 2.0 + 0.004 * (x - 200) * (x - 200)}; }, 30,
+                   sampled([&](double x) { return Pt{x, on(c.truth, x).y + 1.6 + 0.002 * (x - 200) * (x - 200)}; }, 30,
                            370, 1360),
                    1.5, kRed);
         c.click = on(c.truth, 60.3);
         all.push_back(std::move(c));
     }
-    {  // error bars and their dots in the line's own colour
-        Case c{"errorBarsOfItsColour", blank(kW, kH), {{30, 200}, {370, 60}}, {}, 30, 370};
+    {  // error bars and dots in the line's own colour, drawn over it
+        Case c{"errorBarsOfItsColour", blank(kW, kH), {{30, 190}, {370, 90}}, {}, 30, 370};
         drawStroke(c.picture, c.truth, 1.5, kBlue);
-        for (double x = 50; x < 370; x += 40) {
+        for (double x = 47.3; x < 370; x += 34.7) {
             const Pt p = on(c.truth, x);
-            drawStroke(c.picture, {{x, p.y - 18}, {x, p.y + 18}}, 1.5, kBlue);
-            drawStroke(c.picture, {{x - 4, p.y - 18}, {x + 4, p.y - 18}}, 1.5, kBlue);
-            drawStroke(c.picture, {{x - 4, p.y + 18}, {x + 4, p.y + 18}}, 1.5, kBlue);
-            drawDisc(c.picture, p, 3, kBlue);
+            drawStroke(c.picture, {{x, p.y - 25}, {x, p.y + 25}}, 1.5, kBlue);
+            drawDisc(c.picture, p, 3.5, kBlue);
         }
-        c.click = on(c.truth, 70.3);
+        c.click = on(c.truth, 65.3);
         all.push_back(std::move(c));
     }
-    {  // a curve that runs out through the black frame of its plot
-        Case c{"endsAtABlackFrame", blank(kW, kH), {}, {}, 40.5, 360.5};
-        frame(c.picture, 40.5, 20.5, 360.5, 240.5);
+    {  // a curve that ends on the frame of its plot, drawn 2 px wide and
+       // blurred dark as a resampled JPEG shows it
+        Case c{"endsAtABlackFrame", blank(kW, kH), {}, {}, 41.5, 359.5};
+        const Polyline box{{40.5, 20.5}, {360.5, 20.5}, {360.5, 240.5}, {40.5, 240.5}, {40.5, 20.5}};
+        drawStroke(c.picture, box, 2.2, 0x303830);
         const Polyline full = sampled([](double x) { return Pt{x, 200 - 0.0016 * (x - 40) * (x - 40)}; }, 40.5, 360.5, 640);
-        drawStroke(c.picture, full, 1.5, kRed);
+        drawStroke(c.picture, full, 1.5, 0x208020);
         c.truth = full;
         c.click = on(full, 200.3);
         all.push_back(std::move(c));

@@ -59,23 +59,24 @@ std::vector<Case> cases() {
         c.click = on(c.truth, 215.3);
         all.push_back(std::move(c));
     }
-    {  // another curve, drawn over it, touches it within 2 px over a stretch
+    {  // a curve of nearly its colour touches it within 2 px over a stretch
         Case c{"touchWithin2px", blank(kW, kH), wave(), {}, 30, 370};
         drawStroke(c.picture, c.truth, 1.5, kBlue);
         drawStroke(c.picture,
-                   sampled([&](double x) { return Pt{x, on(c.truth, x).y + 1.6 + 0.002 * (x - 200) * (x - 200)}; }, 30,
+                   sampled([&](double x) { return Pt{x, on(c.truth, x).y + 2.0 + 0.002 * (x - 200) * (x - 200)}; }, 30,
                            370, 1360),
-                   1.5, kRed);
+                   1.5, 0x3F3FAF);
         c.click = on(c.truth, 60.3);
         all.push_back(std::move(c));
     }
-    {  // error bars and dots in the line's own colour, drawn over it
-        Case c{"errorBarsOfItsColour", blank(kW, kH), {{30, 190}, {370, 90}}, {}, 30, 370};
-        drawStroke(c.picture, c.truth, 1.5, kBlue);
-        for (double x = 47.3; x < 370; x += 34.7) {
+    {  // error bars and dots in the line's own colour, drawn over it, as
+       // a plotting tool draws them 1.5 points wide
+        Case c{"errorBarsOfItsColour", blank(kW, kH), {{30, 240}, {330, 10}}, {}, 30, 330};
+        drawStroke(c.picture, c.truth, 2.1, kBlue);
+        for (double x = 47.3; x < 320; x += 47.7) {
             const Pt p = on(c.truth, x);
-            drawStroke(c.picture, {{x, p.y - 25}, {x, p.y + 25}}, 1.5, kBlue);
-            drawDisc(c.picture, p, 3.5, kBlue);
+            drawStroke(c.picture, {{x, p.y - 12}, {x, p.y + 12}}, 2.1, kBlue);
+            drawDisc(c.picture, p, 4, kBlue);
         }
         c.click = on(c.truth, 65.3);
         all.push_back(std::move(c));
@@ -99,11 +100,11 @@ std::vector<Case> cases() {
         c.click = {150.7, on(c.truth, 150.7).y - 4};
         all.push_back(std::move(c));
     }
-    {  // a curve of the same colour crossing at an angle
+    {  // a bolder curve of the same colour crossing it at an angle
         Case c{"crossingOfItsColour", blank(kW, kH), wave(), {}, 30, 370};
         drawStroke(c.picture, c.truth, 1.5, kBlue);
-        drawStroke(c.picture, {{100, 20}, {300, 240}}, 1.5, kBlue);
-        c.click = on(c.truth, 60.3);
+        drawStroke(c.picture, {{60, 40}, {360, 250}}, 3, kBlue);
+        c.click = on(c.truth, 40.3);
         all.push_back(std::move(c));
     }
     return all;

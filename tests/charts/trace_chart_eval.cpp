@@ -3,7 +3,9 @@
 // distance of every traced point to the true centre line, the share of the
 // curve's X range covered, and for markers recall, precision and the worst
 // centre error. Prints one row per item and the share of checks that hold;
-// exits 1 when fewer than `--require` of them hold.
+// exits 1 when fewer than `--require` of them hold. To look into one item:
+// TRACE_DUMP=chart/item prints its trace's ends and points (or its markers'
+// errors), TRACE_WORST=chart/item the points beyond the limit.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -123,6 +125,9 @@ void curveRow(const std::string& chart, const Item& item, const platform::Bitmap
     const double median = sorted.empty() ? 1e9 : sorted[sorted.size() / 2];
     const double coverage = bins ? 100.0 * covered / bins : 0;
     const double limit = degraded ? 1.0 : 0.5;
+    if (const char* dump = std::getenv("TRACE_WORST"); dump && chart + "/" + item.name == dump)
+        for (size_t i = 0; i < points.size(); ++i)
+            if (d[i] > limit) std::fprintf(stderr, "off %.2f at %.1f %.1f\n", d[i], double(points[i].x), double(points[i].y));
     const bool ok = !sorted.empty() && worst <= limit && coverage >= 95 && off == 0;
     tally.check(ok);
     std::printf("%-24s %-11s curve   points %5zu worst %7.3f median %6.3f coverage %5.1f%% off>2px %4d  %s\n",

@@ -39,11 +39,6 @@ Pt on(const Polyline& line, double x) {
     return line.back();
 }
 
-void frame(platform::Bitmap& b, double x0, double y0, double x1, double y1) {
-    const Polyline box{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    drawStroke(b, box, 1, platform::kBlack);
-}
-
 std::vector<Case> cases() {
     std::vector<Case> all;
     {  // a dash pattern with gaps of 14 px, longer than dashes of 6

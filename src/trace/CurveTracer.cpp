@@ -166,7 +166,7 @@ public:
             if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
             if (runsAlongGrid(p, nt, next->ink)) {
                 if (++alongGrid >= kStepsAlongGrid) {
-                    out.resize(out.size() - size_t(alongGrid - 1));
+                    out.resize(out.size() - std::min(out.size(), size_t(alongGrid - 1)));
                     return {PassEnd::stops, TraceStop::otherLine};
                 }
             } else {
@@ -222,6 +222,7 @@ private:
                 return found;
             }
         }
+        // Nothing goes on smoothly: a corner, where the stroke turns.
         return centreAt(c, t, settings_.step, kMaxDriftPerStep, false);
     }
 
@@ -326,7 +327,8 @@ private:
     const StrokeInk& ink_;
     const LinesNear& lines_;
     std::optional<StraightLine> own_;  // the straight line the trace started on, if it did
-    PlotArea area_;    const WorkHooks& hooks_;
+    PlotArea area_;
+    const WorkHooks& hooks_;
     const TraceSettings& settings_;
     VisitedPoints visited_;
     double lengthScale_;
@@ -339,10 +341,6 @@ private:
     std::vector<Vec> recent_;  // the latest centres of this pass, oldest first
     double curvature_ = 0;  // radians per pixel, positive turning from x towards y
 };
-
-}  // namespace
-
-namespace {
 
 // The stroke a click means, and where its trace starts.
 struct Start {

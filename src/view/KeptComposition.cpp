@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "view/PresentRects.h"
 #include "view/Raster.h"
 
 namespace view {
@@ -243,7 +244,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                             overlays.drawStep(frame, j, d);
                             break;
                         }
-            for (const platform::Rect& d : dirty_) damage.parts.push_back(d);
+            damage.parts = mergeForPresent(dirty_);
         }
     }
     if (presentWhole_) {

@@ -26,7 +26,7 @@ namespace view {
 // What a redraw changed in the frame.
 struct FrameDamage {
     bool whole = false;                  // present the whole frame
-    std::vector<platform::Rect> parts;  // otherwise only these (disjoint) parts
+    std::vector<platform::Rect> parts;  // otherwise only these parts, merged for few blits (mergeForPresent)
 };
 
 // Adds r to a list of disjoint rectangles, as the pieces of it that the list

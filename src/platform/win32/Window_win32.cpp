@@ -35,6 +35,16 @@ const wchar_t* cursorResource(CursorShape shape) {
     return IDC_CROSS;
 }
 
+// The system's shared cursor, looked up once: the pointer asks for it with
+// every move, and under Wine a lookup costs about 0.1 ms. A shared cursor
+// is never destroyed.
+HCURSOR systemCursor(CursorShape shape) {
+    static HCURSOR loaded[static_cast<int>(CursorShape::Wait) + 1] = {};
+    HCURSOR& cursor = loaded[static_cast<int>(shape)];
+    if (!cursor) cursor = LoadCursorW(nullptr, cursorResource(shape));
+    return cursor;
+}
+
 class Win32NativeWindow : public NativeWindow {
 public:
     Win32NativeWindow(const std::string& className, const std::string& caption, WindowEvents& events)
@@ -104,13 +114,17 @@ public:
     void hide() override { ShowWindow(hwnd_, SW_HIDE); }
 
     void setCursor(CursorShape shape) override {
+        // The shape the window has is the one shown over its paint box (see
+        // WM_SETCURSOR); asking the system where the pointer is costs a
+        // round trip to the X server under Wine, with every pointer move.
+        if (shape == cursor_) return;
         cursor_ = shape;
         // Show it at once when the pointer is over the paint box.
         POINT p{};
         if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_ && ScreenToClient(hwnd_, &p)) {
             RECT client{};
             GetClientRect(hwnd_, &client);
-            if (PtInRect(&client, p)) SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+            if (PtInRect(&client, p)) SetCursor(systemCursor(cursor_));
         }
     }
 
@@ -250,7 +264,7 @@ private:
             }
             case WM_SETCURSOR:
                 if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) {
-                    SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+                    SetCursor(systemCursor(cursor_));
                     return TRUE;
                 }
                 break;
@@ -260,6 +274,7 @@ private:
                 if (destroy) DestroyWindow(hwnd);
                 return 0;
             }
+            case WM_DISPLAYCHANGE: win32::forgetMonitors(); break;
             case WM_DESTROY: PostQuitMessage(0); return 0;
             case WM_NCDESTROY: {
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

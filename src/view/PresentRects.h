@@ -1,26 +1,30 @@
 #pragma once
-// The rectangles a redraw changed, made into the blits that show them. A
-// blit to a window costs more than its pixels: under Wine every one is a
-// call through the system's drawing layer and a piece of the next update
-// of the X server, so twenty slivers of a pointer's cross and its texts
-// cost more than one blit of the box around them.
+// The rectangles a redraw changed, and the few blits that show them. A blit
+// to a window costs more than its pixels: under Wine each one is calls into
+// the system's drawing layer, and so is each piece of text drawn into one of
+// the rectangles, so twenty slivers of a pointer's cross and its texts cost
+// more than the box around them.
 #include <vector>
 
 #include "platform/Geometry.h"
 
 namespace view {
 
-// One blit's own cost, as the pixels that a blit could copy in the same
-// time. Under Wine a blit to the window costs about 1.2 µs beyond its
-// pixels and a 1920 x 1080 frame about 350 µs (tests/wine/present_timing).
+// One blit's own cost, as the pixels a blit could copy in the same time:
+// under Wine a blit to the window costs about 1.2 µs beyond its pixels, and
+// a 1920 x 1080 frame about 350 µs (tests/wine/present_timing).
 constexpr long long kBlitCostPixels = 4096;
 
-// Rectangles that together cover every pixel of parts, each two merged into
-// their bounding box wherever one blit of it costs no more than the two
-// blits it replaces (a blit costing blitCost pixels beyond its own). So the
-// blits and pixels together never cost more than those of parts. Parts may
-// overlap, and so may the rectangles returned (those cross without either
-// being worth the merge); empty parts are dropped.
+// Adds r to a list of disjoint rectangles, as the pieces of it that the list
+// does not already hold.
+void addDisjoint(std::vector<platform::Rect>& rects, const platform::Rect& r);
+
+// Disjoint rectangles that together cover every pixel of parts (disjoint
+// themselves), each two of them merged into their bounding box wherever one
+// blit of it costs no more than the two blits it replaces, a blit costing
+// blitCost pixels beyond its own. A box that grew over another rectangle
+// without being worth merging with it keeps it and the other gives up the
+// shared pixels. Empty parts are dropped.
 std::vector<platform::Rect> mergeForPresent(std::vector<platform::Rect> parts,
                                             long long blitCost = kBlitCostPixels);
 

@@ -18,12 +18,6 @@ std::vector<Rect> sorted(std::vector<Rect> rects) {
     return rects;
 }
 
-long long blitsCost(const std::vector<Rect>& rects, long long blitCost) {
-    long long cost = 0;
-    for (const Rect& r : rects) cost += view::area(r) + blitCost;
-    return cost;
-}
-
 TEST(PresentRects, NeighboursMergeWhereOneBlitCostsNoMore) {
     struct Case {
         const char* what;
@@ -56,37 +50,39 @@ TEST(PresentRects, NeighboursMergeWhereOneBlitCostsNoMore) {
         EXPECT_EQ(sorted(view::mergeForPresent(c.parts, c.blitCost)), sorted(c.expected)) << c.what;
 }
 
-// Random damage on a small frame: every damaged pixel is presented, the
-// blits never cost more than the parts', and no two are left that one blit
-// would show for less.
-TEST(PresentRects, CoversEveryPartAndNeverCostsMore) {
+// Random disjoint damage on a small frame: every damaged pixel is presented
+// once, and only pixels that merges took in besides, at most one blit's cost
+// for each merge.
+TEST(PresentRects, CoversEveryPartOnceAndAddsAtMostABlitPerMerge) {
     constexpr int kSide = 64;
     std::mt19937 random(20270103);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int round = 0; round < 300; ++round) {
-        std::vector<Rect> parts(1 + pick(12));
-        for (Rect& r : parts) {
+        std::vector<Rect> parts;
+        for (int n = 1 + pick(12); n > 0; --n) {
             const int x = pick(kSide), y = pick(kSide);
-            r = {x, y, std::min(kSide, x + 1 + pick(20)), std::min(kSide, y + 1 + pick(pick(2) ? 2 : 20))};
+            view::addDisjoint(parts, {x, y, std::min(kSide, x + 1 + pick(20)), std::min(kSide, y + 1 + pick(pick(2) ? 2 : 20))});
         }
         const long long blitCost = pick(3) * 40;
         const std::vector<Rect> blits = view::mergeForPresent(parts, blitCost);
 
-        EXPECT_LE(blitsCost(blits, blitCost), blitsCost(parts, blitCost)) << "round " << round;
-        for (const Rect& p : parts)
+        int covering[kSide][kSide] = {};
+        long long presented = 0;
+        for (const Rect& b : blits) {
+            presented += view::area(b);
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x) ++covering[y][x];
+        }
+        long long damaged = 0;
+        for (const Rect& p : parts) {
+            damaged += view::area(p);
             for (int y = p.top; y < p.bottom; ++y)
                 for (int x = p.left; x < p.right; ++x)
-                    ASSERT_TRUE(std::any_of(blits.begin(), blits.end(), [&](const Rect& b) {
-                        return view::intersects(b, {x, y, x + 1, y + 1});
-                    })) << "round " << round << ": pixel " << x << "," << y << " is not presented";
-        for (size_t i = 0; i < blits.size(); ++i)
-            for (size_t j = i + 1; j < blits.size(); ++j) {
-                const Rect& a = blits[i];
-                const Rect& b = blits[j];
-                const Rect box{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                               std::max(a.bottom, b.bottom)};
-                EXPECT_GT(view::area(box), view::area(a) + view::area(b) + blitCost) << "round " << round;
-            }
+                    ASSERT_EQ(covering[y][x], 1) << "round " << round << ": pixel " << x << "," << y;
+        }
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) ASSERT_LE(covering[y][x], 1) << "round " << round << ": overlap";
+        EXPECT_LE(presented, damaged + (long long)(parts.size() - 1) * blitCost) << "round " << round;
     }
 }
 

@@ -174,9 +174,9 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             composeAfresh(frame, picture, view, layer, overlays);
             damage.whole = true;
         } else {
-            // Mended and presented in few rectangles, each step's text
-            // drawn once per rectangle it reaches: under Wine every piece
-            // is a call of the system's.
+            // Mended and presented in few rectangles: a text is drawn
+            // again once per rectangle it reaches, and each piece is a call
+            // into the system.
             dirty_ = mergeForPresent(dirty_);
             // The composition back in every dirty rectangle: from what was
             // kept under the shown steps, and elsewhere the frame holds it.

@@ -86,7 +86,11 @@ public:
         return Rect{r.left, r.top, r.right, r.bottom};
     }
 
+    // The placement asks for the bounds and the border it already has
+    // several times in one capture; each change is a round trip to the X
+    // server under Wine.
     void setBounds(const Rect& b) override {
+        if (bounds() == b) return;
         SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width(), b.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -104,6 +108,7 @@ public:
         const Rect outer = bounds();
         const LONG_PTR old = GetWindowLongPtrW(hwnd_, GWL_STYLE);
         const LONG_PTR border = style == BorderStyle::None ? kBorderlessStyle : kSizeableStyle;
+        if ((old & LONG_PTR(kBorderBits)) == border) return;
         SetWindowLongPtrW(hwnd_, GWL_STYLE, (old & ~LONG_PTR(kBorderBits)) | border);
         SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width(), outer.height(),
                      SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -11,8 +11,9 @@
 namespace view {
 
 // One blit's own cost, as the pixels a blit could copy in the same time:
-// under Wine a blit to the window costs about 1.2 µs beyond its pixels, and
-// a 1920 x 1080 frame about 350 µs (tests/wine/present_timing).
+// under Wine, on a 1920 x 1080 desktop, a small blit to the window costs
+// about 1.2 µs beyond its pixels and a blit of the whole frame about 350 µs,
+// each until the program is idle again.
 constexpr long long kBlitCostPixels = 4096;
 
 // Adds r to a list of disjoint rectangles, as the pieces of it that the list

@@ -15,4 +15,10 @@ std::vector<Rect> monitors();
 // source's size, at (0, 0), without scaling.
 void copyScreen(const Rect& source, Bitmap& target);
 
+// Portable. A new bitmap of source's size holding the screen there, for a
+// source within the virtual screen (a monitor's bounds). Its memory is not
+// cleared first, since the copy writes every pixel: clearing a 3840 x 2160
+// picture costs about 12 ms under Wine.
+Bitmap copyOfScreen(const Rect& source);
+
 }  // namespace platform

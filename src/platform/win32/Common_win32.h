@@ -40,6 +40,11 @@ void setMainWindowHandle(HWND window);
 
 HINSTANCE moduleInstance();
 
+// The monitor list is kept between calls of platform::monitors(); the main
+// window drops it when the displays change (WM_DISPLAYCHANGE reaches every
+// top-level window, shown or hidden).
+void forgetMonitors();
+
 // A hidden message-only window that lives as long as the process: the
 // window of the timers and the clipboard owner.
 HWND utilityWindow();

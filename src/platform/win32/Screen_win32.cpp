@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <optional>
 
 #include "platform/Screen.h"
 #include "platform/win32/Common_win32.h"
@@ -34,13 +36,32 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     }
 }
 
+// The list is asked for with every redraw (the help names the key for the
+// next monitor when there is one), and under Wine a listing costs about
+// 0.3 ms of calls to the X server, so it is kept until the system says that
+// the displays changed.
+struct KeptMonitorList {
+    std::mutex lock;
+    std::optional<std::vector<Rect>> bounds;
+};
+
+KeptMonitorList& keptMonitors() {
+    static KeptMonitorList kept;
+    return kept;
+}
+
 }  // namespace
 
 std::vector<Rect> monitors() {
-    MonitorList list;
-    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
-    if (list.failure) std::rethrow_exception(list.failure);
-    return list.bounds;
+    KeptMonitorList& kept = keptMonitors();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (!kept.bounds) {
+        MonitorList list;
+        EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
+        if (list.failure) std::rethrow_exception(list.failure);
+        kept.bounds = std::move(list.bounds);
+    }
+    return *kept.bounds;
 }
 
 void copyScreen(const Rect& source, Bitmap& target) {
@@ -57,3 +78,9 @@ void copyScreen(const Rect& source, Bitmap& target) {
 }
 
 }  // namespace platform
+
+void win32::forgetMonitors() {
+    platform::KeptMonitorList& kept = platform::keptMonitors();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.bounds.reset();
+}

@@ -38,12 +38,20 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
     return widestCell + kValuesRoom;
 }
 
+// A value as the double the exports write; an empty cell where it cannot
+// be computed.
+template <class WriteValue>
+char* valueCell(char* at, const std::optional<Extended>& v, WriteValue value) {
+    return v ? value(at, static_cast<double>(*v)) : at;
+}
+
 // The table's rows as text, formatted in pieces in parallel and handed to
 // take(const char* text, size_t size) in order, each as soon as it and those
 // before it are done. cells holds each series' first cell as it is written;
 // value writes one value (as a double) at a position and returns the end.
 // The mapping is worked out once for all points; while the axes cannot give
-// values, a row has empty value cells.
+// values, a row has empty value cells, and so has a value that cannot be
+// computed.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
                 const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
@@ -68,10 +76,10 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
                 at = std::copy(cell.begin(), cell.end(), at);
                 *at++ = separator;
                 if (map) {
-                    const RealPoint v = map->values(p.at);
-                    at = value(at, static_cast<double>(v.x));
+                    const ValueMapper::PartialValues v = map->valuesWhereComputable(p.at);
+                    at = valueCell(at, v.x, value);
                     *at++ = separator;
-                    at = value(at, static_cast<double>(v.y));
+                    at = valueCell(at, v.y, value);
                 } else {
                     *at++ = separator;
                 }

@@ -99,13 +99,15 @@ char* writeTenDigitsWith(char* out, double v, char separator) {
     return end;
 }
 
-// One cell: a tab or line break in the name would split the row.
+// One cell: a tab or line break in the name would split the row, and every
+// reader of the text stops at a NUL.
 std::string tabCell(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return name;
 }
 
-std::string csvField(const std::string& text) {
+std::string csvField(std::string text) {
+    std::replace(text.begin(), text.end(), '\0', ' ');
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string field = "\"";
     for (char c : text) {
@@ -154,7 +156,7 @@ char* shortestText(char* at, double v) { return std::to_chars(at, at + kDecimalT
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           char decimalSeparator) {
-    return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
+    return headedRows("Series\t" + tabCell(axisHeader(xAxis)) + "\t" + tabCell(axisHeader(yAxis)) + "\r\n", table, xAxis, yAxis,
                       seriesCells(table, tabCell), '\t',
                       [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
 }

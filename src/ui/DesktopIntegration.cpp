@@ -25,12 +25,26 @@ std::string runValueCommand(const std::string& executablePath) { return "\"" + e
 platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
     const auto text = settings.get(kHotkeySetting);
     if (!text) return kDefaultCaptureHotkey;
-    return platform::parseHotkey(*text).value_or(kDefaultCaptureHotkey);
+    const auto hotkey = platform::parseHotkey(*text);
+    return hotkey && platform::isGlobalHotkeyChoice(*hotkey) ? *hotkey : kDefaultCaptureHotkey;
+}
+
+std::optional<std::string> refusedCaptureHotkey(const io::Settings& settings) {
+    const auto text = settings.get(kHotkeySetting);
+    if (!text) return std::nullopt;
+    const auto hotkey = platform::parseHotkey(*text);
+    if (hotkey && platform::isGlobalHotkeyChoice(*hotkey)) return std::nullopt;
+    return text;
 }
 
 void MainWindow::startDesktopIntegration() {
-    desktop_.captureHotkey = captureHotkeyFrom(io::readSettingsFile(settingsFilePath()));
+    const io::Settings settings = io::readSettingsFile(settingsFilePath());
+    desktop_.captureHotkey = captureHotkeyFrom(settings);
     registerCaptureHotkey();
+    if (const auto refused = refusedCaptureHotkey(settings))
+        trayIcon_->showBalloon("Velmora", "The hotkey " + *refused + " needs Ctrl, Alt or Win; " +
+                                              platform::hotkeyText(desktop_.captureHotkey) +
+                                              " is used. Choose another one in Settings...");
     desktop_.dropTarget = platform::acceptDroppedFiles(
         *window_, [this](const std::vector<std::string>& paths) { userAction([&] { openDroppedFiles(paths); }); });
     trayMenu_.root.onOpen = [this] { refreshTrayMenu(); };
@@ -79,7 +93,7 @@ void MainWindow::switchStartWithWindows() {
 
 void MainWindow::editSettings() {
     const auto chosen = platform::runSettingsDialog(desktop_.captureHotkey);
-    if (!chosen || chosen->key == 0) return;
+    if (!chosen || !platform::isGlobalHotkeyChoice(*chosen)) return;
     desktop_.captureHotkey = *chosen;
     registerCaptureHotkey();
     // Into what the file holds now, so that the other keys written since the

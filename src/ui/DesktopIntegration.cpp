@@ -96,11 +96,7 @@ void MainWindow::editSettings() {
     if (!chosen || !platform::isGlobalHotkeyChoice(*chosen)) return;
     desktop_.captureHotkey = *chosen;
     registerCaptureHotkey();
-    // Into what the file holds now, so that the other keys written since the
-    // start survive.
-    io::Settings settings = io::readSettingsFile(settingsFilePath());
-    settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
-    io::writeSettingsFile(settingsFilePath(), settings);
+    io::updateSettingsFile(settingsFilePath(), {{kHotkeySetting, platform::hotkeyText(*chosen)}});
 }
 
 void MainWindow::refreshTrayMenu() {

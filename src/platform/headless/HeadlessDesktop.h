@@ -115,6 +115,8 @@ struct Desktop {
     // Files are real files (tests use temporary folders); a path in
     // lockedPaths behaves as held open by another process.
     std::set<std::string> lockedPaths;
+    // Every file write fails as on a full disk while this is set.
+    bool diskFull = false;
 
     // Clipboard, registry, shell.
     platform::Bitmap clipboard;

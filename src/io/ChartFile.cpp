@@ -296,6 +296,10 @@ LoadedChart readChart(ByteReader& in) {
     return loaded;
 }
 
+std::string emptyFileMessage(const std::string& fileName) {
+    return "The file \"" + platform::fullPath(fileName) + "\" is empty and cannot be opened.";
+}
+
 LoadedChart readChartBytes(const uint8_t* data, size_t size) {
     MemorySource source(data, size);
     ByteReader in(source);
@@ -304,6 +308,7 @@ LoadedChart readChartBytes(const uint8_t* data, size_t size) {
 
 LoadedChart readChartFile(const std::string& fileName) {
     platform::File file = platform::File::openForReading(fileName);  // its failures name the file
+    if (file.size() == 0) throw std::runtime_error(emptyFileMessage(fileName));
     try {
         FileSource source(file);
         ByteReader in(source);

@@ -87,7 +87,10 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's
-// and the picture's messages) names the file on a line above its message.
+// and the picture's messages) names the file on a line above its message;
+// an empty file is emptyFileMessage, not a damaged chart.
 LoadedChart readChartFile(const std::string& fileName);
+// "The file "<full path>" is empty and cannot be opened."
+std::string emptyFileMessage(const std::string& fileName);
 
 }  // namespace io

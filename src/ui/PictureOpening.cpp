@@ -38,11 +38,17 @@ std::string imageOpenFailure(const std::string& path, const std::string& reason)
     return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
 }
 
+std::string damagedPictureMessage(const std::string& path, const std::string& systemCode) {
+    return "The picture \"" + platform::fullPath(path) + "\" is damaged or cut short and cannot be opened." +
+           (systemCode.empty() ? "" : " " + systemCode);
+}
+
 platform::Bitmap decodePictureFile(const std::string& path) {
     platform::Bitmap picture;
     try {
         picture = platform::decodeImageFile(path);
     } catch (const platform::ImageDecodeError& e) {
+        if (e.rejectedData()) throw std::runtime_error(damagedPictureMessage(path, e.systemCode()));
         throw std::runtime_error(imageOpenFailure(path, e.what()));
     }
     if (const int orientation = storedOrientation(path); orientation != 1)
@@ -60,7 +66,7 @@ void MainWindow::openFileByContent(const std::string& path) {
 void MainWindow::openImage() {
     const auto fileName = platform::runOpenDialog({kImageFilter, "", ""});
     if (!fileName) return;
-    openImageFile(*fileName);
+    openFileByContent(*fileName);  // as every other way in: a chart file opens as a chart
     // As after "&Load chart": the dialog's closing click is not a click on the picture.
     pointer_.state = PointerState::skipClick;
     clampOffsets();

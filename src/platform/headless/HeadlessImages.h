@@ -22,6 +22,7 @@ struct ImageDesktop {
     // to hold (decoded as the size check sees it), or else the reason below.
     std::map<std::string, platform::Bitmap> imageFiles;
     std::map<std::string, platform::Size> hugeImageFiles;
+    std::map<std::string, std::string> damagedImageFiles;  // path -> the system's code the decoder gives
     std::string undecodableReason = "No imaging component suitable to complete this operation was found.";
     std::vector<std::string> decodedFiles;  // decodeImageFile calls, in order
 

@@ -34,7 +34,9 @@ public:
 Bitmap decodeImageFile(const std::string& path) {
     images().decodedFiles.push_back(path);
     if (const auto huge = images().hugeImageFiles.find(path); huge != images().hugeImageFiles.end())
-        throw ImageDecodeError(tooLargeReason(uint64_t(huge->second.width), uint64_t(huge->second.height)));
+        throw ImageDecodeError(tooLargeReason(huge->second.width, huge->second.height));
+    if (const auto damaged = images().damagedImageFiles.find(path); damaged != images().damagedImageFiles.end())
+        throw ImageDecodeError::rejected("The picture's data ends too early. " + damaged->second, damaged->second);
     const auto it = images().imageFiles.find(path);
     if (it == images().imageFiles.end()) throw ImageDecodeError(images().undecodableReason);
     return it->second.clone();

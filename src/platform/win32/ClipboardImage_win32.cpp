@@ -87,8 +87,9 @@ std::vector<uint8_t> bmpFileOf(const std::vector<uint8_t>& dib) {
 Bitmap pixelsOf(HBITMAP bitmap) {
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info)) noLongerThere();
-    const uint64_t w = uint64_t(info.bmWidth), h = uint64_t(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight);
-    if (w * h > kMaxPicturePixels) throw ImageDecodeError(tooLargeReason(w, h));
+    const int64_t w = info.bmWidth, h = info.bmHeight < 0 ? -int64_t(info.bmHeight) : info.bmHeight;
+    if (w <= 0 || h == 0) throw ImageDecodeError("The clipboard's picture is damaged.");
+    if (uint64_t(w) * uint64_t(h) > kMaxPicturePixels) throw ImageDecodeError(tooLargeReason(w, h));
     Bitmap pixels(static_cast<int>(w), static_cast<int>(h));
     BITMAPINFO request{};
     request.bmiHeader.biSize = sizeof request.bmiHeader;

@@ -131,7 +131,11 @@ private:
         return false;
     }
     bool failed() {
+#ifdef EDQUOT
         diskWasFull_ = errno == ENOSPC || errno == EDQUOT;
+#else
+        diskWasFull_ = errno == ENOSPC;
+#endif
         return false;
     }
     std::FILE* f_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "io/ClipboardPicture.h"
 #include "io/ContentKind.h"
 #include "io/ExifOrientation.h"
 #include "platform/ClipboardImage.h"
@@ -86,7 +87,7 @@ void MainWindow::pasteImage() {
     if (chart_.modified && !platform::confirm(kDiscardForPasteQuestion)) return;
     platform::Bitmap picture;
     try {
-        picture = platform::readClipboardImage(*format);
+        picture = io::readClipboardPicture();
     } catch (const platform::ImageDecodeError& e) {
         throw std::runtime_error(std::string("Cannot paste the image. ") + e.what());
     }

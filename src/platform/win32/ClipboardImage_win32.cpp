@@ -96,15 +96,16 @@ std::vector<ClipboardImageFormat> clipboardImageFormats() {
     };
     // The enumeration lists the formats as they were placed, those the
     // system makes of them after.
-    if (OpenClipboard(win32::utilityWindow())) {
+    try {
+        OpenClipboardScope clipboard;
         for (UINT native = EnumClipboardFormats(0); native; native = EnumClipboardFormats(native))
             for (ClipboardImageFormat f : kAll)
                 if (nativeFormat(f) == native) add(f);
-        CloseClipboard();
+    } catch (const ImageDecodeError&) {
+        // Held by another program all the while: the formats without their order.
+        for (ClipboardImageFormat f : kAll)
+            if (IsClipboardFormatAvailable(nativeFormat(f))) add(f);
     }
-    // Held by another program for a moment: the formats without their order.
-    for (ClipboardImageFormat f : kAll)
-        if (IsClipboardFormatAvailable(nativeFormat(f))) add(f);
     return offered;
 }
 

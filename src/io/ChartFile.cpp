@@ -291,7 +291,9 @@ LoadedChart readChart(ByteReader& in) {
         loaded.warning = repairChart(chart);  // leaves the points alone
     });
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (points == PointsBlockStatus::damaged || (points == PointsBlockStatus::read && dropFarPoints(chart.points, chart.picture)))
+    const bool pointsLeftOut = points == PointsBlockStatus::damaged ||
+                               (points == PointsBlockStatus::read && dropFarPoints(chart.points, chart.picture));
+    if (pointsLeftOut)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
 }

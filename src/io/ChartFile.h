@@ -76,8 +76,8 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. Bytes after the picture are ignored, except the points block (see
 // PointsBlock.h); a damaged one leaves the points out, and so is a point
-// more than 2^24 pixels outside the picture (the others stay). An axis that breaks the axis
-// rules (ends unset or coinciding, direction, equal values, a value of 0 or
+// more than 2^24 pixels outside the picture (the others stay). An axis that
+// breaks the axis rules (ends unset or coinciding, direction, equal values, a value of 0 or
 // below on a logarithmic scale, numbers that are not finite, an end more
 // than 2^24 pixels outside the picture) is left undefined, with its values
 // reset to its scale's defaults when they are the fault; each axis keeps

@@ -102,7 +102,8 @@ char* writeTenDigitsWith(char* out, double v, char separator) {
 // One cell: a tab or line break in the name would split the row, and every
 // reader of the text stops at a NUL.
 std::string tabCell(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return name;
 }
 
@@ -156,8 +157,8 @@ char* shortestText(char* at, double v) { return std::to_chars(at, at + kDecimalT
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           char decimalSeparator) {
-    return headedRows("Series\t" + tabCell(axisHeader(xAxis)) + "\t" + tabCell(axisHeader(yAxis)) + "\r\n", table, xAxis, yAxis,
-                      seriesCells(table, tabCell), '\t',
+    const std::string header = "Series\t" + tabCell(axisHeader(xAxis)) + "\t" + tabCell(axisHeader(yAxis)) + "\r\n";
+    return headedRows(header, table, xAxis, yAxis, seriesCells(table, tabCell), '\t',
                       [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
 }
 

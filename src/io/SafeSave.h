@@ -16,8 +16,7 @@ namespace io {
 // open elsewhere, a read-only target: "Access is denied."), "There is not
 // enough space on the disk to save "<target>"." when a write finds the disk
 // full, "Stream write error" when writing fails otherwise; whatever produce
-// throws passes through. The
-// target is always the path the messages name.
+// throws passes through. The target is always the path the messages name.
 void saveFileSafely(const std::string& target, const std::function<void(ByteSink&)>& produce);
 
 }  // namespace io

@@ -173,18 +173,12 @@ std::vector<std::pair<std::string, std::string>> Settings::entries() const {
 }
 
 bool Settings::canTakeLines() const {
-    return encoding_ == Encoding::utf8 || fileText().size() % 2 == 0;
+    return encoding_ == Encoding::utf8 || formatSettings(*this).size() % 2 == 0;
 }
 
-std::string Settings::fileText() const {
-    std::string text = byteOrderMark_;
-    for (const Line& line : lines_) text += line.bytes;
-    return text;
-}
-
-Settings Settings::fromFileText(const std::string& bytes) {
+Settings parseSettings(const std::string& bytes) {
     Settings settings;
-    size_t at = 0;
+    using Encoding = Settings::Encoding;
     if (bytes.starts_with(kUtf8Bom)) {
         settings.byteOrderMark_ = kUtf8Bom;
     } else if (bytes.starts_with(kUtf16LeBom)) {
@@ -194,7 +188,7 @@ Settings Settings::fromFileText(const std::string& bytes) {
         settings.byteOrderMark_ = kUtf16BeBom;
         settings.encoding_ = Encoding::utf16be;
     }
-    at = settings.byteOrderMark_.size();
+    size_t at = settings.byteOrderMark_.size();
     const size_t unit = settings.encoding_ == Encoding::utf8 ? 1 : 2;
     const std::string lineFeed = settings.encoded("\n");
     while (at < bytes.size()) {
@@ -203,7 +197,7 @@ Settings Settings::fromFileText(const std::string& bytes) {
         size_t end = at;
         while (end + unit <= bytes.size() && bytes.compare(end, unit, lineFeed) != 0) end += unit;
         end = end + unit <= bytes.size() ? end + unit : bytes.size();
-        Line line{bytes.substr(at, end - at), std::nullopt};
+        Settings::Line line{bytes.substr(at, end - at), std::nullopt};
         at = end;
         const std::optional<std::string> text = settings.encoding_ == Encoding::utf8
                                                     ? std::optional<std::string>(line.bytes)
@@ -217,9 +211,11 @@ Settings Settings::fromFileText(const std::string& bytes) {
     return settings;
 }
 
-Settings parseSettings(const std::string& text) { return Settings::fromFileText(text); }
-
-std::string formatSettings(const Settings& settings) { return settings.fileText(); }
+std::string formatSettings(const Settings& settings) {
+    std::string text = settings.byteOrderMark_;
+    for (const Settings::Line& line : settings.lines_) text += line.bytes;
+    return text;
+}
 
 namespace {
 
@@ -233,7 +229,7 @@ std::optional<Settings> readIfReadable(const std::string& path) {
         if (size > kSettingsFileLimit) return std::nullopt;
         std::string text(static_cast<size_t>(size), '\0');
         file.readExactly(text.data(), text.size());
-        return Settings::fromFileText(text);
+        return parseSettings(text);
     } catch (const std::exception&) {
         return std::nullopt;
     }

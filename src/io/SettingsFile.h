@@ -33,11 +33,10 @@ public:
     // False for a UTF-16 file that ends in half a unit: a line added after
     // it could not be read.
     bool canTakeLines() const;
-    // The file's bytes with the changes made since it was read.
-    std::string fileText() const;
-    static Settings fromFileText(const std::string& bytes);
 
 private:
+    friend Settings parseSettings(const std::string& bytes);
+    friend std::string formatSettings(const Settings& settings);
     enum class Encoding { utf8, utf16le, utf16be };
     struct Line {
         std::string bytes;  // as in the file, the line break included
@@ -57,7 +56,9 @@ inline constexpr size_t kSettingsLineLimit = 64 * 1024;
 // A larger file is not read, and not written over either.
 inline constexpr size_t kSettingsFileLimit = 4 * 1024 * 1024;
 
-Settings parseSettings(const std::string& text);
+// The settings in a file's bytes, and those bytes with the changes made
+// since.
+Settings parseSettings(const std::string& bytes);
 std::string formatSettings(const Settings& settings);
 
 Settings readSettingsFile(const std::string& path);

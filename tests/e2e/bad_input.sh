@@ -6,6 +6,7 @@
 # work; a Settings.ini with lines the reader cannot take keeps its hotkey,
 # and a "Tools" toggle changes its own keys and keeps every other byte.
 E2E_OWN_SETTINGS=1  # this suite writes its own settings file and checks what the program makes of it
+SAMPLE_FILE=$(cd "$(dirname "$0")/../.." && pwd)/samples/sample.chart
 source "$(dirname "$0")/common.sh"
 start_suite
 
@@ -80,7 +81,7 @@ step "a chart with points far outside the picture loads without them, and says s
 # sample.chart (calibrated, 400 x 300 pixels) with a points block: two
 # points on the picture, one at x = 2^40 and one at x = 2^13300 (finite in
 # 80 bits, beyond a double).
-python3 - "$(dirname "$0")/../../samples/sample.chart" far.chart <<'EOF'
+python3 - "$SAMPLE_FILE" far.chart <<'EOF'
 import struct, sys
 def extended(mantissa, exponent):  # mantissa with its integer bit, unbiased exponent
     return struct.pack('<QH', mantissa, exponent + 16383)

@@ -22,19 +22,18 @@ constexpr const char* kCaptureCaption = "&Capture";
 
 std::string runValueCommand(const std::string& executablePath) { return "\"" + executablePath + "\""; }
 
-platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
-    const auto text = settings.get(kHotkeySetting);
-    if (!text) return kDefaultCaptureHotkey;
-    const auto hotkey = platform::parseHotkey(*text);
-    return hotkey && platform::isGlobalHotkeyChoice(*hotkey) ? *hotkey : kDefaultCaptureHotkey;
-}
-
 std::optional<std::string> refusedCaptureHotkey(const io::Settings& settings) {
     const auto text = settings.get(kHotkeySetting);
     if (!text) return std::nullopt;
     const auto hotkey = platform::parseHotkey(*text);
     if (hotkey && platform::isGlobalHotkeyChoice(*hotkey)) return std::nullopt;
     return text;
+}
+
+platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
+    const auto text = settings.get(kHotkeySetting);
+    if (!text || refusedCaptureHotkey(settings)) return kDefaultCaptureHotkey;
+    return *platform::parseHotkey(*text);
 }
 
 void MainWindow::startDesktopIntegration() {

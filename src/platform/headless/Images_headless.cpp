@@ -71,7 +71,7 @@ std::vector<uint8_t> packedDibOf(const Bitmap& b) {
     return dib;
 }
 
-void readFails(ClipboardImageFormat format) {
+void recordRead(ClipboardImageFormat format) {
     images().clipboardReads.push_back(format);
     if (const auto it = images().clipboardFailures.find(format); it != images().clipboardFailures.end())
         throw ImageDecodeError(it->second);
@@ -80,7 +80,7 @@ void readFails(ClipboardImageFormat format) {
 }  // namespace
 
 std::vector<uint8_t> readClipboardDib(ClipboardImageFormat format) {
-    readFails(format);
+    recordRead(format);
     if (const auto it = images().clipboardDibs.find(format); it != images().clipboardDibs.end()) return it->second;
     const auto it = images().clipboard.find(format);
     if (it == images().clipboard.end()) throw ImageDecodeError("The clipboard holds no picture.");
@@ -88,7 +88,7 @@ std::vector<uint8_t> readClipboardDib(ClipboardImageFormat format) {
 }
 
 Bitmap readClipboardImage(ClipboardImageFormat format) {
-    readFails(format);
+    recordRead(format);
     const auto it = images().clipboard.find(format);
     if (it == images().clipboard.end()) throw ImageDecodeError("The clipboard holds no picture.");
     return it->second.clone();

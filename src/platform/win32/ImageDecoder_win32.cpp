@@ -33,14 +33,16 @@ const char* wicText(HRESULT hr) {
 }
 
 // A failure of the file system (no such file, no access, held elsewhere)
-// carries a Win32 code; any other is the decoder's verdict on the data.
+// carries a Win32 code, and a file of no picture format the system knows
+// has its own text; any other is the decoder's verdict on the data.
 [[noreturn]] void fail(HRESULT hr) {
     char code[32];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
     const char* own = wicText(hr);
     const std::string text = own ? own : systemErrorText(static_cast<DWORD>(hr));
     const std::string systemCode = std::string("(WIC error ") + code + ")";
-    if (HRESULT_FACILITY(hr) == FACILITY_WIN32) throw platform::ImageDecodeError(text + " " + systemCode);
+    if (HRESULT_FACILITY(hr) == FACILITY_WIN32 || hr == WINCODEC_ERR_COMPONENTNOTFOUND)
+        throw platform::ImageDecodeError(text + " " + systemCode);
     throw platform::ImageDecodeError::rejected(text + " " + systemCode, systemCode);
 }
 

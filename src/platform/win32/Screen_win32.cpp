@@ -1,4 +1,4 @@
-// win32 backend: monitors, copyScreen.
+// win32 backend: monitors, monitorWorkAreas, copyScreen.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 struct MonitorList {
+    bool workAreas = false;  // rcWork instead of rcMonitor
     std::vector<Rect> bounds;
     std::exception_ptr failure;  // kept out of the callback, rethrown after it
 };
@@ -26,7 +27,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
         MONITORINFO info{};
         info.cbSize = sizeof info;
         if (GetMonitorInfoW(monitor, &info)) {
-            const RECT& r = info.rcMonitor;
+            const RECT& r = list.workAreas ? info.rcWork : info.rcMonitor;
             list.bounds.push_back(Rect{r.left, r.top, r.right, r.bottom});
         }
         return TRUE;
@@ -34,6 +35,14 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
         list.failure = std::current_exception();
         return FALSE;
     }
+}
+
+std::vector<Rect> listMonitors(bool workAreas) {
+    MonitorList list;
+    list.workAreas = workAreas;
+    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
+    if (list.failure) std::rethrow_exception(list.failure);
+    return list.bounds;
 }
 
 // The list is asked for with every redraw (the help names the key for the
@@ -55,14 +64,13 @@ KeptMonitorList& keptMonitors() {
 std::vector<Rect> monitors() {
     KeptMonitorList& kept = keptMonitors();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    if (!kept.bounds) {
-        MonitorList list;
-        EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
-        if (list.failure) std::rethrow_exception(list.failure);
-        kept.bounds = std::move(list.bounds);
-    }
+    if (!kept.bounds) kept.bounds = listMonitors(false);
     return *kept.bounds;
 }
+
+// Work areas move with the taskbar, which sends no display change: asked
+// for each time (only window placement needs them).
+std::vector<Rect> monitorWorkAreas() { return listMonitors(true); }
 
 void copyScreen(const Rect& source, Bitmap& target) {
     if (target.empty()) return;

@@ -271,10 +271,9 @@ LoadedChart readChart(ByteReader& in) {
     chart.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
-    const PointsBlockStatus points = readPointsBlockBeside(in, pictureSize, chart.points, [&] {
-        chart.picture = readBmp(in, pictureSize);
-        loaded.warning = repairChart(chart);  // leaves the points alone
-    });
+    chart.picture = readBmp(in, pictureSize);
+    loaded.warning = repairChart(chart);
+    const PointsBlockStatus points = readPointsBlock(in, chart.points);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
     if (points == PointsBlockStatus::damaged)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);

@@ -1,13 +1,9 @@
 #include "io/PointsBlock.h"
 
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-
-#include "parallel/ParallelPieces.h"
 
 namespace io {
 
@@ -49,16 +45,6 @@ public:
     }
     bool u32(uint32_t& v) { return take(&v, 4); }
     bool u8(uint8_t& v) { return take(&v, 1); }
-    bool readsAhead() const { return in_.readsAhead(); }
-    void readAheadExactly(uint64_t ahead, void* out, size_t n) const {
-        if (ahead > left_ || n > left_ - ahead) throwStreamReadError();
-        in_.readAheadExactly(ahead, out, n);
-    }
-    void skip(uint64_t n) {
-        if (n > left_) throwStreamReadError();
-        in_.skip(n);
-        left_ -= n;
-    }
     bool text(uint64_t n, std::string& s) {
         if (n > left_) return false;
         s = in_.bytes(n);
@@ -110,41 +96,21 @@ bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, mo
     return !unusable;
 }
 
-// Fills points with the records that follow in the body, exactly as many;
-// false if one is out of range. The records come through small blocks that
-// stay in the cache, not a copy of the whole body in memory new to the
-// process. Where the source reads at offsets, the caller and the pool's
-// threads (one for every eight pieces: waking a thread costs its waker
-// time) each read and place pieces side by side: placing the points is
-// mostly writing memory, which one thread does at a fraction of what the
-// machine can.
-bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points) {
-    constexpr size_t kRecordsPerPiece = 2048;
-    constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize;
-    const size_t count = points.size();
-    // A table of one piece is read in turn too: not worth the pool's start.
-    if (!in.readsAhead() || count <= kRecordsPerPiece) {
-        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
-        for (size_t done = 0; done < count;) {
-            const size_t records = std::min(count - done, kRecordsPerPiece);
-            if (!in.take(block.get(), records * kPointSize) ||
-                !placeRecords(block.get(), records, seriesCount, points.data() + done))
-                return false;
-            done += records;
-        }
-        return true;
+// Appends the records that follow in the body, exactly count of them;
+// false if one is out of range. The records come through a small block
+// that stays in the cache, not a copy of the whole body in memory new to
+// the process, and the points are made a block at a time, so that the
+// table's memory is written while it is in the cache too.
+bool readRecords(BodyReader& in, uint32_t seriesCount, size_t count, model::PointList& points) {
+    constexpr size_t kRecordsPerBlock = 2048;
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[kRecordsPerBlock * kPointSize]);
+    points.reserve(count);
+    while (points.size() < count) {
+        const size_t done = points.size(), records = std::min(count - done, kRecordsPerBlock);
+        if (!in.take(block.get(), records * kPointSize)) return false;
+        points.resize(done + records);
+        if (!placeRecords(block.get(), records, seriesCount, points.data() + done)) return false;
     }
-    std::atomic<bool> usable{true};
-    const size_t helpers = parallel::pieceCount(count, kRecordsPerPiece) / 8;
-    parallel::inParallel(count, kRecordsPerPiece, helpers, [&](size_t begin, size_t end) {
-        if (!usable.load(std::memory_order_relaxed)) return;
-        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
-        in.readAheadExactly(begin * kPointSize, block.get(), (end - begin) * kPointSize);
-        if (!placeRecords(block.get(), end - begin, seriesCount, points.data() + begin))
-            usable.store(false, std::memory_order_relaxed);
-    });
-    if (!usable.load()) return false;
-    in.skip(uint64_t(count) * kPointSize);
     return true;
 }
 
@@ -161,8 +127,8 @@ bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
     uint32_t current = 0, pointCount = 0;
     if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
     if (in.left() != uint64_t(pointCount) * kPointSize) return false;
-    model::PointList points(pointCount);  // left unset: filled below
-    if (!readRecords(in, seriesCount, points)) return false;
+    model::PointList points;
+    if (!readRecords(in, seriesCount, pointCount, points)) return false;
     table.assign(std::move(series), current, std::move(points));
     return true;
 }
@@ -203,30 +169,6 @@ PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
     const uint32_t length = in.u32();
     if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
     return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
-}
-
-PointsBlockStatus readPointsBlockBeside(ByteReader& in, uint64_t blockAhead, model::PointsTable& table,
-                                        const std::function<void()>& readBefore) {
-    // Less than a few pieces of records is not worth a thread's wake.
-    constexpr uint64_t kLeastBytesBeside = 64 * 1024;
-    const uint64_t remaining = in.remaining();
-    std::unique_ptr<ByteSource> block;
-    if (blockAhead <= remaining && remaining - blockAhead >= kLeastBytesBeside) block = in.sourceAhead(blockAhead);
-    if (!block) {
-        readBefore();
-        return readPointsBlock(in, table);
-    }
-    ByteReader blockIn(*block);
-    PointsBlockStatus status = PointsBlockStatus::absent;
-    // Two pieces, whichever thread is free first takes the next: a pool
-    // thread slow to wake leaves both to the caller.
-    parallel::inParallel(2, 1, 1, [&](size_t piece, size_t) {
-        if (piece == 0)
-            readBefore();
-        else
-            status = readPointsBlock(blockIn, table);
-    });
-    return status;
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

@@ -8,7 +8,6 @@
 // The reader checks every count against the body's length, and the body
 // must be used up exactly.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "io/ByteStream.h"
@@ -28,15 +27,6 @@ enum class PointsBlockStatus {
     damaged,  // it begins as this block but cannot be read whole: the table is left as it was
 };
 PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table);
-
-// readBefore(), which reads what lies before the points block (the picture)
-// and leaves in at the block, then readPointsBlock(in, table). Where the
-// source can give the block's bytes to another thread and there are many,
-// the two run side by side, on the caller's thread and a pool thread:
-// placing many points is work of its own, not a copy. What either throws
-// comes out as if they had run one after the other.
-PointsBlockStatus readPointsBlockBeside(ByteReader& in, uint64_t blockAhead, model::PointsTable& table,
-                                        const std::function<void()>& readBefore);
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table);
 

@@ -5,13 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "io/DecimalText.h"
 #include "io/SafeSave.h"
 #include "model/valueMapping.h"
-#include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -20,15 +18,9 @@ namespace {
 
 // Room for a row but its series cell: two values, three separators.
 constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
-// Points handed to a thread at a time: enough that handing out costs
-// nothing, few enough that the first rows are ready for the file soon and
-// that a thread the system runs late holds up little.
+// Rows formatted into one buffer before it is handed on: a buffer that
+// stays in the cache, used again for every piece, and few calls to take.
 constexpr size_t kPointsPerPiece = 512;
-
-// Pieces formatted ahead of the one taken next: eight per thread, so that
-// the threads seldom wait for a take (a wait costs a wake), in buffers that
-// are used again and again instead of new memory for every row.
-size_t piecesAhead() { return 8 * std::max(1u, std::thread::hardware_concurrency()); }
 
 // The most a row can take: the widest series cell, two values, three
 // separators.
@@ -38,12 +30,11 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
     return widestCell + kValuesRoom;
 }
 
-// The table's rows as text, formatted in pieces in parallel and handed to
-// take(const char* text, size_t size) in order, each as soon as it and those
-// before it are done. cells holds each series' first cell as it is written;
-// value writes one value (as a double) at a position and returns the end.
-// The mapping is worked out once for all points; while the axes cannot give
-// values, a row has empty value cells.
+// The table's rows as text, formatted in pieces and handed to
+// take(const char* text, size_t size) in order. cells holds each series'
+// first cell as it is written; value writes one value (as a double) at a
+// position and returns the end. The mapping is worked out once for all
+// points; while the axes cannot give values, a row has empty value cells.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
                 const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
@@ -51,36 +42,30 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     if (points.empty()) return;
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
-    const size_t rowRoom = rowRoomFor(cells);
-    const size_t slots = std::min(piecesAhead(), parallel::pieceCount(points.size(), kPointsPerPiece));
-    // Room for a piece's rows at their longest in each slot, filled by
-    // nothing first: what the rows leave unused is never touched.
-    const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);
-    std::vector<size_t> sizes(slots);
-    parallel::inParallelPieces(
-        points.size(), kPointsPerPiece, slots,
-        [&](size_t, size_t slot, size_t begin, size_t end) {
-            char* const start = room.get() + slot * kPointsPerPiece * rowRoom;
-            char* at = start;
-            for (size_t i = begin; i < end; ++i) {
-                const model::TablePoint& p = points[i];
-                const std::string& cell = cells.at(p.series);
-                at = std::copy(cell.begin(), cell.end(), at);
+    // Room for a piece's rows at their longest: what the rows leave unused
+    // is never touched.
+    const std::unique_ptr<char[]> room(new char[std::min(points.size(), kPointsPerPiece) * rowRoomFor(cells)]);
+    for (size_t begin = 0; begin < points.size(); begin += kPointsPerPiece) {
+        const size_t end = std::min(points.size(), begin + kPointsPerPiece);
+        char* at = room.get();
+        for (size_t i = begin; i < end; ++i) {
+            const model::TablePoint& p = points[i];
+            const std::string& cell = cells.at(p.series);
+            at = std::copy(cell.begin(), cell.end(), at);
+            *at++ = separator;
+            if (map) {
+                const RealPoint v = map->values(p.at);
+                at = value(at, static_cast<double>(v.x));
                 *at++ = separator;
-                if (map) {
-                    const RealPoint v = map->values(p.at);
-                    at = value(at, static_cast<double>(v.x));
-                    *at++ = separator;
-                    at = value(at, static_cast<double>(v.y));
-                } else {
-                    *at++ = separator;
-                }
-                *at++ = '\r';
-                *at++ = '\n';
+                at = value(at, static_cast<double>(v.y));
+            } else {
+                *at++ = separator;
             }
-            sizes[slot] = static_cast<size_t>(at - start);
-        },
-        [&](size_t, size_t slot) { take(room.get() + slot * kPointsPerPiece * rowRoom, sizes[slot]); });
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        take(room.get(), static_cast<size_t>(at - room.get()));
+    }
 }
 
 // The digits are those of the value as a double, the same double the CSV
@@ -157,7 +142,6 @@ std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis) {
-    // Each piece goes to the file while the later ones are still formatted.
     saveFileSafely(fileName, [&](ByteSink& sink) {
         sink.write(kCsvHeader, std::strlen(kCsvHeader));
         formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText,

@@ -16,8 +16,6 @@ bool FileHandle::writeGathered(const WritePart* parts, size_t count) {
     return true;
 }
 
-size_t FileHandle::readAt(uint64_t, void*, size_t) { return 0; }
-
 bool FileHandle::seek(uint64_t) { return false; }
 
 File File::openForReading(const std::string& path) {

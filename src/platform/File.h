@@ -50,15 +50,9 @@ public:
     // one by one.
     virtual size_t readScattered(const ReadPart* parts, size_t count);
     virtual bool writeGathered(const WritePart* parts, size_t count);
-    // Where the system has them (readsAtOffsets()), reads at an offset from
-    // the start of the file, which several threads may make at once; read()
-    // then goes on from no defined place until a seek(). Where they leave
-    // that place alone (readsAtOffsetsAlongside()), one thread may also go
-    // on with read() meanwhile. The defaults have neither.
-    virtual bool readsAtOffsets() const { return false; }
-    virtual bool readsAtOffsetsAlongside() const { return false; }
-    virtual size_t readAt(uint64_t offset, void* buffer, size_t count);  // bytes read; fewer only at the end
-    virtual bool seek(uint64_t offset);                                  // false: failed
+    // Moves to offset from the start of the file; false where it failed or
+    // the handle has no seek (the default).
+    virtual bool seek(uint64_t offset);
 };
 
 enum class FileMode { Read, Create };
@@ -85,9 +79,6 @@ public:
 
     size_t read(void* buffer, size_t count) { return handle_->read(buffer, count); }
     size_t readScattered(const ReadPart* parts, size_t count) { return handle_->readScattered(parts, count); }
-    bool readsAtOffsets() const { return handle_->readsAtOffsets(); }
-    bool readsAtOffsetsAlongside() const { return handle_->readsAtOffsetsAlongside(); }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) { return handle_->readAt(offset, buffer, count); }
     bool seek(uint64_t offset) { return handle_->seek(offset); }
     void readExactly(void* buffer, size_t count);        // FileError "Stream read error"
     void write(const void* buffer, size_t count);        // FileError "Stream write error"

@@ -554,18 +554,6 @@ void scalePicture(platform::Bitmap& target, const platform::Bitmap& source, cons
 
 namespace {
 
-// Rows built on the way, one set per thread: the bands of one composition
-// are scaled side by side. resize keeps the capacity, so they grow once and
-// then stay.
-struct RowScratch {
-    std::vector<uint32_t> combined;  // AND of the source rows of one destination row
-    std::vector<uint32_t> built;     // one destination row, built once and copied to its rows
-};
-RowScratch& rowScratchOfThisThread() {
-    thread_local RowScratch scratch;
-    return scratch;
-}
-
 // Destination pixel (k, i) of the maps, alone, combining exactly the pixels
 // that the row builders combine.
 uint32_t scaledPixel(const platform::Bitmap& source, const ScaleCache::Axis& cols, const ScaleCache::Axis& rows, int i,
@@ -640,11 +628,10 @@ void scalePicturePart(platform::Bitmap& target, const platform::Bitmap& source, 
     // Source columns any destination pixel reads.
     const int srcColBegin = colStart[0];
     const int srcColEnd = cols.shrunk ? colStart[n] : colStart[n - 1] + 1;
-    RowScratch& rowScratch = rowScratchOfThisThread();
-    if (rows.shrunk) rowScratch.combined.resize(static_cast<size_t>(source.width()));
-    rowScratch.built.resize(static_cast<size_t>(n));
-    uint32_t* combined = rowScratch.combined.data();
-    uint32_t* scratch = rowScratch.built.data();
+    if (rows.shrunk) cache.combinedRow_.resize(static_cast<size_t>(source.width()));
+    cache.builtRow_.resize(static_cast<size_t>(n));
+    uint32_t* combined = cache.combinedRow_.data();
+    uint32_t* scratch = cache.builtRow_.data();
 
     // Unscaled whole rows: straight copies.
     if (cols.identity && rows.identity && n == target.width() && n == source.width()) {

@@ -137,6 +137,10 @@ private:
     std::vector<uint8_t> blockLanes_;    // and for the widest kernel, one lane per pixel
     int blocks_ = 0;
     RowKernel kernel_;
+    // Rows built on the way; resize keeps the capacity, so they grow once
+    // and then stay.
+    std::vector<uint32_t> combinedRow_;  // AND of the source rows of one destination row
+    std::vector<uint32_t> builtRow_;     // one destination row, built once and copied to its rows
     void adoptBlocks(int sourceWidth);
     friend void scalePicturePart(platform::Bitmap&, const platform::Bitmap&, const ViewState&, ScaleCache&,
                                  const platform::Rect&);

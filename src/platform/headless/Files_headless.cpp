@@ -95,22 +95,14 @@ public:
         fseeko(f_, start + static_cast<off_t>(done), SEEK_SET);
         return done == total;
     }
-    // pread leaves both the stream and the file's position alone.
-    bool readsAtOffsets() const override { return true; }
-    bool readsAtOffsetsAlongside() const override { return true; }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) override {
-        auto* p = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(fileno(f_), p + done, count - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        return done;
-    }
-    bool seek(uint64_t offset) override { return fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0; }
 #endif
+    bool seek(uint64_t offset) override {
+#ifdef _WIN32
+        return _fseeki64(f_, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+        return fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+    }
     bool write(const void* buffer, size_t count) override { return std::fwrite(buffer, 1, count, f_) == count; }
     uint64_t size() override {
         const long pos = std::ftell(f_);

@@ -35,25 +35,6 @@ public:
         return done;
     }
 
-    // A read with its offset in an OVERLAPPED: on a handle opened for
-    // synchronous use the system makes several threads' reads one after
-    // the other, each whole, and moves the file pointer (hence the seek).
-    bool readsAtOffsets() const override { return true; }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) override {
-        auto* p = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const uint64_t at = offset + done;
-            OVERLAPPED place{};
-            place.Offset = static_cast<DWORD>(at);
-            place.OffsetHigh = static_cast<DWORD>(at >> 32);
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
-            DWORD got = 0;
-            if (!ReadFile(handle_.get(), p + done, chunk, &got, &place) || got == 0) break;
-            done += got;
-        }
-        return done;
-    }
     bool seek(uint64_t offset) override {
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);

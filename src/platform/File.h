@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +54,23 @@ public:
     // Moves to offset from the start of the file; false where it failed or
     // the handle has no seek (the default).
     virtual bool seek(uint64_t offset);
+};
+
+// A handle whose system has no scattered transfer for buffered files, where
+// a call per small part costs more than a copy in the cache: small parts go
+// through one block in turn, a large part straight to or from its memory.
+// Under Wine this also beats a read straight into the rows of a new bitmap
+// by far (a 4K chart: 0.8 against 1.2 times a read of the whole file),
+// since a read into memory not yet touched costs more there than the
+// faults of a copy into it.
+class BlockedFileHandle : public FileHandle {
+public:
+    size_t readScattered(const ReadPart* parts, size_t count) override;
+    bool writeGathered(const WritePart* parts, size_t count) override;
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+    std::vector<char> block_;  // kept: new memory for each transfer would fault in anew
 };
 
 enum class FileMode { Read, Create };

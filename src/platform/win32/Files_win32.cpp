@@ -19,7 +19,9 @@ namespace {
 
 constexpr DWORD kLargestTransfer = 1u << 30;
 
-class Win32File : public FileHandle {
+// The system has no scattered transfer for buffered files: see
+// BlockedFileHandle.
+class Win32File : public BlockedFileHandle {
 public:
     explicit Win32File(win32::UniqueFile handle) : handle_(std::move(handle)) {}
 
@@ -53,67 +55,13 @@ public:
         return true;
     }
 
-    // The system has no scattered transfer for buffered files, and a call
-    // per small part costs more than a copy in the cache: small parts go
-    // through one block in turn. Under Wine this also beats ReadFile
-    // straight into the rows of a new bitmap by far (a 4K chart: 0.8 against
-    // 1.2 times a ReadFile of the file), since a read into memory not yet
-    // touched costs more there than the faults of a copy into it.
-    size_t readScattered(const ReadPart* parts, size_t count) override {
-        size_t done = 0;
-        for (size_t i = 0; i < count;) {
-            size_t block = 0, last = i;
-            while (last < count && block + parts[last].size <= kBlock) block += parts[last++].size;
-            if (last == i) {  // a large part: straight into it
-                const size_t got = read(parts[i].data, parts[i].size);
-                done += got;
-                if (got < parts[i].size) return done;
-                ++i;
-                continue;
-            }
-            block_.resize(kBlock);
-            const size_t got = read(block_.data(), block);
-            size_t from = 0;
-            for (; i < last && from < got; ++i) {
-                const size_t n = std::min(parts[i].size, got - from);
-                std::memcpy(parts[i].data, block_.data() + from, n);
-                from += n;
-                if (n < parts[i].size) return done + from;
-            }
-            done += got;
-            if (got < block) return done;
-        }
-        return done;
-    }
-    bool writeGathered(const WritePart* parts, size_t count) override {
-        for (size_t i = 0; i < count;) {
-            size_t block = 0, last = i;
-            while (last < count && block + parts[last].size <= kBlock) block += parts[last++].size;
-            if (last == i) {
-                if (!write(parts[i].data, parts[i].size)) return false;
-                ++i;
-                continue;
-            }
-            block_.resize(kBlock);
-            size_t at = 0;
-            for (; i < last; ++i) {
-                std::memcpy(block_.data() + at, parts[i].data, parts[i].size);
-                at += parts[i].size;
-            }
-            if (!write(block_.data(), block)) return false;
-        }
-        return true;
-    }
-
     uint64_t size() override {
         LARGE_INTEGER size{};
         return GetFileSizeEx(handle_.get(), &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 20;
     win32::UniqueFile handle_;
-    std::vector<char> block_;
 };
 
 bool isDirectory(const std::wstring& path) {

@@ -5,6 +5,7 @@
 #include "io/FontBlock.h"
 #include "io/PointsBlock.h"
 #include "io/SafeSave.h"
+#include "io/TaggedBlocks.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -132,6 +133,63 @@ std::string repairChart(ChartDocument& chart) {
     return warning;
 }
 
+// A kind of block after the picture (see TaggedBlocks.h): written when the
+// document has data for it, read back into the document.
+struct ChartBlock {
+    const char* tag;
+    uint16_t version;
+    bool (*present)(const ChartDocument&);
+    std::vector<uint8_t> (*encodeBody)(const ChartDocument&);
+    // Leaves the document as it was unless it returns true.
+    bool (*readBody)(ByteReader& body, ChartDocument&);
+    const char* damagedWarning;  // for a block that is there but cannot be read
+};
+
+// The blocks, in the order they are written; a new kind is one more row.
+const ChartBlock kChartBlocks[] = {
+    {kPointsBlockTag, kPointsBlockVersion, [](const ChartDocument& c) { return !c.points.isDefault(); },
+     [](const ChartDocument& c) { return encodePointsBody(c.points); },
+     [](ByteReader& body, ChartDocument& c) { return readPointsBody(body, c.points); }, kDamagedPointsWarning},
+};
+
+void writeChartBlocks(ByteWriter& out, const ChartDocument& chart) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (block.present(chart)) writeTaggedBlock(out, block.tag, block.version, block.encodeBody(chart));
+}
+
+// The known block whose tag the seen bytes begin, if any.
+const ChartBlock* knownBlock(const char* tag, size_t seen) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (tagBegins(tag, seen, block.tag)) return &block;
+    return nullptr;
+}
+
+// Reads the blocks up to the end or the first bytes that are no block;
+// a block of a tag not known here is passed. Returns the warnings for the
+// known ones that could not be read, one a line.
+std::string readChartBlocks(ByteReader& in, ChartDocument& chart) {
+    std::string warnings;
+    auto warn = [&](const char* warning) { warnings += (warnings.empty() ? "" : "\n") + std::string(warning); };
+    while (!in.atEnd()) {
+        char tag[kBlockTagSize];
+        const size_t seen = readBlockTag(in, tag);
+        const ChartBlock* block = knownBlock(tag, seen);
+        if (seen < kBlockTagSize) {
+            if (block) warn(block->damagedWarning);
+            break;
+        }
+        if (!block) {
+            if (!isBlockTag(tag)) break;
+            skipTaggedBody(in);
+            continue;
+        }
+        const BlockStatus status =
+            readTaggedBody(in, block->version, [&](ByteReader& body) { return block->readBody(body, chart); });
+        if (status == BlockStatus::damaged) warn(block->damagedWarning);
+    }
+    return warnings;
+}
+
 }  // namespace
 
 platform::Font startupLabelFont() {
@@ -244,7 +302,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     ByteWriter out(sink);
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
-    if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
+    writeChartBlocks(out, chart);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -273,10 +331,9 @@ LoadedChart readChart(ByteReader& in) {
     const uint64_t pictureSize = readBitmapSize(in);
     chart.picture = readBmp(in, pictureSize);
     loaded.warning = repairChart(chart);
-    const PointsBlockStatus points = readPointsBlock(in, chart.points);
+    const std::string blockWarnings = readChartBlocks(in, chart);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (points == PointsBlockStatus::damaged)
-        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
+    if (!blockWarnings.empty()) loaded.warning += (loaded.warning.empty() ? "" : "\n") + blockWarnings;
     return loaded;
 }
 

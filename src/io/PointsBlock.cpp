@@ -9,9 +9,6 @@ namespace io {
 
 namespace {
 
-constexpr char kSignature[8] = {'V', 'L', 'M', 'P', 'O', 'I', 'N', 'T'};
-constexpr uint16_t kVersion = 1;
-constexpr size_t kHeaderSize = sizeof kSignature + 2 + 4;
 constexpr size_t kSeriesMinSize = 4 + 1;
 constexpr size_t kPointSize = 2 * kExtendedSize + 4;
 
@@ -57,26 +54,6 @@ private:
     uint64_t left_;
 };
 
-std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
-    BodyWriter w;
-    w.bytes_.reserve(64 + table.points().size() * kPointSize);
-    w.u32(static_cast<uint32_t>(table.series().size()));
-    for (const model::PointSeries& s : table.series()) {
-        if (s.name.size() > UINT32_MAX) throw std::length_error("Text too long");
-        w.u32(static_cast<uint32_t>(s.name.size()));
-        w.bytes(s.name);
-        w.u8(s.colour);
-    }
-    w.u32(table.currentSeries());
-    w.u32(static_cast<uint32_t>(table.points().size()));
-    for (const model::TablePoint& p : table.points()) {
-        w.extended(p.at.x);
-        w.extended(p.at.y);
-        w.u32(p.series);
-    }
-    return std::move(w.bytes_);
-}
-
 // Places count records as the points from first on; false if one is out
 // of range. Each point takes its record's bytes as they are: an Extended
 // that went through an x87 register on the way would cost a slow load and
@@ -114,8 +91,30 @@ bool readRecords(BodyReader& in, uint32_t seriesCount, size_t count, model::Poin
     return true;
 }
 
-bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
-    BodyReader in(stream, length);
+}  // namespace
+
+std::vector<uint8_t> encodePointsBody(const model::PointsTable& table) {
+    BodyWriter w;
+    w.bytes_.reserve(64 + table.points().size() * kPointSize);
+    w.u32(static_cast<uint32_t>(table.series().size()));
+    for (const model::PointSeries& s : table.series()) {
+        if (s.name.size() > UINT32_MAX) throw std::length_error("Text too long");
+        w.u32(static_cast<uint32_t>(s.name.size()));
+        w.bytes(s.name);
+        w.u8(s.colour);
+    }
+    w.u32(table.currentSeries());
+    w.u32(static_cast<uint32_t>(table.points().size()));
+    for (const model::TablePoint& p : table.points()) {
+        w.extended(p.at.x);
+        w.extended(p.at.y);
+        w.u32(p.series);
+    }
+    return std::move(w.bytes_);
+}
+
+bool readPointsBody(ByteReader& stream, model::PointsTable& table) {
+    BodyReader in(stream, stream.remaining());
     uint32_t seriesCount = 0;
     if (!in.u32(seriesCount) || seriesCount == 0 || seriesCount > in.left() / kSeriesMinSize) return false;
     std::vector<model::PointSeries> series(seriesCount);
@@ -133,18 +132,10 @@ bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
     return true;
 }
 
-}  // namespace
-
 void writePointsBlock(ByteWriter& out, const model::PointsTable& table) {
-    const std::vector<uint8_t> body = encodeBody(table);
+    const std::vector<uint8_t> body = encodePointsBody(table);
     if (body.size() > UINT32_MAX) throw std::length_error("Too many points to be stored");
-    std::vector<uint8_t> block(kHeaderSize);
-    std::memcpy(block.data(), kSignature, sizeof kSignature);
-    const uint32_t length = static_cast<uint32_t>(body.size());
-    std::memcpy(block.data() + sizeof kSignature, &kVersion, 2);
-    std::memcpy(block.data() + sizeof kSignature + 2, &length, 4);
-    out.write(block.data(), block.size());
-    out.write(body.data(), body.size());
+    writeTaggedBlock(out, kPointsBlockTag, kPointsBlockVersion, body);
 }
 
 std::vector<uint8_t> encodePointsBlock(const model::PointsTable& table) {
@@ -156,19 +147,12 @@ std::vector<uint8_t> encodePointsBlock(const model::PointsTable& table) {
 }
 
 PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
-    // Bytes that begin as the signature are taken for this block, even when
-    // the file ends within it: that is a cut block, not some other data.
-    const uint64_t available = in.remaining();
-    if (available == 0) return PointsBlockStatus::absent;
-    char signature[sizeof kSignature];
-    const size_t seen = static_cast<size_t>(std::min<uint64_t>(available, sizeof kSignature));
-    in.readExactly(signature, seen);
-    if (std::memcmp(signature, kSignature, seen) != 0) return PointsBlockStatus::absent;
-    if (seen < sizeof kSignature || in.remaining() < kHeaderSize - sizeof kSignature) return PointsBlockStatus::damaged;
-    const uint16_t version = in.u16();
-    const uint32_t length = in.u32();
-    if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
-    return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
+    if (in.atEnd()) return PointsBlockStatus::absent;
+    char tag[kBlockTagSize];
+    const size_t seen = readBlockTag(in, tag);
+    if (!tagBegins(tag, seen, kPointsBlockTag)) return PointsBlockStatus::absent;
+    if (seen < kBlockTagSize) return PointsBlockStatus::damaged;
+    return readTaggedBody(in, kPointsBlockVersion, [&](ByteReader& body) { return readPointsBody(body, table); });
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

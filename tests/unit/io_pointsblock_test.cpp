@@ -1,7 +1,6 @@
 // The points block after the picture: round trip, damage at every length,
 // charts without points exactly as before, and tables long enough to be
-// read beside the picture and in pieces side by side, from a file and from
-// memory.
+// read in several blocks, from a file and from memory.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Bitmap.h"
+#include "view/PictureScaler.h"
 #include "view/Raster.h"
 #include "view/Viewport.h"
 

@@ -54,6 +54,26 @@ private:
     uint64_t left_;
 };
 
+std::vector<uint8_t> encodeBody(const model::PointsTable& table) {
+    BodyWriter w;
+    w.bytes_.reserve(64 + table.points().size() * kPointSize);
+    w.u32(static_cast<uint32_t>(table.series().size()));
+    for (const model::PointSeries& s : table.series()) {
+        if (s.name.size() > UINT32_MAX) throw std::length_error("Text too long");
+        w.u32(static_cast<uint32_t>(s.name.size()));
+        w.bytes(s.name);
+        w.u8(s.colour);
+    }
+    w.u32(table.currentSeries());
+    w.u32(static_cast<uint32_t>(table.points().size()));
+    for (const model::TablePoint& p : table.points()) {
+        w.extended(p.at.x);
+        w.extended(p.at.y);
+        w.u32(p.series);
+    }
+    return std::move(w.bytes_);
+}
+
 // Places count records as the points from first on; false if one is out
 // of range. Each point takes its record's bytes as they are: an Extended
 // that went through an x87 register on the way would cost a slow load and
@@ -91,30 +111,8 @@ bool readRecords(BodyReader& in, uint32_t seriesCount, size_t count, model::Poin
     return true;
 }
 
-}  // namespace
-
-std::vector<uint8_t> encodePointsBody(const model::PointsTable& table) {
-    BodyWriter w;
-    w.bytes_.reserve(64 + table.points().size() * kPointSize);
-    w.u32(static_cast<uint32_t>(table.series().size()));
-    for (const model::PointSeries& s : table.series()) {
-        if (s.name.size() > UINT32_MAX) throw std::length_error("Text too long");
-        w.u32(static_cast<uint32_t>(s.name.size()));
-        w.bytes(s.name);
-        w.u8(s.colour);
-    }
-    w.u32(table.currentSeries());
-    w.u32(static_cast<uint32_t>(table.points().size()));
-    for (const model::TablePoint& p : table.points()) {
-        w.extended(p.at.x);
-        w.extended(p.at.y);
-        w.u32(p.series);
-    }
-    return std::move(w.bytes_);
-}
-
-bool readPointsBody(ByteReader& stream, model::PointsTable& table) {
-    BodyReader in(stream, stream.remaining());
+bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
+    BodyReader in(stream, length);
     uint32_t seriesCount = 0;
     if (!in.u32(seriesCount) || seriesCount == 0 || seriesCount > in.left() / kSeriesMinSize) return false;
     std::vector<model::PointSeries> series(seriesCount);
@@ -130,6 +128,14 @@ bool readPointsBody(ByteReader& stream, model::PointsTable& table) {
     if (!readRecords(in, seriesCount, pointCount, points)) return false;
     table.assign(std::move(series), current, std::move(points));
     return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePointsBody(const model::PointsTable& table) { return encodeBody(table); }
+
+bool readPointsBody(ByteReader& body, model::PointsTable& table) {
+    return body.remaining() <= UINT32_MAX && readBody(body, static_cast<uint32_t>(body.remaining()), table);
 }
 
 void writePointsBlock(ByteWriter& out, const model::PointsTable& table) {

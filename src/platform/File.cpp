@@ -47,6 +47,7 @@ size_t BlockedFileHandle::readScattered(const ReadPart* parts, size_t count) {
     }
     return done;
 }
+
 bool BlockedFileHandle::writeGathered(const WritePart* parts, size_t count) {
     for (size_t i = 0; i < count;) {
         size_t block = 0, last = i;

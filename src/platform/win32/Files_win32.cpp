@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "platform/File.h"
 #include "platform/win32/Common_win32.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The chart file: both axes, the marked point, four display options, the
-// label font and the picture, as one fixed little-endian sequence.
+// label font and the picture, as one fixed little-endian sequence, then the
+// tagged blocks of what the document holds beyond them (none, for a
+// document that holds nothing more).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,16 +74,18 @@ std::vector<uint8_t> encodeChart(const ChartDocument& chart);
 void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
-// it was. Bytes after the picture are ignored, except the points block (see
-// PointsBlock.h); a damaged one leaves the points out, and so is a point
-// more than 2^24 pixels outside the picture (the others stay). An axis that
-// breaks the axis rules (ends unset or coinciding, direction, equal values, a value of 0 or
-// below on a logarithmic scale, numbers that are not finite, an end more
-// than 2^24 pixels outside the picture) is left undefined, with its values
-// reset to its scale's defaults when they are the fault; each axis keeps
-// the orientation of its role whatever its record says; a marked point that
-// is not finite or that far outside the picture is removed; a symbol or
-// unit is cut as readAxis does. warning then says so.
+// it was. After the picture come the tagged blocks (TaggedBlocks.h): a
+// known one is read (the points, PointsBlock.h), one of another tag passed,
+// and a damaged one leaves its data out, as a point more than 2^24 pixels
+// outside the picture is left out (the others stay); bytes that are no block
+// are ignored. An axis that breaks the axis rules (ends unset or coinciding,
+// direction, equal values, a value of 0 or below on a logarithmic scale,
+// numbers that are not finite, an end more than 2^24 pixels outside the
+// picture) is left undefined, with its values reset to its scale's defaults
+// when they are the fault; each axis keeps the orientation of its role
+// whatever its record says; a marked point that is not finite or that far
+// outside the picture is removed; a symbol or unit is cut as readAxis does.
+// warning then says so.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's

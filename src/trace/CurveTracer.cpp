@@ -546,13 +546,13 @@ bool stoppedEarly(const TraceEnd& end) {
 
 std::string describeStop(const TraceEnd& end) {
     if (!stoppedEarly(end)) return {};
-    const char* format = "The trace lost the curve at (%ld, %ld).";
-    if (end.reason == TraceStop::otherLine) format = "The trace stopped at (%ld, %ld), where a grid line runs on.";
-    if (end.reason == TraceStop::metItself) format = "The trace stopped at (%ld, %ld), where the curve runs into itself.";
-    if (end.reason == TraceStop::pointLimit)
-        format = "The trace stopped at (%ld, %ld): it holds the most points a trace may.";
-    char text[128];
-    std::snprintf(text, sizeof text, format, long(std::floor(double(end.where.x))), long(std::floor(double(end.where.y))));
+    const char* why = "the curve could not be followed further";
+    if (end.reason == TraceStop::otherLine) why = "a grid line runs on from there";
+    if (end.reason == TraceStop::metItself) why = "the curve runs into itself there";
+    if (end.reason == TraceStop::pointLimit) why = "the trace holds the most points it may";
+    char text[160];
+    std::snprintf(text, sizeof text, "The trace stopped at (%ld, %ld): %s.", long(std::floor(double(end.where.x))),
+                  long(std::floor(double(end.where.y))), why);
     return text;
 }
 

@@ -214,6 +214,7 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
                 const int root = unite(a, b), other = root == a ? b : a;
                 auto& keep = idsOf[size_t(root)];
                 auto& gone = idsOf[size_t(other)];
+                if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
                 keep.insert(keep.end(), gone.begin(), gone.end());
                 gone.clear();
             }

@@ -6,6 +6,7 @@
 
 #include "model/valueMapping.h"
 #include "platform/Dialogs.h"
+#include "platform/Input.h"
 #include "platform/Menu.h"
 #include "ui/PointsCommands.h"
 #include "ui/TracingCommands.h"
@@ -49,10 +50,15 @@ void PointerController::requestTrace(TraceRequest request) {
     if (tracing_.request(request)) tracking_.state = PointerState::idle;
 }
 
-bool PointerController::pressForTrace(int x, int y) {
-    if (tracing_.pending() == TraceRequest::none) return false;
+// Shift + press continues the last trace only while nothing else is under
+// way (after "Mark" it starts the axis on the other axis's end).
+bool PointerController::pressForTrace(bool shift, int x, int y) {
+    const RealPoint at = presenter_.screenToImage(x, y);
+    const bool continues = shift && tracking_.state == PointerState::idle && !platform::controlKeyHeld() &&
+                           tracing_.canContinue();
+    if (tracing_.pending() == TraceRequest::none && !continues) return false;
     tracking_.state = PointerState::skipClick;
-    return tracing_.takeClick(presenter_.screenToImage(x, y));
+    return continues ? tracing_.continueAt(at) : tracing_.takeClick(at);
 }
 
 void PointerController::markPointAtPointer(bool shift) {
@@ -142,7 +148,7 @@ void PointerController::press(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
-    if (pressForTrace(X, Y) || points_.press({X, Y}, tracking_.state == PointerState::idle)) return;
+    if (pressForTrace(shift, X, Y) || points_.press({X, Y}, tracking_.state == PointerState::idle)) return;
     switch (tracking_.state) {
         case PointerState::markXAxis:
             startAxis(session_.document.xAxis, session_.document.yAxis, shift, PointerState::drawXAxis);

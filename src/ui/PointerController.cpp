@@ -51,11 +51,13 @@ void PointerController::requestTrace(TraceRequest request) {
 }
 
 // Shift + press continues the last trace only while nothing else is under
-// way (after "Mark" it starts the axis on the other axis's end).
+// way (after "Mark" it starts the axis on the other axis's end) and not on
+// an axis value, which a click edits.
 bool PointerController::pressForTrace(bool shift, int x, int y) {
     const RealPoint at = presenter_.screenToImage(x, y);
+    const bool onValue = session_.document.display.showAxes && presenter_.labelAreas().containsAny(x, y);
     const bool continues = shift && tracking_.state == PointerState::idle && !platform::controlKeyHeld() &&
-                           tracing_.canContinue();
+                           !onValue && tracing_.canContinue();
     if (tracing_.pending() == TraceRequest::none && !continues) return false;
     tracking_.state = PointerState::skipClick;
     return continues ? tracing_.continueAt(at) : tracing_.takeClick(at);

@@ -1,0 +1,298 @@
+#include "axes/AxisFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "axes/AxisLines.h"
+#include "axes/GlyphReader.h"
+#include "axes/InkMap.h"
+#include "axes/LabelValue.h"
+#include "axes/ProgressionFit.h"
+#include "axes/TextBoxes.h"
+#include "axes/TickMarks.h"
+
+namespace axes {
+
+namespace {
+
+struct Cancelled {};
+
+// One axis line with the labels beside it on one side, read and fitted.
+struct Attempt {
+    ProgressionFit fit;
+    std::vector<double> positions;  // per label: its tick
+    std::vector<LabelReading> readings;
+    std::string face, scaleText;
+    AxisScaleText scale;
+    double linePosition = 0;
+    int labelled = 0;  // labels beside ticks
+    double score = 0;
+};
+
+// The labels beside the ticks of one side of a line, as text boxes paired
+// with their ticks' positions. `across` picks a label's place along the
+// axis, `gap` its distance from the line.
+struct LabelledTick {
+    double position;
+    TextBox label;
+};
+
+std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const std::vector<TickMark>& ticks,
+                                        bool horizontalAxis) {
+    std::vector<LabelledTick> pairs;
+    for (const TextBox& t : texts) {
+        const double along = horizontalAxis ? t.middleX() : t.middleY();
+        const double size = horizontalAxis ? t.box.width() : t.box.height();
+        const double tolerance = std::max(2.5, 0.2 * size) + 0.5;
+        const TickMark* nearest = nullptr;
+        for (const TickMark& k : ticks)
+            if (!nearest || std::fabs(k.position - along) < std::fabs(nearest->position - along)) nearest = &k;
+        if (!nearest || std::fabs(nearest->position - along) > tolerance) continue;
+        // One label a tick: the nearer one keeps it.
+        auto same = std::find_if(pairs.begin(), pairs.end(), [&](const LabelledTick& p) { return p.position == nearest->position; });
+        if (same != pairs.end()) {
+            const double other = horizontalAxis ? same->label.middleX() : same->label.middleY();
+            if (std::fabs(other - nearest->position) <= std::fabs(along - nearest->position)) continue;
+            pairs.erase(same);
+        }
+        pairs.push_back({nearest->position, t});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const LabelledTick& a, const LabelledTick& b) { return a.position < b.position; });
+    return pairs;
+}
+
+// Reads the labels with every face, best faces first, and keeps the first
+// fit with the most agreeing labels.
+void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const std::vector<TemplateFace>& faces,
+                const std::vector<TextBox>& scaleTexts, Attempt& attempt) {
+    struct FaceReading {
+        const TemplateFace* face;
+        std::vector<LabelReading> labels;
+        double score;
+    };
+    std::vector<FaceReading> read;
+    for (const TemplateFace& face : faces) {
+        FaceReading r{&face, {}, 0};
+        for (const LabelledTick& p : pairs) {
+            r.labels.push_back(readLabel(map, p.label, face));
+            r.score += r.labels.back().score;
+        }
+        read.push_back(std::move(r));
+    }
+    std::sort(read.begin(), read.end(), [](const FaceReading& a, const FaceReading& b) { return a.score > b.score; });
+    // The labels of one axis share one face: the best two are tried.
+    for (size_t f = 0; f < std::min<size_t>(2, read.size()); ++f) {
+        const FaceReading& r = read[f];
+        AxisScaleText scale;
+        std::string scaleText;
+        for (const TextBox& t : scaleTexts) {
+            const LabelReading s = readLabel(map, t, *r.face);
+            const AxisScaleText parsed = s.complete ? axisScaleText(s.text) : AxisScaleText{};
+            if (parsed.valid) {
+                scale = parsed;
+                scaleText = s.text;
+                break;
+            }
+        }
+        std::vector<LabelCandidate> candidates;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            LabelCandidate c;
+            c.position = pairs[i].position;
+            c.trusted = r.labels[i].complete;
+            for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
+            candidates.push_back(std::move(c));
+        }
+        ProgressionFit fit = fitProgression(candidates);
+        if (!fit.found) continue;
+        if (attempt.fit.found && fit.agreeing <= attempt.fit.agreeing) continue;
+        attempt.fit = std::move(fit);
+        attempt.readings = r.labels;
+        attempt.face = r.face->name;
+        attempt.scale = scale;
+        attempt.scaleText = scaleText;
+        attempt.score = r.score;
+    }
+}
+
+class Finder {
+public:
+    Finder(const platform::Bitmap& picture, RealPoint pointer, const trace::WorkHooks& hooks, const FindOptions& options)
+        : hooks_(hooks) {
+        faces_ = builtInFaces();
+        if (options.extraFaces)
+            for (TemplateFace& f : options.extraFaces->faces()) faces_.push_back(std::move(f));
+        InkMap ink = InkMap::of(picture);
+        step(0.1);
+        const double skew = estimateSkew(ink, options.maxSkewDegrees);
+        map_ = skew != 0 ? ink.straightened(skew) : std::move(ink);
+        step(0.25);
+        transposed_ = map_.transposed();
+        horizontal_ = findLines(map_, true);
+        vertical_ = findLines(transposed_, false);
+        step(0.35);
+        // The pointer in the straightened map.
+        const double a = -skew * 3.14159265358979323846 / 180, cx = map_.width() / 2.0, cy = map_.height() / 2.0;
+        const double dx = double(pointer.x) - cx, dy = double(pointer.y) - cy;
+        pointerX_ = cx + dx * std::cos(a) - dy * std::sin(a);
+        pointerY_ = cy + dx * std::sin(a) + dy * std::cos(a);
+    }
+
+    FoundAxes run() {
+        FoundAxes result;
+        charts_ = findCharts(horizontal_, vertical_);
+        const ChartRegion* chart = chooseChart(charts_, pointerX_, pointerY_);
+        if (!chart) {
+            result.x.declined = kNoXAxisLine;
+            result.y.declined = kNoYAxisLine;
+            return result;
+        }
+        result.x = findAxis(*chart, true);
+        step(0.7);
+        result.y = findAxis(*chart, false);
+        return result;
+    }
+
+private:
+    void step(double fraction) const {
+        if (hooks_.stopRequested()) throw Cancelled{};
+        hooks_.report(fraction);
+    }
+
+    FoundAxis findAxis(const ChartRegion& chart, bool horizontalAxis) {
+        const platform::Rect& b = chart.bounds;
+        const std::vector<AxisLine>& lines = horizontalAxis ? horizontal_ : vertical_;
+        const std::vector<AxisLine>& crossing = horizontalAxis ? vertical_ : horizontal_;
+        const int span = horizontalAxis ? b.width() : b.height();
+        std::vector<const AxisLine*> candidates;
+        for (const AxisLine& l : lines) {
+            const double lo = horizontalAxis ? b.top : b.left, hi = horizontalAxis ? b.bottom : b.right;
+            const int from = horizontalAxis ? b.left : b.top, to = horizontalAxis ? b.right : b.bottom;
+            if (l.position < lo - 3 || l.position > hi + 3) continue;
+            if (std::min(l.to, to) - std::max(l.from, from) < span / 2) continue;
+            candidates.push_back(&l);
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const AxisLine* a, const AxisLine* b) { return a->length() > b->length(); });
+        if (candidates.size() > 8) candidates.resize(8);
+        FoundAxis axis;
+        if (candidates.empty()) {
+            axis.declined = horizontalAxis ? kNoXAxisLine : kNoYAxisLine;
+            return axis;
+        }
+        Attempt best;
+        bool anyLabels = false;
+        for (const AxisLine* line : candidates) {
+            step(horizontalAxis ? 0.4 : 0.75);
+            const std::vector<TickMark> ticks = findTicks(horizontalAxis ? map_ : transposed_, *line, crossing);
+            for (int side : {1, -1}) {
+                Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
+                anyLabels = anyLabels || a.labelled >= kMinAgreeing;
+                if (!a.fit.found) continue;
+                // More agreeing labels win; then the line nearer the picture's bottom or left.
+                if (!best.fit.found || a.fit.agreeing > best.fit.agreeing) best = std::move(a);
+            }
+        }
+        if (!best.fit.found) {
+            axis.declined = horizontalAxis ? (anyLabels ? kXLabelsNoScale : kXLabelsUnread)
+                                           : (anyLabels ? kYLabelsNoScale : kYLabelsUnread);
+            return axis;
+        }
+        // The two labels farthest apart read as they stand.
+        int first = -1, last = -1;
+        for (size_t i = 0; i < best.positions.size(); ++i)
+            if (best.fit.agrees[i] && !best.fit.repaired[i]) {
+                if (first < 0) first = int(i);
+                last = int(i);
+            }
+        axis.found = true;
+        axis.logarithmic = best.fit.logarithmic;
+        axis.face = best.face;
+        axis.scaleText = best.scaleText;
+        axis.agreeingLabels = best.fit.agreeing;
+        for (int e = 0; e < 2; ++e) {
+            // X ends left to right; Y ends bottom to top (positions grow downwards).
+            const int i = horizontalAxis ? (e == 0 ? first : last) : (e == 0 ? last : first);
+            const RealPoint p = horizontalAxis ? RealPoint{best.positions[size_t(i)], best.linePosition}
+                                               : RealPoint{best.linePosition, best.positions[size_t(i)]};
+            axis.ends[size_t(e)] = {map_.toPicture(p), best.fit.value[size_t(i)], best.readings[size_t(i)].text};
+        }
+        return axis;
+    }
+
+    Attempt attemptSide(const AxisLine& line, const std::vector<TickMark>& ticks, int side, bool horizontalAxis) {
+        Attempt a;
+        a.linePosition = line.position;
+        const int near = int(side > 0 ? std::ceil(line.position + line.thickness / 2) : std::floor(line.position - line.thickness / 2));
+        constexpr int kReach = 80;  // how far from the line labels may lie
+        platform::Rect region;
+        if (horizontalAxis)
+            region = side > 0 ? platform::Rect{line.from - 40, near + 1, line.to + 40, near + kReach}
+                              : platform::Rect{line.from - 40, near - kReach, line.to + 40, near - 1};
+        else
+            region = side > 0 ? platform::Rect{near + 1, line.from - 30, near + 2 * kReach, line.to + 30}
+                              : platform::Rect{near - 2 * kReach, line.from - 30, near - 1, line.to + 30};
+        std::vector<TextBox> texts = groupIntoTexts(findBlobs(map_, region));
+        auto gap = [&](const TextBox& t) {
+            if (horizontalAxis) return side > 0 ? t.box.top - line.position : line.position - t.box.bottom;
+            return side > 0 ? t.box.left - line.position : line.position - t.box.right;
+        };
+        // The row (column) of labels nearest the line; titles lie beyond it.
+        double nearest = 1e9;
+        for (const TextBox& t : texts)
+            if (t.height() >= 4) nearest = std::min(nearest, gap(t));
+        if (nearest > 40) return a;
+        std::vector<TextBox> labels, further;
+        for (TextBox& t : texts) {
+            if (t.height() < 4) continue;
+            const double g = gap(t);
+            const double limit = horizontalAxis ? 0.6 * t.height() : 1.5 * t.height();
+            if (g <= nearest + limit) labels.push_back(std::move(t));
+            else if (g <= nearest + 4 * t.height()) further.push_back(std::move(t));
+        }
+        const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
+        a.labelled = int(pairs.size());
+        if (a.labelled < kMinAgreeing) return a;
+        // A factor or offset text: beyond the labels at the axis's far end
+        // (X: right end, below the labels; Y: above the top of the axis).
+        std::vector<TextBox> scaleTexts;
+        if (horizontalAxis) {
+            for (const TextBox& t : further)
+                if (t.box.left > pairs.back().label.middleX()) scaleTexts.push_back(t);
+        } else {
+            const platform::Rect above{int(line.position) - 80, line.from - 40, int(line.position) + 120, line.from - 1};
+            for (const TextBox& t : groupIntoTexts(findBlobs(map_, above)))
+                if (t.height() >= 4) scaleTexts.push_back(t);
+        }
+        for (const LabelledTick& p : pairs) a.positions.push_back(p.position);
+        readAndFit(map_, pairs, faces_, scaleTexts, a);
+        return a;
+    }
+
+    const trace::WorkHooks& hooks_;
+    std::vector<TemplateFace> faces_;
+    InkMap map_, transposed_;
+    std::vector<AxisLine> horizontal_, vertical_;
+    std::vector<ChartRegion> charts_;
+    double pointerX_ = -1, pointerY_ = -1;
+};
+
+}  // namespace
+
+FoundAxes findAxes(const platform::Bitmap& picture, RealPoint pointer, const trace::WorkHooks& hooks, const FindOptions& options) {
+    FoundAxes none;
+    none.x.declined = kNoXAxisLine;
+    none.y.declined = kNoYAxisLine;
+    if (picture.empty()) return none;
+    try {
+        Finder finder(picture, pointer, hooks, options);
+        FoundAxes found = finder.run();
+        hooks.report(0.99);
+        return found;
+    } catch (const Cancelled&) {
+        FoundAxes cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+}
+
+}  // namespace axes

@@ -1,0 +1,149 @@
+#include "axes/GlyphReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace axes {
+
+namespace {
+
+struct Glyph {
+    platform::Rect box;
+};
+
+// Splits a blob that is too wide for one glyph (digits that touch) at its
+// faintest columns.
+void splitWide(const InkMap& map, const platform::Rect& box, int lineHeight, std::vector<Glyph>& out) {
+    const int w = box.width();
+    if (box.height() < 0.7 * lineHeight || w <= 1.05 * lineHeight || w < 6) {
+        out.push_back({box});
+        return;
+    }
+    int bestX = -1;
+    double bestInk = 1e300;
+    for (int x = box.left + w / 4; x < box.right - w / 4; ++x) {
+        double s = 0;
+        for (int y = box.top; y < box.bottom; ++y) s += map.at(x, y);
+        if (s < bestInk) bestInk = s, bestX = x;
+    }
+    if (bestX < 0) {
+        out.push_back({box});
+        return;
+    }
+    // Each part shrinks to its own ink.
+    auto shrink = [&](platform::Rect r) {
+        int top = r.bottom, bottom = r.top;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (map.at(x, y) >= kTextInk) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        return platform::Rect{r.left, top, r.right, std::max(top + 1, bottom)};
+    };
+    splitWide(map, shrink({box.left, box.top, bestX, box.bottom}), lineHeight, out);
+    splitWide(map, shrink({bestX + 1, box.top, box.right, box.bottom}), lineHeight, out);
+}
+
+struct Match {
+    char32_t character = 0;
+    float score = -1e9f;
+};
+
+char plainForm(char32_t c) {
+    switch (c) {
+        case U'E': return 'e';
+        case U'\u00d7': return 'x';
+        default: return char(c);
+    }
+}
+
+}  // namespace
+
+LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFace& face) {
+    LabelReading reading;
+    int lineHeight = 0;
+    for (const Blob& b : label.blobs) lineHeight = std::max(lineHeight, b.box.height());
+    std::vector<Glyph> glyphs;
+    for (const Blob& b : label.blobs) splitWide(map, b.box, lineHeight, glyphs);
+    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
+
+    // The line of digits: the tall glyphs' tops and bottoms.
+    std::vector<int> tops, bottoms;
+    for (const Glyph& g : glyphs)
+        if (g.box.height() >= 0.75 * lineHeight) tops.push_back(g.box.top), bottoms.push_back(g.box.bottom);
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    const double digitTop = tops[tops.size() / 2], digitBottom = bottoms[bottoms.size() / 2];
+    const double digit = std::max(1.0, digitBottom - digitTop);
+
+    // The sizes of the face nearest to the label's.
+    int nearest = 0, second = 0;
+    for (const GlyphTemplate& t : face.glyphs) {
+        const int d = std::abs(t.digitHeight - int(std::lround(digit)));
+        if (nearest == 0 || d < std::abs(nearest - int(std::lround(digit)))) nearest = t.digitHeight;
+    }
+    for (const GlyphTemplate& t : face.glyphs)
+        if (t.digitHeight != nearest && (second == 0 || std::abs(t.digitHeight - digit) < std::abs(second - digit)))
+            second = t.digitHeight;
+
+    reading.complete = !glyphs.empty();
+    reading.score = 1;
+    reading.margin = 1;
+    for (const Glyph& g : glyphs) {
+        const platform::Rect& r = g.box;
+        const double top = (r.top - digitTop) / digit, bottom = (r.bottom - digitTop) / digit;
+        const double h = r.height() / digit, w = r.width() / digit, aspect = double(r.width()) / r.height();
+        GlyphReading gr;
+        gr.score = 1;
+        gr.margin = 1;
+        if (h <= 0.32 && w <= 0.42 && bottom >= 0.8 && bottom <= 1.15 && aspect <= 2.2) {
+            gr.character = '.';
+        } else if (h <= 0.6 && w <= 0.42 && bottom > 1.05 && top >= 0.5) {
+            gr.character = ',';
+        } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 >= 0.2 && (top + bottom) / 2 <= 0.85) {
+            gr.character = '-';
+        } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 < 0.2) {
+            gr.character = '-';
+            gr.superscript = true;
+        } else {
+            // Template match; a superscript is a smaller digit raised above the line.
+            const bool raised = bottom <= 0.7 && h <= 0.8;
+            const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
+            std::vector<Match> best;  // the best per character
+            for (const GlyphTemplate& t : face.glyphs) {
+                if (t.digitHeight != nearest && t.digitHeight != second) continue;
+                if (raised && (t.character < U'0' || t.character > U'9')) continue;
+                float ncc = 0;
+                for (int i = 0; i < kGridCells; ++i) ncc += grid[i] * t.grid[i];
+                float s = ncc - 0.8f * float(std::fabs(std::log(aspect / t.aspect)));
+                if (!raised) s -= 0.8f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+                auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
+                if (it == best.end()) best.push_back({t.character, s});
+                else it->score = std::max(it->score, s);
+            }
+            std::sort(best.begin(), best.end(), [](const Match& a, const Match& b) { return a.score > b.score; });
+            if (best.empty()) {
+                reading.complete = false;
+                continue;
+            }
+            gr.character = plainForm(best[0].character);
+            gr.superscript = raised;
+            gr.score = best[0].score;
+            gr.margin = best.size() > 1 ? best[0].score - best[1].score : 1.f;
+            if (gr.score < kMinGlyphScore) reading.complete = false;
+        }
+        reading.score = std::min(reading.score, gr.score);
+        reading.margin = std::min(reading.margin, gr.margin);
+        reading.glyphs.push_back(gr);
+    }
+    // A dash just before a superscript is its sign.
+    for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
+        if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;
+    bool inSuperscript = false;
+    for (const GlyphReading& g : reading.glyphs) {
+        if (g.superscript && !inSuperscript) reading.text += '^';
+        inSuperscript = g.superscript;
+        reading.text += g.character;
+    }
+    return reading;
+}
+
+}  // namespace axes

@@ -1,0 +1,126 @@
+#include "axes/ProgressionFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace axes {
+
+namespace {
+
+// 1, 2, 2.5 or 5 times a power of ten.
+bool evenStep(Extended step) {
+    if (!(step > 0)) return false;
+    const Extended e = std::floor(std::log10(step));
+    const Extended m = step / std::pow(Extended(10), e);
+    for (Extended nice : {1.0L, 2.0L, 2.5L, 5.0L, 10.0L})
+        if (std::fabs(m - nice) < 1e-9L * nice) return true;
+    return false;
+}
+
+bool nearInteger(Extended v) { return std::fabs(v - std::round(v)) < 1e-6L; }
+
+struct Scale {
+    // position = origin + (u(value) - u0) * pixelsPerUnit
+    Extended u0 = 0, origin = 0, pixelsPerUnit = 0;
+    bool log = false;
+    Extended u(Extended v) const { return log ? std::log10(v) : v; }
+    bool agrees(Extended v, double position) const {
+        if (log && !(v > 0)) return false;
+        if (log && !nearInteger(u(v))) return false;
+        return std::fabs(double(origin + (u(v) - u0) * pixelsPerUnit) - position) <= kAgreementPixels;
+    }
+};
+
+ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
+    ProgressionFit best;
+    const size_t n = labels.size();
+    // Every pair of trusted readings proposes a scale; the one most labels agree with wins.
+    for (size_t i = 0; i < n; ++i) {
+        if (!labels[i].trusted) continue;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!labels[j].trusted) continue;
+            for (Extended vi : labels[i].values)
+                for (Extended vj : labels[j].values) {
+                    Scale s;
+                    s.log = log;
+                    if (log && (!(vi > 0) || !(vj > 0))) continue;
+                    const Extended ui = s.u(vi), uj = s.u(vj);
+                    if (ui == uj || std::fabs(labels[j].position - labels[i].position) < 3) continue;
+                    s.u0 = ui;
+                    s.origin = labels[i].position;
+                    s.pixelsPerUnit = (labels[j].position - labels[i].position) / (uj - ui);
+                    ProgressionFit f;
+                    f.logarithmic = log;
+                    f.agrees.assign(n, false);
+                    f.value.assign(n, 0);
+                    f.repaired.assign(n, false);
+                    for (size_t k = 0; k < n; ++k) {
+                        if (!labels[k].trusted) continue;
+                        for (Extended v : labels[k].values)
+                            if (s.agrees(v, labels[k].position)) {
+                                f.agrees[k] = true;
+                                f.value[k] = v;
+                                ++f.agreeing;
+                                break;
+                            }
+                    }
+                    if (f.agreeing > best.agreeing) best = f;
+                }
+        }
+    }
+    if (best.agreeing < kMinAgreeing) return ProgressionFit{};
+    // An even step between neighbours, and values on multiples of it.
+    std::vector<std::pair<double, Extended>> agreed;
+    for (size_t k = 0; k < n; ++k)
+        if (best.agrees[k]) agreed.push_back({labels[k].position, log ? std::log10(best.value[k]) : best.value[k]});
+    std::sort(agreed.begin(), agreed.end());
+    Extended step = 0;
+    for (size_t k = 1; k < agreed.size(); ++k) {
+        const Extended d = std::fabs(agreed[k].second - agreed[k - 1].second);
+        if (d > 0 && (step == 0 || d < step)) step = d;
+    }
+    if (!(step > 0)) return ProgressionFit{};
+    if (!log && !evenStep(step)) return ProgressionFit{};
+    if (log && !nearInteger(step)) return ProgressionFit{};
+    for (const auto& [p, u] : agreed) {
+        (void)p;
+        if (!nearInteger(u / step)) return ProgressionFit{};
+    }
+    for (size_t k = 1; k < agreed.size(); ++k)
+        if (!nearInteger((agreed[k].second - agreed[k - 1].second) / step)) return ProgressionFit{};
+    // The scale from the two agreeing labels farthest apart, for the repairs.
+    Scale s;
+    s.log = log;
+    s.u0 = agreed.front().second;
+    s.origin = agreed.front().first;
+    s.pixelsPerUnit = (agreed.back().first - agreed.front().first) / (agreed.back().second - agreed.front().second);
+    for (size_t k = 0; k < n; ++k) {
+        if (best.agrees[k] || !labels[k].trusted) continue;
+        for (Extended v : labels[k].values) {
+            // A lost minus, or a lost decimal point 1 to 3 places from the end.
+            const Extended tries[] = {-v, v / 10, v / 100, v / 1000, -v / 10, -v / 100, -v / 1000};
+            for (Extended t : tries)
+                if (s.agrees(t, labels[k].position) && nearInteger(s.u(t) / step)) {
+                    best.agrees[k] = true;
+                    best.repaired[k] = true;
+                    best.value[k] = t;
+                    break;
+                }
+            if (best.agrees[k]) break;
+        }
+    }
+    best.found = true;
+    best.step = step;
+    return best;
+}
+
+}  // namespace
+
+ProgressionFit fitProgression(const std::vector<LabelCandidate>& labels) {
+    const ProgressionFit linear = fitWith(labels, false);
+    const ProgressionFit log = fitWith(labels, true);
+    if (log.found && (!linear.found || log.agreeing > linear.agreeing)) return log;
+    return linear;
+}
+
+}  // namespace axes

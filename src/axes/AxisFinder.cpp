@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <cstdio>
+#include <cstdlib>
 
 #include "axes/AxisLines.h"
 #include "axes/GlyphReader.h"
@@ -22,6 +24,7 @@ struct Cancelled {};
 struct Attempt {
     ProgressionFit fit;
     std::vector<double> positions;  // per label: its tick
+    std::vector<bool> onLine;       // per label: its tick is a line across the axis
     std::vector<LabelReading> readings;
     std::string face, scaleText;
     AxisScaleText scale;
@@ -35,6 +38,7 @@ struct Attempt {
 // axis, `gap` its distance from the line.
 struct LabelledTick {
     double position;
+    bool onLine;
     TextBox label;
 };
 
@@ -56,7 +60,7 @@ std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const
             if (std::fabs(other - nearest->position) <= std::fabs(along - nearest->position)) continue;
             pairs.erase(same);
         }
-        pairs.push_back({nearest->position, t});
+        pairs.push_back({nearest->position, nearest->onLine, t});
     }
     std::sort(pairs.begin(), pairs.end(), [](const LabelledTick& a, const LabelledTick& b) { return a.position < b.position; });
     return pairs;
@@ -86,15 +90,21 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         const FaceReading& r = read[f];
         AxisScaleText scale;
         std::string scaleText;
+        bool unreadScale = false;
         for (const TextBox& t : scaleTexts) {
             const LabelReading s = readLabel(map, t, *r.face);
             const AxisScaleText parsed = s.complete ? axisScaleText(s.text) : AxisScaleText{};
             if (parsed.valid) {
                 scale = parsed;
                 scaleText = s.text;
+                unreadScale = false;
                 break;
             }
+            // Text where a factor would be that is not read as one may be
+            // a factor misread: the labels' values would all be wrong.
+            unreadScale = unreadScale || !s.complete || s.text.find_first_of("ex^") != std::string::npos;
         }
+        if (unreadScale) continue;
         std::vector<LabelCandidate> candidates;
         for (size_t i = 0; i < pairs.size(); ++i) {
             LabelCandidate c;
@@ -198,12 +208,19 @@ private:
             return axis;
         }
         // The two labels farthest apart read as they stand.
+        // The two labels farthest apart read as they stand, on tick marks of
+        // their own where there are two such (a frame's side hides a
+        // corner tick, and may be thicker).
         int first = -1, last = -1;
-        for (size_t i = 0; i < best.positions.size(); ++i)
-            if (best.fit.agrees[i] && !best.fit.repaired[i]) {
-                if (first < 0) first = int(i);
-                last = int(i);
-            }
+        for (bool ownTick : {true, false}) {
+            first = last = -1;
+            for (size_t i = 0; i < best.positions.size(); ++i)
+                if (best.fit.agrees[i] && !best.fit.repaired[i] && (!ownTick || !best.onLine[i])) {
+                    if (first < 0) first = int(i);
+                    last = int(i);
+                }
+            if (first >= 0 && last > first) break;
+        }
         axis.found = true;
         axis.logarithmic = best.fit.logarithmic;
         axis.face = best.face;
@@ -236,35 +253,58 @@ private:
             if (horizontalAxis) return side > 0 ? t.box.top - line.position : line.position - t.box.bottom;
             return side > 0 ? t.box.left - line.position : line.position - t.box.right;
         };
-        // The row (column) of labels nearest the line; titles lie beyond it.
-        double nearest = 1e9;
-        for (const TextBox& t : texts)
-            if (t.height() >= 4) nearest = std::min(nearest, gap(t));
-        if (nearest > 40) return a;
+        // The row (column) of labels: the distance from the line most texts
+        // share, the nearest of equals; titles lie beyond it, and a stray
+        // label of the other axis at a corner is one text only.
+        auto limit = [&](const TextBox& t) { return horizontalAxis ? 0.6 * t.height() : 1.5 * t.height(); };
+        double rowGap = 1e9;
+        int rowCount = 0;
+        for (const TextBox& t : texts) {
+            if (t.height() < 4 || gap(t) > 40) continue;
+            int count = 0;
+            for (const TextBox& u : texts)
+                if (u.height() >= 4 && gap(u) >= gap(t) && gap(u) <= gap(t) + limit(u)) ++count;
+            if (count > rowCount || (count == rowCount && gap(t) < rowGap)) rowCount = count, rowGap = gap(t);
+        }
+        if (rowCount == 0) return a;
+        const double nearest = rowGap;
         std::vector<TextBox> labels, further;
         for (TextBox& t : texts) {
             if (t.height() < 4) continue;
             const double g = gap(t);
-            const double limit = horizontalAxis ? 0.6 * t.height() : 1.5 * t.height();
-            if (g <= nearest + limit) labels.push_back(std::move(t));
-            else if (g <= nearest + 4 * t.height()) further.push_back(std::move(t));
+            if (g >= nearest && g <= nearest + limit(t)) labels.push_back(std::move(t));
+            else if (g > nearest && g <= nearest + 4 * t.height()) further.push_back(std::move(t));
         }
         const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
         a.labelled = int(pairs.size());
+        if (getenv("AXES_DEBUG")) {
+            fprintf(stderr, "%c line %.2f side %d texts %zu labels %zu ticks %zu pairs %zu nearest %.1f:", horizontalAxis ? 'X' : 'Y', line.position, side, texts.size(), labels.size(), ticks.size(), pairs.size(), nearest);
+            for (const TickMark& t : ticks) fprintf(stderr, " %.1f", t.position);
+            fprintf(stderr, " | labels");
+            for (const TextBox& t : labels) fprintf(stderr, " %.1f,%.1f", t.middleX(), t.middleY());
+            fprintf(stderr, "\n");
+        }
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
         // (X: right end, below the labels; Y: above the top of the axis).
         std::vector<TextBox> scaleTexts;
         if (horizontalAxis) {
             for (const TextBox& t : further)
-                if (t.box.left > pairs.back().label.middleX()) scaleTexts.push_back(t);
+                if (t.middleX() > line.to - 0.25 * line.length()) scaleTexts.push_back(t);
         } else {
             const platform::Rect above{int(line.position) - 80, line.from - 40, int(line.position) + 120, line.from - 1};
             for (const TextBox& t : groupIntoTexts(findBlobs(map_, above)))
                 if (t.height() >= 4) scaleTexts.push_back(t);
         }
-        for (const LabelledTick& p : pairs) a.positions.push_back(p.position);
+        for (const LabelledTick& p : pairs) a.positions.push_back(p.position), a.onLine.push_back(p.onLine);
         readAndFit(map_, pairs, faces_, scaleTexts, a);
+        if (getenv("AXES_DEBUG")) {
+            fprintf(stderr, "%c line %.2f side %d labelled %d found %d face %s:", horizontalAxis ? 'X' : 'Y', line.position, side, a.labelled, a.fit.found, a.face.c_str());
+            const TemplateFace* f = &faces_[0];
+            for (const TemplateFace& ff : faces_) if (ff.name == a.face) f = &ff;
+            for (const LabelledTick& p : pairs) { LabelReading r = readLabel(map_, p.label, *f); fprintf(stderr, " [%.1f '%s' %.2f %d]", p.position, r.text.c_str(), r.score, r.complete); }
+            fprintf(stderr, "\n");
+        }
         return a;
     }
 

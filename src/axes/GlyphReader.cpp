@@ -105,7 +105,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             gr.superscript = true;
         } else {
             // Template match; a superscript is a smaller digit raised above the line.
-            const bool raised = bottom <= 0.7 && h <= 0.8;
+            const bool raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
             const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
             std::vector<Match> best;  // the best per character
             for (const GlyphTemplate& t : face.glyphs) {

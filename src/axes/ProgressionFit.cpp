@@ -33,6 +33,7 @@ struct Scale {
 
 ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
     ProgressionFit best;
+    bool tied = false;  // another scale, with other values, as good
     const size_t n = labels.size();
     // Every pair of trusted readings proposes a scale; the one most labels agree with wins.
     for (size_t i = 0; i < n; ++i) {
@@ -64,11 +65,19 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
                                 break;
                             }
                     }
-                    if (f.agreeing > best.agreeing) best = f;
+                    if (f.agreeing > best.agreeing) {
+                        best = f;
+                        tied = false;
+                    } else if (f.agreeing == best.agreeing && f.agrees == best.agrees) {
+                        for (size_t k = 0; k < n; ++k)
+                            if (f.agrees[k] && f.value[k] != best.value[k]) tied = true;
+                    }
                 }
         }
     }
-    if (best.agreeing < kMinAgreeing) return ProgressionFit{};
+    // Two readings of the marks (1,000 as a thousand or as one) that fit
+    // equally well are no answer.
+    if (best.agreeing < kMinAgreeing || tied) return ProgressionFit{};
     // An even step between neighbours, and values on multiples of it.
     std::vector<std::pair<double, Extended>> agreed;
     for (size_t k = 0; k < n; ++k)

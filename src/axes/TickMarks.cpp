@@ -47,20 +47,23 @@ std::vector<TickMark> findTicks(const InkMap& map, const AxisLine& line, const s
                     sum += s;
                     moment += s * (cx + 0.5);
                 }
-                if (sum > 0) ticks.push_back({moment / sum, groupLength});
+                if (sum > 0) ticks.push_back({moment / sum, groupLength, false});
             }
             groupStart = -1;
         }
     }
     for (const AxisLine& c : crossing)
         if (line.position >= c.from - 3 && line.position <= c.to + 3 && c.position >= from && c.position <= to)
-            ticks.push_back({c.position, kMaxTickLength});
+            ticks.push_back({c.position, kMaxTickLength, true});
     std::sort(ticks.begin(), ticks.end(), [](const TickMark& a, const TickMark& b) { return a.position < b.position; });
     // A tick on both sides, or one that is also a crossing line, is one.
     std::vector<TickMark> merged;
     for (const TickMark& t : ticks) {
         if (!merged.empty() && t.position - merged.back().position < 1.5) {
+            // A tick beside a line is not told from it: the pair is a line.
+            const bool onLine = t.onLine || merged.back().onLine;
             if (t.length > merged.back().length) merged.back() = t;
+            merged.back().onLine = onLine;
             continue;
         }
         merged.push_back(t);

@@ -13,6 +13,7 @@ namespace axes {
 struct TickMark {
     double position = 0;  // along the axis, map coordinates
     int length = 0;       // pixels beyond the line (the longer side)
+    bool onLine = false;  // a line across the axis
 };
 
 // `map` is oriented so that `line` runs along its rows; `crossing` are the

@@ -93,7 +93,8 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         bool unreadScale = false;
         for (const TextBox& t : scaleTexts) {
             const LabelReading s = readLabel(map, t, *r.face);
-            const AxisScaleText parsed = s.complete ? axisScaleText(s.text) : AxisScaleText{};
+            // A misread factor spoils every value: only a clear reading counts.
+            const AxisScaleText parsed = s.complete && s.margin >= 0.1f ? axisScaleText(s.text) : AxisScaleText{};
             if (parsed.valid) {
                 scale = parsed;
                 scaleText = s.text;

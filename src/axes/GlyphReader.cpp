@@ -30,16 +30,16 @@ void splitWide(const InkMap& map, const platform::Rect& box, int lineHeight, std
         out.push_back({box});
         return;
     }
-    // Each part shrinks to its own ink.
-    auto shrink = [&](platform::Rect r) {
+    // Each part shrinks to its own ink; a part without any is dropped.
+    auto splitPart = [&](platform::Rect r) {
         int top = r.bottom, bottom = r.top;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 if (map.at(x, y) >= kTextInk) top = std::min(top, y), bottom = std::max(bottom, y + 1);
-        return platform::Rect{r.left, top, r.right, std::max(top + 1, bottom)};
+        if (bottom > top && r.right > r.left) splitWide(map, {r.left, top, r.right, bottom}, lineHeight, out);
     };
-    splitWide(map, shrink({box.left, box.top, bestX, box.bottom}), lineHeight, out);
-    splitWide(map, shrink({bestX + 1, box.top, box.right, box.bottom}), lineHeight, out);
+    splitPart({box.left, box.top, bestX, box.bottom});
+    splitPart({bestX + 1, box.top, box.right, box.bottom});
 }
 
 struct Match {
@@ -67,8 +67,11 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
 
     // The line of digits: the tall glyphs' tops and bottoms.
     std::vector<int> tops, bottoms;
+    if (glyphs.empty()) return reading;
+    int tallest = 0;
+    for (const Glyph& g : glyphs) tallest = std::max(tallest, g.box.height());
     for (const Glyph& g : glyphs)
-        if (g.box.height() >= 0.75 * lineHeight) tops.push_back(g.box.top), bottoms.push_back(g.box.bottom);
+        if (g.box.height() >= 0.75 * tallest) tops.push_back(g.box.top), bottoms.push_back(g.box.bottom);
     std::sort(tops.begin(), tops.end());
     std::sort(bottoms.begin(), bottoms.end());
     const double digitTop = tops[tops.size() / 2], digitBottom = bottoms[bottoms.size() / 2];
@@ -94,10 +97,12 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         GlyphReading gr;
         gr.score = 1;
         gr.margin = 1;
-        if (h <= 0.32 && w <= 0.42 && bottom >= 0.8 && bottom <= 1.15 && aspect <= 2.2) {
-            gr.character = '.';
-        } else if (h <= 0.6 && w <= 0.42 && bottom > 1.05 && top >= 0.5) {
+        // A comma reaches below the digits' line, a dot sits on it.
+        const bool belowLine = r.bottom - digitBottom >= 1;
+        if (h <= 0.6 && w <= 0.42 && belowLine && top >= 0.5) {
             gr.character = ',';
+        } else if (h <= 0.32 && w <= 0.42 && bottom >= 0.8 && !belowLine && aspect <= 2.2) {
+            gr.character = '.';
         } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 >= 0.2 && (top + bottom) / 2 <= 0.85) {
             gr.character = '-';
         } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 < 0.2) {
@@ -113,8 +118,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                 if (raised && (t.character < U'0' || t.character > U'9')) continue;
                 float ncc = 0;
                 for (int i = 0; i < kGridCells; ++i) ncc += grid[i] * t.grid[i];
-                float s = ncc - 0.8f * float(std::fabs(std::log(aspect / t.aspect)));
-                if (!raised) s -= 0.8f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+                float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
+                if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
                 auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
                 if (it == best.end()) best.push_back({t.character, s});
                 else it->score = std::max(it->score, s);

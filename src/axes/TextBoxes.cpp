@@ -22,15 +22,18 @@ std::vector<Blob> findBlobs(const InkMap& map, const platform::Rect& r) {
                 const int i = stack.back();
                 stack.pop_back();
                 const int px = i % w, py = i / w;
-                ++b.pixels;
-                b.box = {std::min(b.box.left, px), std::min(b.box.top, py), std::max(b.box.right, px + 1),
-                         std::max(b.box.bottom, py + 1)};
+                // The box is the core's, as the templates' boxes are.
+                if (map.at(region.left + px, region.top + py) >= kTextInk) {
+                    ++b.pixels;
+                    b.box = {std::min(b.box.left, px), std::min(b.box.top, py), std::max(b.box.right, px + 1),
+                             std::max(b.box.bottom, py + 1)};
+                }
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = px + dx, ny = py + dy;
                         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                         uint8_t& s = seen[size_t(ny) * w + nx];
-                        if (s || map.at(region.left + nx, region.top + ny) < kTextInk) continue;
+                        if (s || map.at(region.left + nx, region.top + ny) < kTextEdge) continue;
                         s = 1;
                         stack.push_back(ny * w + nx);
                     }

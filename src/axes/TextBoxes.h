@@ -9,6 +9,7 @@
 namespace axes {
 
 inline constexpr int kTextInk = 100;  // darkness a glyph's core pixels have
+inline constexpr int kTextEdge = 60;  // and the pixels that join its parts (hairlines)
 inline constexpr int kMaxGlyphSize = 40;
 
 struct Blob {
@@ -24,7 +25,8 @@ struct TextBox {
     double middleY() const { return (box.top + box.bottom) / 2.0; }
 };
 
-// The 8-connected blobs of ink inside the region no larger than
+// The 8-connected blobs of ink inside the region: core pixels joined
+// through edge pixels (a thin serif glyph's faint hairlines), no larger than
 // kMaxGlyphSize either way (lines, curves and their attachments are larger).
 std::vector<Blob> findBlobs(const InkMap& map, const platform::Rect& region);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace axes {
 
@@ -19,12 +21,16 @@ void splitWide(const InkMap& map, const platform::Rect& box, int lineHeight, std
         out.push_back({box});
         return;
     }
+    // Between two glyphs no column holds a glyph's full ink; inside an 0
+    // the top and bottom strokes do: the split goes where the darkest pixel
+    // of the column is faintest (the fewest ink as the tie-break).
     int bestX = -1;
     double bestInk = 1e300;
     for (int x = box.left + w / 4; x < box.right - w / 4; ++x) {
-        double s = 0;
-        for (int y = box.top; y < box.bottom; ++y) s += map.at(x, y);
-        if (s < bestInk) bestInk = s, bestX = x;
+        int darkest = 0, sum = 0;
+        for (int y = box.top; y < box.bottom; ++y) darkest = std::max<int>(darkest, map.at(x, y)), sum += map.at(x, y);
+        const double ink = darkest * 10000.0 + sum;
+        if (ink < bestInk) bestInk = ink, bestX = x;
     }
     if (bestX < 0) {
         out.push_back({box});
@@ -95,19 +101,29 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         const double top = (r.top - digitTop) / digit, bottom = (r.bottom - digitTop) / digit;
         const double h = r.height() / digit, w = r.width() / digit, aspect = double(r.width()) / r.height();
         GlyphReading gr;
+        if (getenv("AXES_GLYPHS")) fprintf(stderr, "glyph box %d,%d-%d,%d top %.2f bottom %.2f h %.2f w %.2f digit %.1f\n", r.left, r.top, r.right, r.bottom, top, bottom, h, w, digit);
         gr.score = 1;
         gr.margin = 1;
-        // A comma reaches below the digits' line, a dot sits on it.
-        const bool belowLine = r.bottom - digitBottom >= 1;
-        if (h <= 0.6 && w <= 0.42 && belowLine && top >= 0.5) {
-            gr.character = ',';
-        } else if (h <= 0.32 && w <= 0.42 && bottom >= 0.8 && !belowLine && aspect <= 2.2) {
-            gr.character = '.';
-        } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 >= 0.2 && (top + bottom) / 2 <= 0.85) {
+        // A comma's tail reaches below the digits' line (faintly, at small
+        // sizes), a dot sits on it; a mark in between is neither for sure.
+        int tail = 0, faintTail = 0;
+        for (int y = int(digitBottom); y < int(digitBottom) + 3; ++y)
+            for (int x = r.left - 1; x <= r.right; ++x) {
+                const int ink = map.atClipped(x, y);
+                tail += ink >= kTextInk;
+                faintTail += ink >= kTextEdge / 2;
+            }
+        const bool small = h <= 0.6 && w <= 0.42 && top >= 0.5;
+        if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 >= 0.2 && (top + bottom) / 2 <= 0.85) {
             gr.character = '-';
         } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 < 0.2) {
             gr.character = '-';
             gr.superscript = true;
+        } else if (small && (r.bottom - digitBottom >= 1 || tail >= 1)) {
+            gr.character = ',';
+        } else if (small && h <= 0.32 && aspect <= 2.5) {
+            gr.character = '.';
+            if (faintTail > 0) reading.complete = false;
         } else {
             // Template match; a superscript is a smaller digit raised above the line.
             const bool raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
@@ -115,7 +131,15 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             std::vector<Match> best;  // the best per character
             for (const GlyphTemplate& t : face.glyphs) {
                 if (t.digitHeight != nearest && t.digitHeight != second) continue;
-                if (raised && (t.character < U'0' || t.character > U'9')) continue;
+                const bool digitCharacter = t.character >= U'0' && t.character <= U'9';
+                if (raised && !digitCharacter) continue;
+                // Digits fill the line; e, x and × stand lower, + inside it.
+                const double slack = std::max(1.0, 0.12 * digit);
+                const bool fullHeight = std::fabs(r.top - digitTop) <= slack && std::fabs(r.bottom - digitBottom) <= slack;
+                if (!raised && digitCharacter && !fullHeight) continue;
+                const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
+                if (!raised && lowStanding && r.top - digitTop < std::max(1.0, 0.2 * digit)) continue;
+                if (!raised && t.character == U'+' && fullHeight) continue;
                 float ncc = 0;
                 for (int i = 0; i < kGridCells; ++i) ncc += grid[i] * t.grid[i];
                 float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
@@ -139,6 +163,20 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         reading.margin = std::min(reading.margin, gr.margin);
         reading.glyphs.push_back(gr);
     }
+    // Ink on the label's line that no glyph explains (a faint minus sign or
+    // decimal point) makes the reading incomplete: read without it, the
+    // label would stand for another value.
+    const int reachLeft = int(std::lround(0.8 * digit));
+    int unexplained = 0;
+    for (int y = int(digitTop); y < int(digitBottom) + 1; ++y)
+        for (int x = label.box.left - reachLeft; x < label.box.right + 1; ++x) {
+            if (x < 0 || y < 0 || x >= map.width() || y >= map.height() || map.at(x, y) < kTextEdge) continue;
+            bool inGlyph = false;
+            for (const Glyph& g : glyphs)
+                if (x >= g.box.left - 1 && x <= g.box.right && y >= g.box.top - 1 && y <= g.box.bottom) inGlyph = true;
+            unexplained += !inGlyph;
+        }
+    if (unexplained >= 2) reading.complete = false;
     // A dash just before a superscript is its sign.
     for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
         if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;

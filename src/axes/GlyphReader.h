@@ -29,7 +29,7 @@ struct LabelReading {
 };
 
 // A match this good at least is a glyph of the face.
-inline constexpr float kMinGlyphScore = 0.6f;
+inline constexpr float kMinGlyphScore = 0.65f;
 
 LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFace& face);
 

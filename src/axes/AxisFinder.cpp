@@ -240,15 +240,17 @@ private:
     Attempt attemptSide(const AxisLine& line, const std::vector<TickMark>& ticks, int side, bool horizontalAxis) {
         Attempt a;
         a.linePosition = line.position;
-        const int near = int(side > 0 ? std::ceil(line.position + line.thickness / 2) : std::floor(line.position - line.thickness / 2));
+        // The region takes in the line itself, so that the ticks stay joined
+        // to it (one blob far too long for a glyph) and do not pass for dashes.
+        const int lineNear = int(std::floor(line.position)) + (side > 0 ? -1 : 2);
         constexpr int kReach = 80;  // how far from the line labels may lie
         platform::Rect region;
         if (horizontalAxis)
-            region = side > 0 ? platform::Rect{line.from - 40, near + 1, line.to + 40, near + kReach}
-                              : platform::Rect{line.from - 40, near - kReach, line.to + 40, near - 1};
+            region = side > 0 ? platform::Rect{line.from - 40, lineNear, line.to + 40, lineNear + kReach}
+                              : platform::Rect{line.from - 40, lineNear - kReach, line.to + 40, lineNear};
         else
-            region = side > 0 ? platform::Rect{near + 1, line.from - 30, near + 2 * kReach, line.to + 30}
-                              : platform::Rect{near - 2 * kReach, line.from - 30, near - 1, line.to + 30};
+            region = side > 0 ? platform::Rect{lineNear, line.from - 30, lineNear + 2 * kReach, line.to + 30}
+                              : platform::Rect{lineNear - 2 * kReach, line.from - 30, lineNear, line.to + 30};
         std::vector<TextBox> texts = groupIntoTexts(findBlobs(map_, region));
         auto gap = [&](const TextBox& t) {
             if (horizontalAxis) return side > 0 ? t.box.top - line.position : line.position - t.box.bottom;

@@ -2,51 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace axes {
 
 namespace {
-
-struct Glyph {
-    platform::Rect box;
-};
-
-// Splits a blob that is too wide for one glyph (digits that touch) at its
-// faintest columns.
-void splitWide(const InkMap& map, const platform::Rect& box, int lineHeight, std::vector<Glyph>& out) {
-    const int w = box.width();
-    if (box.height() < 0.7 * lineHeight || w <= 1.05 * lineHeight || w < 6) {
-        out.push_back({box});
-        return;
-    }
-    // Between two glyphs no column holds a glyph's full ink; inside an 0
-    // the top and bottom strokes do: the split goes where the darkest pixel
-    // of the column is faintest (the fewest ink as the tie-break).
-    int bestX = -1;
-    double bestInk = 1e300;
-    for (int x = box.left + w / 4; x < box.right - w / 4; ++x) {
-        int darkest = 0, sum = 0;
-        for (int y = box.top; y < box.bottom; ++y) darkest = std::max<int>(darkest, map.at(x, y)), sum += map.at(x, y);
-        const double ink = darkest * 10000.0 + sum;
-        if (ink < bestInk) bestInk = ink, bestX = x;
-    }
-    if (bestX < 0) {
-        out.push_back({box});
-        return;
-    }
-    // Each part shrinks to its own ink; a part without any is dropped.
-    auto splitPart = [&](platform::Rect r) {
-        int top = r.bottom, bottom = r.top;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                if (map.at(x, y) >= kTextInk) top = std::min(top, y), bottom = std::max(bottom, y + 1);
-        if (bottom > top && r.right > r.left) splitWide(map, {r.left, top, r.right, bottom}, lineHeight, out);
-    };
-    splitPart({box.left, box.top, bestX, box.bottom});
-    splitPart({bestX + 1, box.top, box.right, box.bottom});
-}
 
 struct Match {
     char32_t character = 0;
@@ -61,102 +20,167 @@ char plainForm(char32_t c) {
     }
 }
 
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The label's line of digits and the template sizes nearest to it.
+struct Line {
+    double top = 0, bottom = 0, digit = 1;
+    int nearestSize = 0, secondSize = 0;
+};
+
+Line lineOf(const TextBox& label, const TemplateFace& face) {
+    int tallest = 0;
+    for (const Blob& b : label.blobs) tallest = std::max(tallest, b.box.height());
+    std::vector<int> tops, bottoms;
+    for (const Blob& b : label.blobs)
+        if (b.box.height() >= 0.75 * tallest) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    Line line;
+    line.top = tops[tops.size() / 2];
+    line.bottom = bottoms[bottoms.size() / 2];
+    line.digit = std::max(1.0, line.bottom - line.top);
+    auto distance = [&](int size) { return std::fabs(size - line.digit); };
+    for (const GlyphTemplate& t : face.glyphs)
+        if (line.nearestSize == 0 || distance(t.digitHeight) < distance(line.nearestSize)) line.nearestSize = t.digitHeight;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (t.digitHeight != line.nearestSize && (line.secondSize == 0 || distance(t.digitHeight) < distance(line.secondSize)))
+            line.secondSize = t.digitHeight;
+    return line;
+}
+
+// The box's rows that hold core ink, or an empty box.
+platform::Rect shrinkToInk(const InkMap& map, platform::Rect r) {
+    int top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (map.at(x, y) >= kTextInk) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    return bottom > top ? platform::Rect{r.left, top, r.right, bottom} : platform::Rect{};
+}
+
+// The best and the second-best character for the box, by template, among
+// those its place on the line allows: digits fill the line, a superscript
+// is a smaller digit raised above it, e, x and × stand lower, + within it.
+std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, const Line& line, const TemplateFace& face,
+                                 bool& raised) {
+    const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
+    const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
+    raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
+    const double slack = std::max(1.0, 0.12 * line.digit);
+    const bool fullHeight = std::fabs(r.top - line.top) <= slack && std::fabs(r.bottom - line.bottom) <= slack;
+    const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit);
+    const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
+    std::vector<Match> best;  // per character
+    for (const GlyphTemplate& t : face.glyphs) {
+        if (t.digitHeight != line.nearestSize && t.digitHeight != line.secondSize) continue;
+        const bool digit = isDigit(t.character);
+        if (raised && !digit) continue;
+        if (!raised) {
+            if (digit && !fullHeight) continue;
+            const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
+            if (lowStanding && !lowered) continue;
+            if (t.character == U'+' && fullHeight) continue;
+        }
+        float ncc = 0;
+        for (int i = 0; i < kGridCells; ++i) ncc += grid[size_t(i)] * t.grid[size_t(i)];
+        float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
+        if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+        auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
+        if (it == best.end()) best.push_back({t.character, s});
+        else it->score = std::max(it->score, s);
+    }
+    std::sort(best.begin(), best.end(), [](const Match& a, const Match& b) { return a.score > b.score; });
+    return {best.empty() ? Match{} : best[0], best.size() > 1 ? best[1] : Match{}};
+}
+
+// A blob too wide for one glyph holds digits that touch: it is cut where
+// both parts read best (the worse part's score is the cut's), again while a
+// part is still too wide.
+void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+               std::vector<platform::Rect>& out) {
+    const int w = box.width();
+    if (box.height() < 0.7 * line.digit || w <= 1.0 * line.digit || w < 5) {
+        out.push_back(box);
+        return;
+    }
+    const int margin = std::max(2, int(0.25 * line.digit));
+    float bestScore = -1e9f;
+    platform::Rect bestLeft{}, bestRight{};
+    for (int x = box.left + margin; x <= box.right - margin; ++x) {
+        const platform::Rect left = shrinkToInk(map, {box.left, box.top, x, box.bottom});
+        const platform::Rect right = shrinkToInk(map, {x, box.top, box.right, box.bottom});
+        if (left.width() <= 0 || right.width() <= 0) continue;
+        bool raised = false;
+        // A part still too wide reads badly as one glyph but may be split further: it scores its half.
+        auto partScore = [&](const platform::Rect& p) {
+            if (p.width() > 1.0 * line.digit) {
+                const platform::Rect half = shrinkToInk(map, {p.left, p.top, p.left + p.width() / 2, p.bottom});
+                return half.width() > 0 ? matchBox(map, half, line, face, raised).first.score : -1e9f;
+            }
+            return matchBox(map, p, line, face, raised).first.score;
+        };
+        const float s = std::min(partScore(left), partScore(right));
+        if (s > bestScore) bestScore = s, bestLeft = left, bestRight = right;
+    }
+    if (bestLeft.width() <= 0) {
+        out.push_back(box);
+        return;
+    }
+    splitWide(map, bestLeft, line, face, out);
+    splitWide(map, bestRight, line, face, out);
+}
+
 }  // namespace
 
 LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFace& face) {
     LabelReading reading;
-    int lineHeight = 0;
-    for (const Blob& b : label.blobs) lineHeight = std::max(lineHeight, b.box.height());
-    std::vector<Glyph> glyphs;
-    for (const Blob& b : label.blobs) splitWide(map, b.box, lineHeight, glyphs);
-    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
+    if (label.blobs.empty()) return reading;
+    const Line line = lineOf(label, face);
+    std::vector<platform::Rect> glyphs;
+    for (const Blob& b : label.blobs) splitWide(map, b.box, line, face, glyphs);
+    std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 
-    // The line of digits: the tall glyphs' tops and bottoms.
-    std::vector<int> tops, bottoms;
-    if (glyphs.empty()) return reading;
-    int tallest = 0;
-    for (const Glyph& g : glyphs) tallest = std::max(tallest, g.box.height());
-    for (const Glyph& g : glyphs)
-        if (g.box.height() >= 0.75 * tallest) tops.push_back(g.box.top), bottoms.push_back(g.box.bottom);
-    std::sort(tops.begin(), tops.end());
-    std::sort(bottoms.begin(), bottoms.end());
-    const double digitTop = tops[tops.size() / 2], digitBottom = bottoms[bottoms.size() / 2];
-    const double digit = std::max(1.0, digitBottom - digitTop);
-
-    // The sizes of the face nearest to the label's.
-    int nearest = 0, second = 0;
-    for (const GlyphTemplate& t : face.glyphs) {
-        const int d = std::abs(t.digitHeight - int(std::lround(digit)));
-        if (nearest == 0 || d < std::abs(nearest - int(std::lround(digit)))) nearest = t.digitHeight;
-    }
-    for (const GlyphTemplate& t : face.glyphs)
-        if (t.digitHeight != nearest && (second == 0 || std::abs(t.digitHeight - digit) < std::abs(second - digit)))
-            second = t.digitHeight;
-
-    reading.complete = !glyphs.empty();
+    reading.complete = true;
     reading.score = 1;
     reading.margin = 1;
-    for (const Glyph& g : glyphs) {
-        const platform::Rect& r = g.box;
-        const double top = (r.top - digitTop) / digit, bottom = (r.bottom - digitTop) / digit;
-        const double h = r.height() / digit, w = r.width() / digit, aspect = double(r.width()) / r.height();
+    for (const platform::Rect& r : glyphs) {
+        const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
+        const double h = r.height() / line.digit, w = r.width() / line.digit, aspect = double(r.width()) / r.height();
         GlyphReading gr;
-        if (getenv("AXES_GLYPHS")) fprintf(stderr, "glyph box %d,%d-%d,%d top %.2f bottom %.2f h %.2f w %.2f digit %.1f\n", r.left, r.top, r.right, r.bottom, top, bottom, h, w, digit);
         gr.score = 1;
         gr.margin = 1;
         // A comma's tail reaches below the digits' line (faintly, at small
         // sizes), a dot sits on it; a mark in between is neither for sure.
         int tail = 0, faintTail = 0;
-        for (int y = int(digitBottom); y < int(digitBottom) + 3; ++y)
+        for (int y = int(line.bottom); y < int(line.bottom) + 3; ++y)
             for (int x = r.left - 1; x <= r.right; ++x) {
                 const int ink = map.atClipped(x, y);
                 tail += ink >= kTextInk;
                 faintTail += ink >= kTextEdge / 2;
             }
         const bool small = h <= 0.6 && w <= 0.42 && top >= 0.5;
-        if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 >= 0.2 && (top + bottom) / 2 <= 0.85) {
+        const double middle = (top + bottom) / 2;
+        if (h <= 0.3 && aspect >= 1.6 && middle >= 0.2 && middle <= 0.85) {
             gr.character = '-';
-        } else if (h <= 0.3 && aspect >= 1.6 && (top + bottom) / 2 < 0.2) {
+        } else if (h <= 0.3 && aspect >= 1.6 && middle < 0.2) {
             gr.character = '-';
             gr.superscript = true;
-        } else if (small && (r.bottom - digitBottom >= 1 || tail >= 1)) {
+        } else if (small && (r.bottom - line.bottom >= 1 || tail >= 1)) {
             gr.character = ',';
         } else if (small && h <= 0.32 && aspect <= 2.5) {
             gr.character = '.';
             if (faintTail > 0) reading.complete = false;
         } else {
-            // Template match; a superscript is a smaller digit raised above the line.
-            const bool raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
-            const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
-            std::vector<Match> best;  // the best per character
-            for (const GlyphTemplate& t : face.glyphs) {
-                if (t.digitHeight != nearest && t.digitHeight != second) continue;
-                const bool digitCharacter = t.character >= U'0' && t.character <= U'9';
-                if (raised && !digitCharacter) continue;
-                // Digits fill the line; e, x and × stand lower, + inside it.
-                const double slack = std::max(1.0, 0.12 * digit);
-                const bool fullHeight = std::fabs(r.top - digitTop) <= slack && std::fabs(r.bottom - digitBottom) <= slack;
-                if (!raised && digitCharacter && !fullHeight) continue;
-                const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
-                if (!raised && lowStanding && r.top - digitTop < std::max(1.0, 0.2 * digit)) continue;
-                if (!raised && t.character == U'+' && fullHeight) continue;
-                float ncc = 0;
-                for (int i = 0; i < kGridCells; ++i) ncc += grid[i] * t.grid[i];
-                float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
-                if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
-                auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
-                if (it == best.end()) best.push_back({t.character, s});
-                else it->score = std::max(it->score, s);
-            }
-            std::sort(best.begin(), best.end(), [](const Match& a, const Match& b) { return a.score > b.score; });
-            if (best.empty()) {
+            bool raised = false;
+            const auto [best, second] = matchBox(map, r, line, face, raised);
+            if (best.character == 0) {
                 reading.complete = false;
                 continue;
             }
-            gr.character = plainForm(best[0].character);
+            gr.character = plainForm(best.character);
             gr.superscript = raised;
-            gr.score = best[0].score;
-            gr.margin = best.size() > 1 ? best[0].score - best[1].score : 1.f;
+            gr.score = best.score;
+            gr.margin = second.character ? best.score - second.score : 1.f;
             if (gr.score < kMinGlyphScore) reading.complete = false;
         }
         reading.score = std::min(reading.score, gr.score);
@@ -166,14 +190,14 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     // Ink on the label's line that no glyph explains (a faint minus sign or
     // decimal point) makes the reading incomplete: read without it, the
     // label would stand for another value.
-    const int reachLeft = int(std::lround(0.8 * digit));
+    const int reachLeft = int(std::lround(0.8 * line.digit));
     int unexplained = 0;
-    for (int y = int(digitTop); y < int(digitBottom) + 1; ++y)
-        for (int x = label.box.left - reachLeft; x < label.box.right + 1; ++x) {
-            if (x < 0 || y < 0 || x >= map.width() || y >= map.height() || map.at(x, y) < kTextEdge) continue;
+    for (int y = int(line.top); y <= int(line.bottom); ++y)
+        for (int x = label.box.left - reachLeft; x <= label.box.right; ++x) {
+            if (map.atClipped(x, y) < kTextEdge) continue;
             bool inGlyph = false;
-            for (const Glyph& g : glyphs)
-                if (x >= g.box.left - 1 && x <= g.box.right && y >= g.box.top - 1 && y <= g.box.bottom) inGlyph = true;
+            for (const platform::Rect& g : glyphs)
+                if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) inGlyph = true;
             unexplained += !inGlyph;
         }
     if (unexplained >= 2) reading.complete = false;

@@ -2,20 +2,21 @@
 """Writes the built-in glyph templates of the tick-label reader as C++.
 
 For each face and each digit height, every character tick labels use is
-rendered with FreeType (through PIL) hinted at that size, anti-aliased and
-as one-bit pixels, and unhinted at 4x and box-filtered at two sub-pixel
-phases (how an anti-aliasing renderer without hinting draws it). Each
-rendering becomes a template: its ink box resampled to a kGridWidth x
-kGridHeight coverage grid (4 bits a cell), the box's aspect ratio, and its
-top and bottom relative to the face's digits (0 = digit top, 1 = digit
-bottom), so that a dot, a comma and a superscript are told by place too.
+rendered with FreeType (through matplotlib's binding of it) the ways
+plotting tools render text: unhinted, lightly hinted, fully hinted and
+autohinted at matplotlib's horizontal hinting factor, anti-aliased, and as
+one-bit pixels. Each rendering becomes a template: its ink box resampled to
+a GRID_W x GRID_H coverage grid (4 bits a cell), the box's aspect ratio,
+and its top and bottom relative to the face's digits (0 = digit top,
+1 = digit bottom), so that a superscript or an x-height letter is told by
+place too.
 
 Usage: make_glyph_templates.py OUTPUT.cpp
 """
 import sys
 
 import numpy
-from PIL import Image, ImageDraw, ImageFont
+from matplotlib import ft2font
 
 GRID_W, GRID_H = 10, 14
 FACES = [
@@ -33,11 +34,33 @@ CHARACTERS = "0123456789+eEx\u00d7"
 DIGIT_HEIGHTS = [6, 7, 8, 9, 11, 14]
 
 
-def ink_box(img, threshold):
-    a = numpy.asarray(img) >= threshold
-    if not a.any():
+# (horizontal hinting factor, load flags, anti-aliased)
+RENDERINGS = [
+    (8, ft2font.LOAD_FORCE_AUTOHINT, True),  # matplotlib's default
+    (1, ft2font.LOAD_NO_HINTING, True),
+    (1, ft2font.LOAD_TARGET_LIGHT, True),
+    (1, ft2font.LOAD_DEFAULT, True),
+    (1, ft2font.LOAD_TARGET_MONO, False),
+]
+
+
+def render(path, size, ch, rendering):
+    """Coverage 0..255 of the character and the row of its baseline."""
+    factor, flags, antialiased = rendering
+    font = ft2font.FT2Font(path, hinting_factor=factor)
+    font.set_size(size, 72)
+    font.set_text(ch, 0.0, flags=flags)
+    font.draw_glyphs_to_bitmap(antialiased=antialiased)
+    img = numpy.asarray(font.get_image()).astype(float)
+    if not antialiased:
+        img = numpy.where(img > 0, 255.0, 0.0)
+    return img, img.shape[0] - 1 - font.get_descent() / 64.0
+
+
+def ink_box(img, threshold=96):
+    ys, xs = numpy.nonzero(img >= threshold)
+    if len(xs) == 0:
         return None
-    ys, xs = numpy.nonzero(a)
     return int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
 
 
@@ -46,35 +69,23 @@ def grid_of(img, box):
     the box is enlarged GRID_W x GRID_H times by pixel repetition, so that
     each cell averages whole sub-pixels."""
     x0, y0, x1, y1 = box
-    a = numpy.asarray(img, dtype=float)[y0:y1, x0:x1] / 255.0
+    a = img[y0:y1, x0:x1] / 255.0
     big = numpy.repeat(numpy.repeat(a, GRID_H, axis=0), GRID_W, axis=1)
     h, w = a.shape
     cells = big.reshape(GRID_H, h, GRID_W, w).mean(axis=(1, 3))
     return [min(15, int(round(15 * c))) for c in cells.flatten()]
 
 
-def render(path, size, ch, mode, scale, phase):
-    """The character on a zero-is-paper canvas: coverage 0..255, drawn at
-    scale x its size and box-filtered down, offset by phase / scale px."""
-    font = ImageFont.truetype(path, size * scale)
-    canvas = 3 * size * scale
-    img = Image.new("L", (canvas, canvas), 0)
-    draw = ImageDraw.Draw(img)
-    draw.fontmode = "1" if mode == "mono" else "L"
-    draw.text((size * scale // 2 + phase, 2 * size * scale + phase), ch, fill=255, font=font, anchor="ls")
-    if scale > 1:
-        img = img.resize((canvas // scale, canvas // scale), Image.BOX)
-    return img
-
-
-def font_for_digit_height(path, height, scale):
-    """The font size whose '0' is `height` pixels high."""
+def size_for_digit_height(path, height, rendering):
+    """The size in pixels whose '0' is `height` pixels high."""
     best = None
-    for size in range(height, height * 3):
-        box = ink_box(render(path, size, "0", "aa", scale, 0), 96)
+    for tenth in range(height * 10, height * 25):
+        box = ink_box(render(path, tenth / 10, "0", rendering)[0])
         h = box[3] - box[1]
         if best is None or abs(h - height) < abs(best[1] - height):
-            best = (size, h)
+            best = (tenth / 10, h)
+        if h > height:
+            break
     return best[0]
 
 
@@ -83,21 +94,24 @@ def main():
     count = 0
     for face_index, (face, path) in enumerate(FACES):
         for height in DIGIT_HEIGHTS:
-            for variant, (mode, scale, phase) in enumerate([("aa", 1, 0), ("mono", 1, 0), ("aa", 4, 0), ("aa", 4, 2)]):
-                size = font_for_digit_height(path, height, scale)
-                zero = render(path, size, "0", mode, scale, phase)
-                zbox = ink_box(zero, 96)
-                top, bottom = zbox[1], zbox[3]
+            for rendering in RENDERINGS:
+                size = size_for_digit_height(path, height, rendering)
+                zero, zero_baseline = render(path, size, "0", rendering)
+                zbox = ink_box(zero)
+                # The digit's top and bottom above its baseline.
+                top, bottom = zbox[1] - zero_baseline, zbox[3] - zero_baseline
                 digit_h = bottom - top
                 for ch in CHARACTERS:
-                    img = render(path, size, ch, mode, scale, phase)
-                    box = ink_box(img, 96)
+                    img, baseline = render(path, size, ch, rendering)
+                    box = ink_box(img)
                     cells = grid_of(img, box)
                     packed = ", ".join(f"0x{(cells[i] << 4) | cells[i + 1]:02x}" for i in range(0, len(cells), 2))
                     w, h = box[2] - box[0], box[3] - box[1]
+                    rel_top = (box[1] - baseline - top) / digit_h
+                    rel_bottom = (box[3] - baseline - top) / digit_h
                     out.append(
-                        f"    {{{face_index}, {height}, U'\\x{ord(ch):x}', {w / h:.4f}f, {(box[1] - top) / digit_h:.4f}f, "
-                        f"{(box[3] - top) / digit_h:.4f}f, {{{packed}}}}},"
+                        f"    {{{face_index}, {height}, U'\\x{ord(ch):x}', {w / h:.4f}f, {rel_top:.4f}f, "
+                        f"{rel_bottom:.4f}f, {{{packed}}}}},"
                     )
                     count += 1
     faces = ", ".join(f'"{f}"' for f, _ in FACES)

@@ -304,7 +304,13 @@ private:
         if (getenv("AXES_DEBUG")) {
             fprintf(stderr, "%c line %.2f side %d labelled %d found %d face %s:", horizontalAxis ? 'X' : 'Y', line.position, side, a.labelled, a.fit.found, a.face.c_str());
             const TemplateFace* f = &faces_[0];
-            for (const TemplateFace& ff : faces_) if (ff.name == a.face) f = &ff;
+            double bestSum = -1e9;
+            for (const TemplateFace& ff : faces_) {
+                double sum = 0;
+                for (const LabelledTick& p : pairs) sum += readLabel(map_, p.label, ff).score;
+                if (a.face.empty() ? sum > bestSum : ff.name == a.face) f = &ff, bestSum = a.face.empty() ? sum : 1e9;
+            }
+            fprintf(stderr, "(%s)", f->name.c_str());
             for (const LabelledTick& p : pairs) { LabelReading r = readLabel(map_, p.label, *f); fprintf(stderr, " [%.1f '%s' %.2f %d]", p.position, r.text.c_str(), r.score, r.complete); }
             fprintf(stderr, "\n");
         }

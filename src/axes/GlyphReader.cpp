@@ -79,7 +79,6 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
             if (digit && !fullHeight) continue;
             const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
             if (lowStanding && !lowered) continue;
-            if (t.character == U'+' && fullHeight) continue;
         }
         float ncc = 0;
         for (int i = 0; i < kGridCells; ++i) ncc += grid[size_t(i)] * t.grid[size_t(i)];
@@ -130,6 +129,46 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
     splitWide(map, bestRight, line, face, out);
 }
 
+bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
+    for (const platform::Rect& g : boxes)
+        if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) return true;
+    return false;
+}
+
+// Marks too faint to have a core (a small size's decimal point or minus
+// sign, anti-aliased across pixels) on the label's line, beside its glyphs:
+// each joins the glyphs with the box of its faint ink.
+void addFaintMarks(const InkMap& map, const TextBox& label, const Line& line, std::vector<platform::Rect>& glyphs) {
+    const int x0 = std::max(0, label.box.left - int(std::lround(0.8 * line.digit))), x1 = std::min(map.width(), label.box.right);
+    const int y0 = std::max(0, int(line.top)), y1 = std::min(map.height(), int(line.bottom) + 2);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int w = x1 - x0;
+    std::vector<uint8_t> seen(size_t(w) * (y1 - y0), 0);
+    const std::vector<platform::Rect> cores = glyphs;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[size_t(y - y0) * w + (x - x0)] || map.at(x, y) < kFaintInk || insideAny(cores, x, y)) continue;
+            platform::Rect box{x, y, x + 1, y + 1};
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[size_t(y - y0) * w + (x - x0)] = 1;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1), std::max(box.bottom, py + 1)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1) continue;
+                        uint8_t& s = seen[size_t(ny - y0) * w + (nx - x0)];
+                        if (s || map.at(nx, ny) < kFaintInk || insideAny(cores, nx, ny)) continue;
+                        s = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            glyphs.push_back(box);
+        }
+}
+
 }  // namespace
 
 LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFace& face) {
@@ -138,6 +177,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     const Line line = lineOf(label, face);
     std::vector<platform::Rect> glyphs;
     for (const Blob& b : label.blobs) splitWide(map, b.box, line, face, glyphs);
+    addFaintMarks(map, label, line, glyphs);
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 
     reading.complete = true;
@@ -156,7 +196,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             for (int x = r.left - 1; x <= r.right; ++x) {
                 const int ink = map.atClipped(x, y);
                 tail += ink >= kTextInk;
-                faintTail += ink >= kTextEdge / 2;
+                faintTail += ink >= kFaintInk;
             }
         const bool small = h <= 0.6 && w <= 0.42 && top >= 0.5;
         const double middle = (top + bottom) / 2;
@@ -194,13 +234,9 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     int unexplained = 0;
     for (int y = int(line.top); y <= int(line.bottom); ++y)
         for (int x = label.box.left - reachLeft; x <= label.box.right; ++x) {
-            if (map.atClipped(x, y) < kTextEdge) continue;
-            bool inGlyph = false;
-            for (const platform::Rect& g : glyphs)
-                if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) inGlyph = true;
-            unexplained += !inGlyph;
+            if (map.atClipped(x, y) >= kFaintInk && !insideAny(glyphs, x, y)) ++unexplained;
         }
-    if (unexplained >= 2) reading.complete = false;
+    if (unexplained > 0) reading.complete = false;
     // A dash just before a superscript is its sign.
     for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
         if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;

@@ -10,6 +10,7 @@ namespace axes {
 
 inline constexpr int kTextInk = 100;  // darkness a glyph's core pixels have
 inline constexpr int kTextEdge = 60;  // and the pixels that join its parts (hairlines)
+inline constexpr int kFaintInk = 50;   // a mark too small to have a core still has this
 inline constexpr int kMaxGlyphSize = 40;
 
 struct Blob {

@@ -34,6 +34,7 @@ struct Scale {
 ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
     ProgressionFit best;
     bool tied = false;  // another scale, with other values, as good
+    ProgressionFit other;
     const size_t n = labels.size();
     // Every pair of trusted readings proposes a scale; the one most labels agree with wins.
     for (size_t i = 0; i < n; ++i) {
@@ -71,13 +72,25 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
                     } else if (f.agreeing == best.agreeing && f.agrees == best.agrees) {
                         for (size_t k = 0; k < n; ++k)
                             if (f.agrees[k] && f.value[k] != best.value[k]) tied = true;
+                        if (tied) other = f;
                     }
                 }
         }
     }
-    // Two readings of the marks (1,000 as a thousand or as one) that fit
-    // equally well are no answer.
-    if (best.agreeing < kMinAgreeing || tied) return ProgressionFit{};
+    // Two readings of the marks that fit equally well are no answer, but
+    // for one: 1,000 2,000 as thousands or as ones with three needless
+    // zeros each. No tick format writes the zeros; the thousands stand.
+    if (tied) {
+        bool thousandfold = true, larger = true;
+        for (size_t k = 0; k < n; ++k) {
+            if (!best.agrees[k]) continue;
+            if (best.value[k] * 1000 == other.value[k]) larger = false;
+            else if (other.value[k] * 1000 != best.value[k]) thousandfold = false;
+        }
+        if (!thousandfold || log) return ProgressionFit{};
+        if (!larger) best = other;
+    }
+    if (best.agreeing < kMinAgreeing) return ProgressionFit{};
     // An even step between neighbours, and values on multiples of it.
     std::vector<std::pair<double, Extended>> agreed;
     for (size_t k = 0; k < n; ++k)

@@ -16,8 +16,8 @@ Manifest lines (one file, 'manifest.txt'):
   axis <x|y> <lin|log> then  tick <x> <y> <value>  per labelled tick
 A rotated chart's ticks are rotated with it; <angleDegrees> is the rotation.
 
-Usage: make_charts.py OUTDIR [--small]   (--small: the few charts the unit
-tests keep as fixtures)
+Usage: make_charts.py OUTDIR [--small]   (--small: one chart per face and tool)
+       make_charts.py --screen OUT.png     (the 1920 x 1080 chart of the benchmark)
 """
 import math
 import os
@@ -268,7 +268,25 @@ def rotate(outdir, chart, degrees):
     return chart
 
 
+def screen_chart(path):
+    """A full-screen chart: two curves and a scatter series at 1920 x 1080."""
+    plt.rcParams.update({"font.family": "DejaVu Sans", "font.size": 11})
+    fig, ax = plt.subplots(figsize=(19.2, 10.8), dpi=100)
+    xs = [i / 10 for i in range(201)]
+    ax.plot(xs, [math.sin(x) * 40 + 50 for x in xs])
+    ax.plot(xs, [math.cos(x / 2) * 30 + 40 for x in xs])
+    ax.scatter(xs[::7], [(i * 37 % 90) + 5 for i in range(len(xs[::7]))], color="C2", s=16)
+    ax.set_xlim(-0.5, 20.5)
+    ax.grid(True, color="0.85")
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+    subprocess.run(["convert", path, "-alpha", "remove", "-alpha", "off", "PNG24:" + path], check=True)
+
+
 def main():
+    if sys.argv[1] == "--screen":
+        screen_chart(sys.argv[2])
+        return
     outdir = sys.argv[1]
     small = "--small" in sys.argv
     os.makedirs(outdir, exist_ok=True)

@@ -289,15 +289,27 @@ private:
         }
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
-        // (X: right end, below the labels; Y: above the top of the axis).
+        // (X: right end, below the labels; Y: above the top of the axis), of
+        // the labels' size, clear of them and whole within the search.
+        double labelHeight = 0;
+        for (const LabelledTick& p : pairs) labelHeight = std::max(labelHeight, p.label.height());
+        auto scaleLike = [&](const TextBox& t) {
+            return t.height() >= 0.6 * labelHeight && t.height() <= 2 * labelHeight && t.blobs.size() <= 8;
+        };
         std::vector<TextBox> scaleTexts;
         if (horizontalAxis) {
             for (const TextBox& t : further)
-                if (t.middleX() > line.to - 0.25 * line.length()) scaleTexts.push_back(t);
+                if (t.middleX() > line.to - 0.25 * line.length() && scaleLike(t)) scaleTexts.push_back(t);
         } else {
-            const platform::Rect above{int(line.position) - 80, line.from - 40, int(line.position) + 120, line.from - 1};
-            for (const TextBox& t : groupIntoTexts(findBlobs(map_, above)))
-                if (t.height() >= 4) scaleTexts.push_back(t);
+            const platform::Rect above{int(line.position) - 80, line.from - 50, int(line.position) + 120, line.from + 10};
+            for (const TextBox& t : groupIntoTexts(findBlobs(map_, above))) {
+                const bool whole = t.box.top > above.top && t.box.left > above.left && t.box.right < above.right;
+                const bool clear = std::none_of(pairs.begin(), pairs.end(), [&](const LabelledTick& p) {
+                    return t.box.left < p.label.box.right && p.label.box.left < t.box.right &&
+                           t.box.top < p.label.box.bottom && p.label.box.top < t.box.bottom;
+                });
+                if (whole && clear && t.box.bottom <= line.from && scaleLike(t)) scaleTexts.push_back(t);
+            }
         }
         for (const LabelledTick& p : pairs) a.positions.push_back(p.position), a.onLine.push_back(p.onLine);
         readAndFit(map_, pairs, faces_, scaleTexts, a);

@@ -74,19 +74,24 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         const TemplateFace* face;
         std::vector<LabelReading> labels;
         double score;
+        int trusted;  // labels read completely
     };
     std::vector<FaceReading> read;
     for (const TemplateFace& face : faces) {
-        FaceReading r{&face, {}, 0};
+        FaceReading r{&face, {}, 0, 0};
         for (const LabelledTick& p : pairs) {
             r.labels.push_back(readLabel(map, p.label, face));
             r.score += r.labels.back().score;
+            r.trusted += r.labels.back().complete;
         }
         read.push_back(std::move(r));
     }
-    std::sort(read.begin(), read.end(), [](const FaceReading& a, const FaceReading& b) { return a.score > b.score; });
-    // The labels of one axis share one face: the best two are tried.
-    for (size_t f = 0; f < std::min<size_t>(2, read.size()); ++f) {
+    // The labels of one axis share one face: the face that reads most of
+    // them completely (then best) is tried first, and two more after it.
+    std::sort(read.begin(), read.end(), [](const FaceReading& a, const FaceReading& b) {
+        return a.trusted != b.trusted ? a.trusted > b.trusted : a.score > b.score;
+    });
+    for (size_t f = 0; f < std::min<size_t>(3, read.size()); ++f) {
         const FaceReading& r = read[f];
         AxisScaleText scale;
         std::string scaleText;

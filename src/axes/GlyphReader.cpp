@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace axes {
 
@@ -217,6 +219,9 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                 reading.complete = false;
                 continue;
             }
+            if (getenv("AXES_GLYPHS") && face.name == getenv("AXES_GLYPHS"))
+                fprintf(stderr, "  glyph %d,%d %dx%d top %.2f bottom %.2f: %c %.2f %c %.2f\n", r.left, r.top, r.width(), r.height(), top, bottom,
+                        char(best.character), best.score, char(second.character ? second.character : ' '), second.score);
             gr.character = plainForm(best.character);
             gr.superscript = raised;
             gr.score = best.score;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,11 +112,21 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             unreadScale = unreadScale || !s.complete || s.text.find_first_of("ex^") != std::string::npos;
         }
         if (unreadScale) continue;
+        // A label read as 05 or -00 lost its decimal point: on an axis
+        // where one did, the others of two digits or more read without a
+        // mark may have lost theirs unseen, and are not trusted.
+        const bool lostMark = std::any_of(r.labels.begin(), r.labels.end(), [](const LabelReading& l) {
+            const size_t at = l.text.rfind('-', 0) == 0 ? 1 : 0;
+            return l.text.size() > at + 1 && l.text[at] == '0' && std::isdigit(static_cast<unsigned char>(l.text[at + 1]));
+        });
         std::vector<LabelCandidate> candidates;
         for (size_t i = 0; i < pairs.size(); ++i) {
             LabelCandidate c;
             c.position = pairs[i].position;
-            c.trusted = r.labels[i].complete;
+            const std::string& text = r.labels[i].text;
+            const bool mayHaveLostMark = text.find_first_of(".,") == std::string::npos &&
+                                         std::count_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) >= 2;
+            c.trusted = r.labels[i].complete && !(lostMark && mayHaveLostMark);
             for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
             candidates.push_back(std::move(c));
         }
@@ -141,7 +152,12 @@ public:
         InkMap ink = InkMap::of(picture);
         step(0.1);
         const double skew = estimateSkew(ink, options.maxSkewDegrees);
-        map_ = skew != 0 ? ink.straightened(skew) : std::move(ink);
+        if (skew != 0) {
+            map_ = ink.straightened(skew);
+            unturned_ = std::move(ink);
+        } else {
+            map_ = std::move(ink);
+        }
         step(0.25);
         transposed_ = map_.transposed();
         horizontal_ = findLines(map_, true);
@@ -317,7 +333,16 @@ private:
             }
         }
         for (const LabelledTick& p : pairs) a.positions.push_back(p.position), a.onLine.push_back(p.onLine);
-        readAndFit(map_, pairs, faces_, scaleTexts, a);
+        if (map_.angle() != 0) {
+            // Glyphs read best unblurred: from the picture's own pixels (a
+            // few degrees turn a label's glyphs by less than a pixel each).
+            std::vector<LabelledTick> unturnedPairs = pairs;
+            for (LabelledTick& p : unturnedPairs) p.label = unturnedText(p.label);
+            for (TextBox& t : scaleTexts) t = unturnedText(t);
+            readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, a);
+        } else {
+            readAndFit(map_, pairs, faces_, scaleTexts, a);
+        }
         if (getenv("AXES_DEBUG")) {
             fprintf(stderr, "%c line %.2f side %d labelled %d found %d face %s:", horizontalAxis ? 'X' : 'Y', line.position, side, a.labelled, a.fit.found, a.face.c_str());
             const TemplateFace* f = &faces_[0];
@@ -328,15 +353,32 @@ private:
                 if (a.face.empty() ? sum > bestSum : ff.name == a.face) f = &ff, bestSum = a.face.empty() ? sum : 1e9;
             }
             fprintf(stderr, "(%s)", f->name.c_str());
-            for (const LabelledTick& p : pairs) { LabelReading r = readLabel(map_, p.label, *f); fprintf(stderr, " [%.1f '%s' %.2f %d]", p.position, r.text.c_str(), r.score, r.complete); }
+            for (const LabelledTick& p : pairs) { LabelReading r = readLabel(map_.angle() != 0 ? unturned_ : map_, map_.angle() != 0 ? unturnedText(p.label) : p.label, *f); fprintf(stderr, " [%.1f '%s' %.2f %d]", p.position, r.text.c_str(), r.score, r.complete); }
             fprintf(stderr, "\n");
         }
         return a;
     }
 
+    // The text of the unturned picture where the straightened map shows t.
+    TextBox unturnedText(const TextBox& t) const {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const RealPoint corner : {RealPoint{t.box.left, t.box.top}, RealPoint{t.box.right, t.box.top},
+                                       RealPoint{t.box.left, t.box.bottom}, RealPoint{t.box.right, t.box.bottom}}) {
+            const RealPoint p = map_.toPicture(corner);
+            left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
+            top = std::min(top, double(p.y)), bottom = std::max(bottom, double(p.y));
+        }
+        const platform::Rect box{int(std::floor(left)) - 1, int(std::floor(top)) - 1, int(std::ceil(right)) + 1,
+                                 int(std::ceil(bottom)) + 1};
+        TextBox best;
+        for (TextBox& u : groupIntoTexts(findBlobs(unturned_, box)))
+            if (u.blobs.size() > best.blobs.size()) best = std::move(u);
+        return best.blobs.empty() ? t : best;
+    }
+
     const trace::WorkHooks& hooks_;
     std::vector<TemplateFace> faces_;
-    InkMap map_, transposed_;
+    InkMap map_, transposed_, unturned_;
     std::vector<AxisLine> horizontal_, vertical_;
     std::vector<ChartRegion> charts_;
     double pointerX_ = -1, pointerY_ = -1;

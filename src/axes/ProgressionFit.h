@@ -6,7 +6,8 @@
 // its value. A scale needs kMinAgreeing labels read as they stand (every
 // glyph a good best match), an even step of 1, 2, 2.5 or 5 times a power
 // of ten that the values are multiples of; labels that then disagree may be
-// repaired (a missed decimal point or minus sign) when the repair agrees.
+// repaired (a missed decimal point or minus sign) when the repair agrees,
+// and a well-read label that still disagrees refuses the scale.
 #include <string>
 #include <vector>
 

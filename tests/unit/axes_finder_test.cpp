@@ -25,7 +25,7 @@ platform::Bitmap picture(const std::string& file) { return testpng::readPng(kFix
 
 TEST(AxesFinder, FindsBothAxesOfChartsOfEveryKind) {
     for (const char* file : {"gpcairo-33-frame.png", "gppng-55-frame.png", "gpcairo-37-zero.png", "mpl-02-spines.png",
-                             "mpl-04-panels.png", "mpl-17-rot2.png", "mpl-29-zero.png"}) {
+                             "mpl-04-panels.png", "mpl-11-rot2.png", "mpl-29-zero.png"}) {
         const axestruth::Chart& c = chart(file);
         const axes::FoundAxes found = axes::findAxes(picture(file), {c.pointX, c.pointY});
         std::string why;

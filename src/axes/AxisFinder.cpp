@@ -362,8 +362,8 @@ private:
     // The text of the unturned picture where the straightened map shows t.
     TextBox unturnedText(const TextBox& t) const {
         double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-        for (const RealPoint corner : {RealPoint{t.box.left, t.box.top}, RealPoint{t.box.right, t.box.top},
-                                       RealPoint{t.box.left, t.box.bottom}, RealPoint{t.box.right, t.box.bottom}}) {
+        const Extended l = t.box.left, tp = t.box.top, r = t.box.right, b = t.box.bottom;
+        for (const RealPoint corner : {RealPoint{l, tp}, RealPoint{r, tp}, RealPoint{l, b}, RealPoint{r, b}}) {
             const RealPoint p = map_.toPicture(corner);
             left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
             top = std::min(top, double(p.y)), bottom = std::max(bottom, double(p.y));

@@ -60,6 +60,55 @@ platform::Rect shrinkToInk(const InkMap& map, platform::Rect r) {
     return bottom > top ? platform::Rect{r.left, top, r.right, bottom} : platform::Rect{};
 }
 
+// The holes of the glyph in the box: paper enclosed by its ink (at half its
+// darkest). Blur closes holes but never opens one, so a glyph with more
+// holes than a character's shape has is not that character.
+int holesIn(const InkMap& map, const platform::Rect& r) {
+    const int w = r.width() + 2, h = r.height() + 2;
+    int darkest = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) darkest = std::max<int>(darkest, map.at(x, y));
+    const int ink = darkest / 2;
+    // Paper reached from outside the box (a frame of paper around it) is no hole.
+    std::vector<uint8_t> state(size_t(w) * h, 0);  // 0 unknown, 1 ink, 2 reached
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int px = r.left + x - 1, py = r.top + y - 1;
+            const bool inside = x > 0 && y > 0 && x < w - 1 && y < h - 1;
+            if (inside && map.at(px, py) >= ink) state[size_t(y) * w + x] = 1;
+        }
+    auto fill = [&](int sx, int sy) {
+        std::vector<int> stack{sy * w + sx};
+        state[size_t(sy) * w + sx] = 2;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                uint8_t& s = state[size_t(n[1]) * w + n[0]];
+                if (s == 0) s = 2, stack.push_back(n[1] * w + n[0]);
+            }
+        }
+    };
+    fill(0, 0);
+    int holes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (state[size_t(y) * w + x] == 0) ++holes, fill(x, y);
+    return holes;
+}
+
+// Holes of each character's shape in every face (a 4 may be open: 1 counts).
+int shapeHoles(char32_t c) {
+    switch (c) {
+        case U'0': case U'4': case U'6': case U'9': case U'e': return 1;
+        case U'8': return 2;
+        default: return 0;
+    }
+}
+
 // The best and the second-best character for the box, by template, among
 // those its place on the line allows: digits fill the line, a superscript
 // is a smaller digit raised above it, e, x and × stand lower, + within it.
@@ -72,8 +121,10 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const bool fullHeight = std::fabs(r.top - line.top) <= slack && std::fabs(r.bottom - line.bottom) <= slack;
     const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit);
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
+    const int holes = holesIn(map, r);
     std::vector<Match> best;  // per character
     for (const GlyphTemplate& t : face.glyphs) {
+        if (holes > shapeHoles(t.character)) continue;
         if (t.digitHeight != line.nearestSize && t.digitHeight != line.secondSize) continue;
         const bool digit = isDigit(t.character);
         if (raised && !digit) continue;

@@ -112,26 +112,18 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             unreadScale = unreadScale || !s.complete || s.text.find_first_of("ex^") != std::string::npos;
         }
         if (unreadScale) continue;
-        // A label read as 05 or -00 lost its decimal point: on an axis
-        // where one did, the others of two digits or more read without a
-        // mark may have lost theirs unseen, and are not trusted.
-        const bool lostMark = std::any_of(r.labels.begin(), r.labels.end(), [](const LabelReading& l) {
-            const size_t at = l.text.rfind('-', 0) == 0 ? 1 : 0;
-            return l.text.size() > at + 1 && l.text[at] == '0' && std::isdigit(static_cast<unsigned char>(l.text[at + 1]));
-        });
         std::vector<LabelCandidate> candidates;
+        std::vector<std::string> texts;
+        for (const LabelReading& l : r.labels) texts.push_back(l.text);
         for (size_t i = 0; i < pairs.size(); ++i) {
             LabelCandidate c;
             c.position = pairs[i].position;
-            const std::string& text = r.labels[i].text;
-            const bool mayHaveLostMark = text.find_first_of(".,") == std::string::npos &&
-                                         std::count_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) >= 2;
-            c.trusted = r.labels[i].complete && !(lostMark && mayHaveLostMark);
+            c.trusted = r.labels[i].complete;
             for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
             candidates.push_back(std::move(c));
         }
         ProgressionFit fit = fitProgression(candidates);
-        if (!fit.found) continue;
+        if (!fit.found || lostMarksFitSmallerScale(fit, candidates, texts)) continue;
         if (attempt.fit.found && fit.agreeing <= attempt.fit.agreeing) continue;
         attempt.fit = std::move(fit);
         attempt.readings = r.labels;

@@ -1,7 +1,10 @@
 #include "axes/ProgressionFit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+
+#include "axes/LabelValue.h"
 
 namespace axes {
 
@@ -142,6 +145,34 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
 }
 
 }  // namespace
+
+// A label read as 05 or -00 lost its decimal point (0.5, -0.0). When the
+// scale shrunk ten, a hundred or a thousand times puts that very value at
+// its tick, the labels that agree may all have lost theirs the same way
+// (0.0 0.5 1.0 1.5 read as 00 05 10 15): the fit is no answer.
+bool lostMarksFitSmallerScale(const ProgressionFit& fit, const std::vector<LabelCandidate>& labels,
+                              const std::vector<std::string>& texts) {
+    if (fit.logarithmic) return false;
+    int a = -1, b = -1;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (fit.agrees[i]) {
+            if (a < 0) a = int(i);
+            b = int(i);
+        }
+    const Extended va = fit.value[size_t(a)], vb = fit.value[size_t(b)];
+    const double pa = labels[size_t(a)].position, pb = labels[size_t(b)].position;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const std::string& text = texts[i];
+        const size_t at = text.rfind('-', 0) == 0 ? 1 : 0;
+        if (text.size() <= at + 1 || text[at] != '0' || !std::isdigit(static_cast<unsigned char>(text[at + 1]))) continue;
+        const std::vector<LabelValue> marked = labelValues(text.substr(0, at + 1) + "." + text.substr(at + 1));
+        if (marked.empty()) continue;
+        const Extended predicted = va + (labels[i].position - pa) * (vb - va) / (pb - pa);
+        for (Extended shrink : {10.0L, 100.0L, 1000.0L})
+            if (std::fabs(predicted / shrink - marked[0].value) < 0.05L * fit.step / shrink) return true;
+    }
+    return false;
+}
 
 ProgressionFit fitProgression(const std::vector<LabelCandidate>& labels) {
     const ProgressionFit linear = fitWith(labels, false);

@@ -38,4 +38,12 @@ struct ProgressionFit {
 
 ProgressionFit fitProgression(const std::vector<LabelCandidate>& labels);
 
+// Whether a label read as 05 or -00 (a lost decimal point: 0.5, -0.0) would
+// agree with the found linear scale shrunk 10, 100 or 1000 times: then the
+// labels that agree may all have lost their points the same way (0.0 0.5
+// 1.0 1.5 read as 00 05 10 15) and the fit is no answer. texts: the
+// labels' readings (GlyphReader's plain form), one per label.
+bool lostMarksFitSmallerScale(const ProgressionFit& fit, const std::vector<LabelCandidate>& labels,
+                              const std::vector<std::string>& texts);
+
 }  // namespace axes

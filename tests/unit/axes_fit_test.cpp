@@ -100,3 +100,19 @@ TEST(AxesProgressionFit, SpacingMustFollowTheValues) {
     l[1].position += 0.8;
     EXPECT_TRUE(axes::fitProgression(l).found);
 }
+
+TEST(AxesProgressionFit, LabelsThatLostTheirPointsAlikeAreNoAnswer) {
+    // 0.0 0.5 1.0 1.5 2.0 2.5 with every point lost: 00 and 05 are no
+    // numbers, 10 15 20 25 fit a scale ten times too large.
+    const std::vector<std::string> texts = {"00", "05", "10", "15", "20", "25"};
+    const std::vector<axes::LabelCandidate> read = labels(texts);
+    const axes::ProgressionFit fit = axes::fitProgression(read);
+    ASSERT_TRUE(fit.found);  // alone, the fit cannot tell
+    EXPECT_TRUE(axes::lostMarksFitSmallerScale(fit, read, texts));
+    // 200 .. 700 with a 600 misread as 000: no lost point fits a smaller scale.
+    const std::vector<std::string> hundreds = {"200", "300", "400", "500", "000", "700"};
+    const std::vector<axes::LabelCandidate> h = labels(hundreds);
+    const axes::ProgressionFit f = axes::fitProgression(h);
+    ASSERT_TRUE(f.found);
+    EXPECT_FALSE(axes::lostMarksFitSmallerScale(f, h, hundreds));
+}

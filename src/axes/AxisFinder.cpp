@@ -92,26 +92,33 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
     std::sort(read.begin(), read.end(), [](const FaceReading& a, const FaceReading& b) {
         return a.trusted != b.trusted ? a.trusted > b.trusted : a.score > b.score;
     });
+    // The factor text may be set in another face than the labels (a
+    // plotting tool's math text): the face that reads it best, first.
+    AxisScaleText scale;
+    std::string scaleText;
+    bool unreadScale = false;
+    for (const TextBox& t : scaleTexts) {
+        LabelReading best;
+        for (const FaceReading& other : read) {
+            const LabelReading s = readLabel(map, t, *other.face);
+            if (s.complete > best.complete || (s.complete == best.complete && s.score > best.score)) best = s;
+            if (getenv("AXES_DEBUG")) fprintf(stderr, "scale %s: %s %.2f %d %.2f\n", other.face->name.c_str(), s.text.c_str(), s.score, s.complete, s.margin);
+        }
+        // A misread factor spoils every value: only a clear reading counts.
+        const AxisScaleText parsed = best.complete && best.margin >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
+        if (parsed.valid) {
+            scale = parsed;
+            scaleText = best.text;
+            unreadScale = false;
+            break;
+        }
+        // Text where a factor would be that is not read as one may be
+        // a factor misread: the labels' values would all be wrong.
+        unreadScale = unreadScale || !best.complete || best.text.find_first_of("ex^") != std::string::npos;
+    }
+    if (unreadScale) return;
     for (size_t f = 0; f < std::min<size_t>(3, read.size()); ++f) {
         const FaceReading& r = read[f];
-        AxisScaleText scale;
-        std::string scaleText;
-        bool unreadScale = false;
-        for (const TextBox& t : scaleTexts) {
-            const LabelReading s = readLabel(map, t, *r.face);
-            // A misread factor spoils every value: only a clear reading counts.
-            const AxisScaleText parsed = s.complete && s.margin >= 0.1f ? axisScaleText(s.text) : AxisScaleText{};
-            if (parsed.valid) {
-                scale = parsed;
-                scaleText = s.text;
-                unreadScale = false;
-                break;
-            }
-            // Text where a factor would be that is not read as one may be
-            // a factor misread: the labels' values would all be wrong.
-            unreadScale = unreadScale || !s.complete || s.text.find_first_of("ex^") != std::string::npos;
-        }
-        if (unreadScale) continue;
         std::vector<LabelCandidate> candidates;
         std::vector<std::string> texts;
         for (const LabelReading& l : r.labels) texts.push_back(l.text);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numeric>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 #include "axes/AxisLines.h"
 #include "axes/GlyphReader.h"
@@ -102,7 +100,6 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         for (const FaceReading& other : read) {
             const LabelReading s = readLabel(map, t, *other.face);
             if (s.complete > best.complete || (s.complete == best.complete && s.score > best.score)) best = s;
-            if (getenv("AXES_DEBUG")) fprintf(stderr, "scale %s: %s %.2f %d %.2f\n", other.face->name.c_str(), s.text.c_str(), s.score, s.complete, s.margin);
         }
         // A misread factor spoils every value: only a clear reading counts.
         const AxisScaleText parsed = best.complete && best.margin >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
@@ -300,13 +297,6 @@ private:
         }
         const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
         a.labelled = int(pairs.size());
-        if (getenv("AXES_DEBUG")) {
-            fprintf(stderr, "%c line %.2f side %d texts %zu labels %zu ticks %zu pairs %zu nearest %.1f:", horizontalAxis ? 'X' : 'Y', line.position, side, texts.size(), labels.size(), ticks.size(), pairs.size(), nearest);
-            for (const TickMark& t : ticks) fprintf(stderr, " %.1f", t.position);
-            fprintf(stderr, " | labels");
-            for (const TextBox& t : labels) fprintf(stderr, " %.1f,%.1f", t.middleX(), t.middleY());
-            fprintf(stderr, "\n");
-        }
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
         // (X: right end, below the labels; Y: above the top of the axis), of
@@ -341,19 +331,6 @@ private:
             readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, a);
         } else {
             readAndFit(map_, pairs, faces_, scaleTexts, a);
-        }
-        if (getenv("AXES_DEBUG")) {
-            fprintf(stderr, "%c line %.2f side %d labelled %d found %d face %s:", horizontalAxis ? 'X' : 'Y', line.position, side, a.labelled, a.fit.found, a.face.c_str());
-            const TemplateFace* f = &faces_[0];
-            double bestSum = -1e9;
-            for (const TemplateFace& ff : faces_) {
-                double sum = 0;
-                for (const LabelledTick& p : pairs) sum += readLabel(map_, p.label, ff).score;
-                if (a.face.empty() ? sum > bestSum : ff.name == a.face) f = &ff, bestSum = a.face.empty() ? sum : 1e9;
-            }
-            fprintf(stderr, "(%s)", f->name.c_str());
-            for (const LabelledTick& p : pairs) { LabelReading r = readLabel(map_.angle() != 0 ? unturned_ : map_, map_.angle() != 0 ? unturnedText(p.label) : p.label, *f); fprintf(stderr, " [%.1f '%s' %.2f %d]", p.position, r.text.c_str(), r.score, r.complete); }
-            fprintf(stderr, "\n");
         }
         return a;
     }

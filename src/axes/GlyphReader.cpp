@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace axes {
 
@@ -117,9 +115,19 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
     const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
     raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
+    // Whether a glyph fills the line is told from its faint ink too: a
+    // serif 2's thin top may hold no core pixel at small sizes.
+    auto faintRow = [&](int y) {
+        for (int x = r.left; x < r.right; ++x)
+            if (map.atClipped(x, y) >= kFaintInk) return true;
+        return false;
+    };
+    int faintTop = r.top, faintBottom = r.bottom;
+    while (faintTop > r.top - 2 && faintRow(faintTop - 1)) --faintTop;
+    while (faintBottom < r.bottom + 2 && faintRow(faintBottom)) ++faintBottom;
     const double slack = std::max(1.0, 0.12 * line.digit);
-    const bool fullHeight = std::fabs(r.top - line.top) <= slack && std::fabs(r.bottom - line.bottom) <= slack;
-    const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit);
+    const bool fullHeight = std::fabs(faintTop - line.top) <= slack && std::fabs(faintBottom - line.bottom) <= slack;
+    const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
     const int holes = holesIn(map, r);
     std::vector<Match> best;  // per character
@@ -270,9 +278,6 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                 reading.complete = false;
                 continue;
             }
-            if (getenv("AXES_GLYPHS") && face.name == getenv("AXES_GLYPHS"))
-                fprintf(stderr, "  glyph %d,%d %dx%d top %.2f bottom %.2f: %c %.2f %c %.2f\n", r.left, r.top, r.width(), r.height(), top, bottom,
-                        char(best.character), best.score, char(second.character ? second.character : ' '), second.score);
             gr.character = plainForm(best.character);
             gr.superscript = raised;
             gr.score = best.score;

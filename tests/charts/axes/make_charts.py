@@ -16,7 +16,7 @@ Manifest lines (one file, 'manifest.txt'):
   axis <x|y> <lin|log> then  tick <x> <y> <value>  per labelled tick
 A rotated chart's ticks are rotated with it; <angleDegrees> is the rotation.
 
-Usage: make_charts.py OUTDIR [--small]   (--small: one chart per face and tool)
+Usage: make_charts.py OUTDIR
        make_charts.py --screen OUT.png     (the 1920 x 1080 chart of the benchmark)
 """
 import math
@@ -167,14 +167,12 @@ def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, 
         cmds.append("set yzeroaxis lt -1")
         cmds.append("set xtics axis nomirror")
         cmds.append("set ytics axis nomirror")
-    fx = f"({xr[0]}+({xr[1]}-{xr[0]})*0.5)"
     cmds.append(f"plot [{xr[0]}:{xr[1]}] {yr[0]}+({yr[1]}-{yr[0]})*(0.5+0.4*sin(10*(x-{xr[0]})/({xr[1]}-{xr[0]}))) lw 2")
     cmds.append("print GPVAL_TERM_XMIN, GPVAL_TERM_XMAX, GPVAL_TERM_YMIN, GPVAL_TERM_YMAX")
     cmds.append("print GPVAL_X_MIN, GPVAL_X_MAX, GPVAL_Y_MIN, GPVAL_Y_MAX")
     out = subprocess.run(["gnuplot"], input="\n".join(cmds), capture_output=True, text=True, check=True).stderr.split("\n")
     txmin, txmax, tymin, tymax = map(float, out[-3].split())
     xmin, xmax, ymin, ymax = map(float, out[-2].split())
-    del fx
     chart = Chart(name, kind, "gnuplot-" + terminal, width, height)
 
     def snap_x(t):
@@ -288,26 +286,23 @@ def main():
         screen_chart(sys.argv[2])
         return
     outdir = sys.argv[1]
-    small = "--small" in sys.argv
     os.makedirs(outdir, exist_ok=True)
     rng = random.Random(26)
     charts = []
     mpl_faces = list(FONT_FILES)
     kinds = ["frame", "spines", "zero", "panels", "rot2"]
-    n = 0
     plan = []
     for i, face in enumerate(mpl_faces):
-        for j in range(1 if small else 4):
+        for j in range(4):
             kind = kinds[(i + j) % len(kinds)]
             plan.append(("mpl", face, kind))
     for i, face in enumerate(["DejaVu Sans", "Liberation Sans", "Liberation Serif", "DejaVu Serif", "Nimbus Sans"]):
-        for j in range(1 if small else 3):
+        for j in range(3):
             plan.append(("pngcairo", face, ["frame", "spines", "zero"][(i + j) % 3]))
     for i, face in enumerate(["DejaVu Sans", "Liberation Sans", "Liberation Serif", "DejaVu Serif"]):
-        for j in range(1 if small else 2):
+        for j in range(2):
             plan.append(("png", face, ["frame", "spines"][(i + j) % 2]))
-    for tool, face, kind in plan:
-        n += 1
+    for n, (tool, face, kind) in enumerate(plan, start=1):
         xr = rng.choice([r for r in RANGES if r[3] != "thousands"] if tool != "mpl" else RANGES)
         yr = rng.choice(RANGES if tool == "mpl" else [r for r in RANGES if r[3] != "thousands"])
         if kind == "zero":  # an axis through zero needs a range around it
@@ -325,8 +320,7 @@ def main():
         if kind == "rot2":
             c = rotate(outdir, c, 2.0)
         charts.append(c)
-        if not small:
-            charts += degrade(outdir, c)
+        charts += degrade(outdir, c)
     # One pixel format for every file: 8-bit RGB, what the tests read.
     for c in charts:
         path = os.path.join(outdir, c.name)

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
-#include <cctype>
 
 #include "axes/AxisLines.h"
 #include "axes/GlyphReader.h"
@@ -17,8 +15,6 @@ namespace axes {
 
 namespace {
 
-struct Cancelled {};
-
 // One axis line with the labels beside it on one side, read and fitted.
 struct Attempt {
     ProgressionFit fit;
@@ -26,21 +22,20 @@ struct Attempt {
     std::vector<bool> onLine;       // per label: its tick is a line across the axis
     std::vector<LabelReading> readings;
     std::string face, scaleText;
-    AxisScaleText scale;
     double linePosition = 0;
     int labelled = 0;  // labels beside ticks
-    double score = 0;
 };
 
-// The labels beside the ticks of one side of a line, as text boxes paired
-// with their ticks' positions. `across` picks a label's place along the
-// axis, `gap` its distance from the line.
+// A label beside a tick: the tick's place along the axis, and whether the
+// tick is a line across the axis.
 struct LabelledTick {
     double position;
     bool onLine;
     TextBox label;
 };
 
+// Each label with the tick nearest its middle, when that is near enough
+// (labels are centred on their ticks); one label a tick.
 std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const std::vector<TickMark>& ticks,
                                         bool horizontalAxis) {
     std::vector<LabelledTick> pairs;
@@ -132,59 +127,61 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         attempt.fit = std::move(fit);
         attempt.readings = r.labels;
         attempt.face = r.face->name;
-        attempt.scale = scale;
         attempt.scaleText = scaleText;
-        attempt.score = r.score;
     }
 }
 
 class Finder {
 public:
-    Finder(const platform::Bitmap& picture, RealPoint pointer, const trace::WorkHooks& hooks, const FindOptions& options)
-        : hooks_(hooks) {
+    Finder(const trace::WorkHooks& hooks, const FindOptions& options) : hooks_(hooks) {
         faces_ = builtInFaces();
         if (options.extraFaces)
             for (TemplateFace& f : options.extraFaces->faces()) faces_.push_back(std::move(f));
+    }
+
+    FoundAxes run(const platform::Bitmap& picture, RealPoint pointer, double maxSkewDegrees) {
+        FoundAxes result;
+        result.x.declined = kNoXAxisLine;
+        result.y.declined = kNoYAxisLine;
         InkMap ink = InkMap::of(picture);
-        step(0.1);
-        const double skew = estimateSkew(ink, options.maxSkewDegrees);
+        if (!step(0.1)) return cancelled();
+        const double skew = estimateSkew(ink, maxSkewDegrees);
         if (skew != 0) {
             map_ = ink.straightened(skew);
             unturned_ = std::move(ink);
         } else {
             map_ = std::move(ink);
         }
-        step(0.25);
+        if (!step(0.25)) return cancelled();
         transposed_ = map_.transposed();
         horizontal_ = findLines(map_, true);
         vertical_ = findLines(transposed_, false);
-        step(0.35);
+        if (!step(0.35)) return cancelled();
         // The pointer in the straightened map.
         const double a = -skew * 3.14159265358979323846 / 180, cx = map_.width() / 2.0, cy = map_.height() / 2.0;
         const double dx = double(pointer.x) - cx, dy = double(pointer.y) - cy;
-        pointerX_ = cx + dx * std::cos(a) - dy * std::sin(a);
-        pointerY_ = cy + dx * std::sin(a) + dy * std::cos(a);
-    }
-
-    FoundAxes run() {
-        FoundAxes result;
-        charts_ = findCharts(horizontal_, vertical_);
-        const ChartRegion* chart = chooseChart(charts_, pointerX_, pointerY_);
-        if (!chart) {
-            result.x.declined = kNoXAxisLine;
-            result.y.declined = kNoYAxisLine;
-            return result;
-        }
+        const std::vector<ChartRegion> charts = findCharts(horizontal_, vertical_);
+        const ChartRegion* chart = chooseChart(charts, cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a));
+        if (!chart) return result;
         result.x = findAxis(*chart, true);
-        step(0.7);
+        if (stopped_ || !step(0.7)) return cancelled();
         result.y = findAxis(*chart, false);
+        if (stopped_) return cancelled();
         return result;
     }
 
 private:
-    void step(double fraction) const {
-        if (hooks_.stopRequested()) throw Cancelled{};
-        hooks_.report(fraction);
+    static FoundAxes cancelled() {
+        FoundAxes c;
+        c.cancelled = true;
+        return c;
+    }
+
+    // False once the caller asked to stop.
+    bool step(double fraction) {
+        stopped_ = stopped_ || hooks_.stopRequested();
+        if (!stopped_) hooks_.report(fraction);
+        return !stopped_;
     }
 
     FoundAxis findAxis(const ChartRegion& chart, bool horizontalAxis) {
@@ -210,7 +207,7 @@ private:
         Attempt best;
         bool anyLabels = false;
         for (const AxisLine* line : candidates) {
-            step(horizontalAxis ? 0.4 : 0.75);
+            if (!step(horizontalAxis ? 0.4 : 0.75)) return axis;
             const std::vector<TickMark> ticks = findTicks(horizontalAxis ? map_ : transposed_, *line, crossing);
             for (int side : {1, -1}) {
                 Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
@@ -225,7 +222,6 @@ private:
                                            : (anyLabels ? kYLabelsNoScale : kYLabelsUnread);
             return axis;
         }
-        // The two labels farthest apart read as they stand.
         // The two labels farthest apart read as they stand, on tick marks of
         // their own where there are two such (a frame's side hides a
         // corner tick, and may be thicker).
@@ -353,30 +349,24 @@ private:
     }
 
     const trace::WorkHooks& hooks_;
+    bool stopped_ = false;
     std::vector<TemplateFace> faces_;
     InkMap map_, transposed_, unturned_;
     std::vector<AxisLine> horizontal_, vertical_;
-    std::vector<ChartRegion> charts_;
-    double pointerX_ = -1, pointerY_ = -1;
 };
 
 }  // namespace
 
 FoundAxes findAxes(const platform::Bitmap& picture, RealPoint pointer, const trace::WorkHooks& hooks, const FindOptions& options) {
-    FoundAxes none;
-    none.x.declined = kNoXAxisLine;
-    none.y.declined = kNoYAxisLine;
-    if (picture.empty()) return none;
-    try {
-        Finder finder(picture, pointer, hooks, options);
-        FoundAxes found = finder.run();
-        hooks.report(0.99);
-        return found;
-    } catch (const Cancelled&) {
-        FoundAxes cancelled;
-        cancelled.cancelled = true;
-        return cancelled;
+    if (picture.empty()) {
+        FoundAxes none;
+        none.x.declined = kNoXAxisLine;
+        none.y.declined = kNoYAxisLine;
+        return none;
     }
+    FoundAxes found = Finder(hooks, options).run(picture, pointer, options.maxSkewDegrees);
+    if (!found.cancelled) hooks.report(0.99);
+    return found;
 }
 
 }  // namespace axes

@@ -130,8 +130,6 @@ std::vector<LabelValue> labelValues(const std::string& text) {
         int e = 0;
         if (!parseExponent(text.substr(caret + 1), e)) return out;
         std::string base = text.substr(0, caret);
-        Decimal m;
-        m.mantissa = 1;
         bool negative = false;
         if (!base.empty() && base[0] == '-') negative = true, base = base.substr(1);
         if (base != "10") {
@@ -139,11 +137,11 @@ std::vector<LabelValue> labelValues(const std::string& text) {
             if (x == std::string::npos || base.substr(x + 1) != "10") return out;
             for (const Decimal& d : mantissas(base.substr(0, x))) {
                 if (d.negative) continue;
-                out.push_back({(negative ? -1 : 1) * decimalValue(d.mantissa, d.exponent + e), false});
+                out.push_back({(negative ? -1 : 1) * decimalValue(d.mantissa, d.exponent + e)});
             }
             return out;
         }
-        out.push_back({(negative ? -1 : 1) * decimalValue(1, e), true});
+        out.push_back({(negative ? -1 : 1) * decimalValue(1, e)});
         return out;
     }
     const size_t e = text.find('e');
@@ -153,14 +151,14 @@ std::vector<LabelValue> labelValues(const std::string& text) {
         for (const Decimal& d : mantissas(text.substr(0, e))) {
             Decimal scaled = d;
             scaled.exponent += exponent;
-            out.push_back({valueOf(scaled), d.mantissa == 1 && d.exponent == 0});
+            out.push_back({valueOf(scaled)});
         }
         return out;
     }
     if (text.find('x') != std::string::npos || text.find('+', 1) != std::string::npos ||
         text.find('-', 1) != std::string::npos)
         return out;
-    for (const Decimal& d : mantissas(text)) out.push_back({valueOf(d), false});
+    for (const Decimal& d : mantissas(text)) out.push_back({valueOf(d)});
     return out;
 }
 

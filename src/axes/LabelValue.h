@@ -14,7 +14,6 @@ namespace axes {
 
 struct LabelValue {
     Extended value = 0;
-    bool power = false;  // written as a power of ten (10^k, 1e-3): a log scale's label
 };
 
 std::vector<LabelValue> labelValues(const std::string& text);

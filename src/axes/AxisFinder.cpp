@@ -20,6 +20,7 @@ struct Attempt {
     ProgressionFit fit;
     std::vector<double> positions;  // per label: its tick
     std::vector<bool> onLine;       // per label: its tick is a line across the axis
+    std::vector<bool> precise;      // per label: its tick's rows agree on its centre line
     std::vector<LabelReading> readings;
     std::string face, scaleText;
     double linePosition = 0;
@@ -30,7 +31,7 @@ struct Attempt {
 // tick is a line across the axis.
 struct LabelledTick {
     double position;
-    bool onLine;
+    bool onLine, precise;
     TextBox label;
 };
 
@@ -54,7 +55,7 @@ std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const
             if (std::fabs(other - nearest->position) <= std::fabs(along - nearest->position)) continue;
             pairs.erase(same);
         }
-        pairs.push_back({nearest->position, nearest->onLine, t});
+        pairs.push_back({nearest->position, nearest->onLine, nearest->precise, t});
     }
     std::sort(pairs.begin(), pairs.end(), [](const LabelledTick& a, const LabelledTick& b) { return a.position < b.position; });
     return pairs;
@@ -222,18 +223,22 @@ private:
                                            : (anyLabels ? kYLabelsNoScale : kYLabelsUnread);
             return axis;
         }
-        // The two labels farthest apart read as they stand, on tick marks of
-        // their own where there are two such (a frame's side hides a
-        // corner tick, and may be thicker).
+        // The two labels farthest apart read as they stand, on precise
+        // ticks, of their own where there are two such (a frame's side
+        // hides a corner tick, and may be thicker).
         int first = -1, last = -1;
         for (bool ownTick : {true, false}) {
             first = last = -1;
             for (size_t i = 0; i < best.positions.size(); ++i)
-                if (best.fit.agrees[i] && !best.fit.repaired[i] && (!ownTick || !best.onLine[i])) {
+                if (best.fit.agrees[i] && !best.fit.repaired[i] && best.precise[i] && (!ownTick || !best.onLine[i])) {
                     if (first < 0) first = int(i);
                     last = int(i);
                 }
             if (first >= 0 && last > first) break;
+        }
+        if (first < 0 || last <= first) {
+            axis.declined = horizontalAxis ? kXTicksImprecise : kYTicksImprecise;
+            return axis;
         }
         axis.found = true;
         axis.logarithmic = best.fit.logarithmic;
@@ -317,7 +322,11 @@ private:
                 if (whole && clear && t.box.bottom <= line.from && scaleLike(t)) scaleTexts.push_back(t);
             }
         }
-        for (const LabelledTick& p : pairs) a.positions.push_back(p.position), a.onLine.push_back(p.onLine);
+        for (const LabelledTick& p : pairs) {
+            a.positions.push_back(p.position);
+            a.onLine.push_back(p.onLine);
+            a.precise.push_back(p.precise);
+        }
         if (map_.angle() != 0) {
             // Glyphs read best unblurred: from the picture's own pixels (a
             // few degrees turn a label's glyphs by less than a pixel each).

@@ -43,6 +43,8 @@ inline constexpr const char* kXLabelsUnread = "The X axis labels could not be re
 inline constexpr const char* kYLabelsUnread = "The Y axis labels could not be read.";
 inline constexpr const char* kXLabelsNoScale = "The X axis labels fit no linear or logarithmic scale.";
 inline constexpr const char* kYLabelsNoScale = "The Y axis labels fit no linear or logarithmic scale.";
+inline constexpr const char* kXTicksImprecise = "The X axis tick marks are too blurred to place the axis.";
+inline constexpr const char* kYTicksImprecise = "The Y axis tick marks are too blurred to place the axis.";
 
 struct FindOptions {
     // Further faces to read labels with (fonts rendered at run time); the

@@ -14,6 +14,7 @@ struct TickMark {
     double position = 0;  // along the axis, map coordinates
     int length = 0;       // pixels beyond the line (the longer side)
     bool onLine = false;  // a line across the axis
+    bool precise = true;  // its rows agree on its centre line
 };
 
 // `map` is oriented so that `line` runs along its rows; `crossing` are the

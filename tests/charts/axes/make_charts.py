@@ -242,11 +242,22 @@ def degrade(outdir, chart):
     jpeg.point, jpeg.angle, jpeg.axes = chart.point, chart.angle, chart.axes
     subprocess.run(f"convert '{base}' -quality 60 jpg:- | convert - '{os.path.join(outdir, jpeg.name)}'", shell=True, check=True)
     small = Chart(stem + "-scaled80.png", chart.kind, chart.tool, chart.width, chart.height)
-    small.angle = chart.angle
-    small.point = tuple(c * 0.8 if c >= 0 else c for c in chart.point)
-    small.axes = {k: (log, [(x * 0.8, y * 0.8, v) for x, y, v in ticks]) for k, (log, ticks) in chart.axes.items()}
     subprocess.run(["convert", base, "-resize", "80%", os.path.join(outdir, small.name)], check=True)
+    # The picture's corners map to the new one's: the scale is the ratio of
+    # the sizes, which ImageMagick rounds to whole pixels.
+    size = subprocess.run(["identify", "-format", "%w %h", os.path.join(outdir, small.name)], capture_output=True,
+                          text=True, check=True).stdout.split()
+    width, height = picture_size(base)
+    sx, sy = int(size[0]) / width, int(size[1]) / height
+    small.angle = chart.angle
+    small.point = (chart.point[0] * sx, chart.point[1] * sy) if chart.point[0] >= 0 else chart.point
+    small.axes = {k: (log, [(x * sx, y * sy, v) for x, y, v in ticks]) for k, (log, ticks) in chart.axes.items()}
     return [jpeg, small]
+
+
+def picture_size(path):
+    out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True).stdout.split()
+    return int(out[0]), int(out[1])
 
 
 def rotate(outdir, chart, degrees):

@@ -133,7 +133,8 @@ bool TracingCommands::continueAt(RealPoint click) {
 }
 
 // Where the picture shows no frame around the click, the markers are those
-// within the part of the picture the calibration axes span.
+// within the part of the picture the calibration axes span, when the click
+// is there: a marker clicked beyond it shows the axes do not bound the plot.
 void TracingCommands::traceMarkersAt(RealPoint click) {
     trace::MarkerSearchLimits limits;
     const io::ChartDocument& chart = session_.document;
@@ -144,7 +145,7 @@ void TracingCommands::traceMarkersAt(RealPoint click) {
                 const double x = double(end.coordinates.x), y = double(end.coordinates.y);
                 area = {std::min(area.x0, x), std::min(area.y0, y), std::max(area.x1, x), std::max(area.y1, y)};
             }
-        limits.calibrated = area;
+        if (area.contains(click)) limits.calibrated = area;
     }
     trace::FoundMarkers found;
     runLongWork("Finding the markers", [&](const trace::WorkHooks& hooks) {

@@ -16,10 +16,10 @@ namespace trace {
 
 namespace {
 
-constexpr uint8_t kInside = 128;
+constexpr uint8_t kInside = 128;  // coverage (of 255) from which a pixel belongs to a blob
 // A legend's box is a line of text or two high; its sides are lines too,
 // however large the picture.
-constexpr int kShortestLegendSide = 16;  // coverage (of 255) from which a pixel belongs to a blob
+constexpr int kShortestLegendSide = 16;
 constexpr int kPollRows = 16;
 constexpr double kCoreShare = 0.6;  // opening radius, as a share of the clicked marker's inscribed radius
 // Area, in clicked markers, from which a blob may be several overlapping

@@ -9,6 +9,7 @@
 #include "io/ChartPicture.h"
 #include "model/DisplayOptions.h"
 #include "model/PointsTable.h"
+#include "model/TimeAxis.h"
 #include "model/chartAxis.h"
 #include "platform/Font.h"
 
@@ -27,6 +28,7 @@ struct ChartDocument {
     platform::Font labelFont = startupLabelFont();
     ChartPicture picture;
     model::PointsTable points;  // in a block after the picture, when not the default
+    model::AxisKinds axisKinds;  // in a block after the picture, when an axis counts time
 };
 
 struct LoadedChart {

@@ -1,5 +1,7 @@
 #include "ui/ValueEditor.h"
 
+#include "model/TimeFormatting.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Locale.h"
 #include "ui/NumberParsing.h"
@@ -12,6 +14,17 @@ Extended inputValue(const platform::NativeWindow& window, int x, int y, Extended
     const auto text = platform::runValueEditor(topLeft, formatValue(defaultValue));
     if (!text) return defaultValue;
     return parseLocaleNumber(*text, platform::decimalSeparator()).value_or(defaultValue);
+}
+
+std::optional<model::TimeReading> inputTime(const platform::NativeWindow& window, int x, int y, Extended defaultValue,
+                                            const model::TimeDisplay& display) {
+    const platform::Point topLeft = window.clientToScreen({x, y});
+    const auto text = platform::runValueEditor(topLeft, model::formatTime(defaultValue, display));
+    if (!text) return std::nullopt;
+    const model::DateLocale locale = model::systemDateLocale();
+    auto reading = model::parseTime(*text, locale);
+    if (!reading) platform::showErrorMessage(model::timeFormsMessage(locale));
+    return reading;
 }
 
 }  // namespace ui

@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$VELMORA_ROOT"
 
-ensure_packages $BUILD_PACKAGES $WINE_PACKAGES $FUZZ_PACKAGES $RELEASE_PACKAGES
+ensure_packages $BUILD_PACKAGES $WINE_PACKAGES $FUZZ_PACKAGES $RELEASE_PACKAGES $CHART_PACKAGES
 
 log "Native build and unit tests"
 configure_and_build native

@@ -1,5 +1,7 @@
 #include "io/ChartFile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "io/FontBlock.h"
@@ -130,6 +132,19 @@ std::string repairChart(ChartDocument& chart) {
         if (wasMarked) warning += (warning.empty() ? "" : "\n") + std::string(kInvalidMarkedPointWarning);
     }
     return warning;
+}
+
+// The points read from the file, without those too far from the picture to
+// be drawn or hit (a position bound as an axis end's is); true when any
+// was left out.
+bool dropFarPoints(model::PointsTable& table, const ChartPicture& picture) {
+    const model::PointList& all = table.points();
+    const auto near = [&](const model::TablePoint& p) { return isUsablePosition(p.at, picture); };
+    if (std::all_of(all.begin(), all.end(), near)) return false;
+    model::PointList kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), near);
+    table.assign(table.series(), table.currentSeries(), std::move(kept));
+    return true;
 }
 
 }  // namespace
@@ -276,9 +291,15 @@ LoadedChart readChart(ByteReader& in) {
         loaded.warning = repairChart(chart);  // leaves the points alone
     });
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (points == PointsBlockStatus::damaged)
+    const bool pointsLeftOut = points == PointsBlockStatus::damaged ||
+                               (points == PointsBlockStatus::read && dropFarPoints(chart.points, chart.picture));
+    if (pointsLeftOut)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     return loaded;
+}
+
+std::string emptyFileMessage(const std::string& fileName) {
+    return "The file \"" + platform::fullPath(fileName) + "\" is empty and cannot be opened.";
 }
 
 LoadedChart readChartBytes(const uint8_t* data, size_t size) {
@@ -289,6 +310,7 @@ LoadedChart readChartBytes(const uint8_t* data, size_t size) {
 
 LoadedChart readChartFile(const std::string& fileName) {
     platform::File file = platform::File::openForReading(fileName);  // its failures name the file
+    if (file.size() == 0) throw std::runtime_error(emptyFileMessage(fileName));
     try {
         FileSource source(file);
         ByteReader in(source);

@@ -75,8 +75,9 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. Bytes after the picture are ignored, except the points block (see
-// PointsBlock.h); a damaged one leaves the points out. An axis that breaks the axis
-// rules (ends unset or coinciding, direction, equal values, a value of 0 or
+// PointsBlock.h); a damaged one leaves the points out, and so is a point
+// more than 2^24 pixels outside the picture (the others stay). An axis that
+// breaks the axis rules (ends unset or coinciding, direction, equal values, a value of 0 or
 // below on a logarithmic scale, numbers that are not finite, an end more
 // than 2^24 pixels outside the picture) is left undefined, with its values
 // reset to its scale's defaults when they are the fault; each axis keeps
@@ -86,7 +87,10 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's
-// and the picture's messages) names the file on a line above its message.
+// and the picture's messages) names the file on a line above its message;
+// an empty file is emptyFileMessage, not a damaged chart.
 LoadedChart readChartFile(const std::string& fileName);
+// "The file "<full path>" is empty and cannot be opened."
+std::string emptyFileMessage(const std::string& fileName);
 
 }  // namespace io

@@ -39,13 +39,21 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
     return widestCell + kValuesRoom;
 }
 
+// A value as the double the exports write; an empty cell where it cannot
+// be computed.
+template <class WriteValue>
+char* valueCell(char* at, const std::optional<Extended>& v, const ValueCells& cells, WriteValue value) {
+    return v ? value(at, static_cast<double>(*v), cells) : at;
+}
+
 // The table's rows as text, formatted in pieces in parallel and handed to
 // take(const char* text, size_t size) in order, each as soon as it and those
 // before it are done. cells holds each series' first cell as it is written;
 // value(position, the value as a double, its axis's ValueCells) writes one
 // value and returns the end.
 // The mapping is worked out once for all points; while the axes cannot give
-// values, a row has empty value cells.
+// values, a row has empty value cells, and so has a value that cannot be
+// computed.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
                 const std::vector<std::string>& cells, const AxisCells& valueCells, char separator, WriteValue value,
@@ -71,10 +79,10 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
                 at = std::copy(cell.begin(), cell.end(), at);
                 *at++ = separator;
                 if (map) {
-                    const RealPoint v = map->values(p.at);
-                    at = value(at, static_cast<double>(v.x), valueCells.x);
+                    const ValueMapper::PartialValues v = map->valuesWhereComputable(p.at);
+                    at = valueCell(at, v.x, valueCells.x, value);
                     *at++ = separator;
-                    at = value(at, static_cast<double>(v.y), valueCells.y);
+                    at = valueCell(at, v.y, valueCells.y, value);
                 } else {
                     *at++ = separator;
                 }
@@ -124,7 +132,7 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
                           char decimalSeparator, const AxisCells& valueCells) {
     // The digits are those of the value as a double, the same double the
     // CSV writes, so the two exports never tell a point apart differently.
-    return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
+    return headedRows("Series\t" + tabCell(axisHeader(xAxis)) + "\t" + tabCell(axisHeader(yAxis)) + "\r\n", table, xAxis, yAxis,
                       seriesCells(table, tabCell), valueCells, '\t',
                       [=](char* at, double v, const ValueCells& c) {
                           return writeTabValue(at, v, c, decimalSeparator);

@@ -2,7 +2,9 @@
 // The points table as text for others: tab-separated for the clipboard (a
 // spreadsheet of the user's locale reads the numbers) and RFC 4180 CSV for
 // files. Values come from the axes as they are now; while either axis is
-// undefined the value cells stay empty.
+// undefined the value cells stay empty, and so does a value that cannot be
+// computed (the other values and points are given all the same). A NUL in
+// a text cell becomes a space, as a tab or line break in a tab cell does.
 #include <string>
 
 #include "io/TextCells.h"

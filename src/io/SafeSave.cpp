@@ -14,7 +14,9 @@ namespace {
 // Gathers small writes (fields, rows) into large ones.
 class FileHandleSink : public ByteSink {
 public:
-    explicit FileHandleSink(platform::FileHandle& handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
+    FileHandleSink(platform::FileHandle& handle, const std::string& target) : handle_(handle), target_(target) {
+        buffer_.reserve(kBufferSize);
+    }
     // A long run gains nothing from the buffer: it goes straight from its
     // memory to the file.
     void write(const void* data, size_t count) override {
@@ -36,7 +38,7 @@ public:
             return;
         }
         flush();
-        if (!handle_.writeGathered(parts, count)) throw platform::FileError("Stream write error");
+        if (!handle_.writeGathered(parts, count)) throw writeFailure();
     }
     void flush() {
         put(buffer_.data(), buffer_.size());
@@ -47,9 +49,14 @@ private:
     static constexpr size_t kBufferSize = 1 << 20;
     static constexpr size_t kStraightRun = 64 << 10;
     void put(const uint8_t* p, size_t count) {
-        if (count && !handle_.write(p, count)) throw platform::FileError("Stream write error");
+        if (count && !handle_.write(p, count)) throw writeFailure();
+    }
+    // A full disk is something the user can mend, and is named so.
+    platform::FileError writeFailure() const {
+        return handle_.diskWasFull() ? platform::diskFullWhileSaving(target_) : platform::FileError("Stream write error");
     }
     platform::FileHandle& handle_;
+    const std::string& target_;
     std::vector<uint8_t> buffer_;
 };
 
@@ -122,7 +129,7 @@ void saveFileSafely(const std::string& target, const std::function<void(ByteSink
         std::string systemError;
         auto handle = platform::openFileHandle(temporary.path(), platform::FileMode::Create, systemError);
         if (!handle) throw platform::cannotCreateFile(target, systemError);
-        FileHandleSink sink(*handle);
+        FileHandleSink sink(*handle, target);
         produce(sink);
         sink.flush();
     }  // closed before it takes the target's place

@@ -6,6 +6,10 @@ FileError cannotCreateFile(const std::string& path, const std::string& reason) {
     return FileError("Cannot create file \"" + fullPath(path) + "\". " + reason);
 }
 
+FileError diskFullWhileSaving(const std::string& path) {
+    return FileError("There is not enough space on the disk to save \"" + fullPath(path) + "\".");
+}
+
 size_t FileHandle::readScattered(const ReadPart* parts, size_t count) {
     return readPartByPart(parts, count, [this](void* data, size_t size) { return read(data, size); });
 }

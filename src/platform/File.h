@@ -43,6 +43,9 @@ public:
     virtual ~FileHandle() = default;
     virtual size_t read(void* buffer, size_t count) = 0;         // bytes read; fewer only at the end
     virtual bool write(const void* buffer, size_t count) = 0;  // false: failed
+    // Whether the write that failed last found the disk (or the user's
+    // quota on it) full.
+    virtual bool diskWasFull() const { return false; }
     virtual uint64_t size() = 0;
     // As one read or write of the parts laid end to end, where the system
     // can move bytes straight between the file and scattered memory (rows
@@ -73,6 +76,9 @@ std::string fullPath(const std::string& path);
 // "Cannot create file "<full path>". <reason>": a file that cannot be
 // created, truncated or take another's place. reason is the system's text.
 FileError cannotCreateFile(const std::string& path, const std::string& reason);
+// "There is not enough space on the disk to save "<full path>".": a write
+// of the file that failed for want of room.
+FileError diskFullWhileSaving(const std::string& path);
 
 class File {
 public:

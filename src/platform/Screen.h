@@ -9,10 +9,18 @@ namespace platform {
 // The monitors in the order the system lists them, bounds in virtual-screen
 // coordinates.
 std::vector<Rect> monitors();
+// Their work areas (without the taskbar and docked bars), in the same order.
+std::vector<Rect> monitorWorkAreas();
 
 // Copies the screen rectangle source (virtual-screen coordinates) from the
 // desktop window's device context into target, which already has
 // source's size, at (0, 0), without scaling.
 void copyScreen(const Rect& source, Bitmap& target);
+
+// Portable. A new bitmap of source's size holding the screen there, for a
+// source within the virtual screen (a monitor's bounds). Its memory is not
+// cleared first, since the copy writes every pixel: clearing a 3840 x 2160
+// picture costs about 12 ms under Wine.
+Bitmap copyOfScreen(const Rect& source);
 
 }  // namespace platform

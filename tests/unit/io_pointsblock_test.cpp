@@ -4,6 +4,7 @@
 // memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -122,6 +123,26 @@ TEST(PointsBlock, CountsAndIndicesThatDoNotFitAreDamage) {
             EXPECT_TRUE(table.isDefault()) << c.name;
         }
     }
+}
+
+// A point is bound as an axis end is: within 2^24 pixels of the 3 x 2
+// picture. One beyond is left out, the others are kept, and the warning is
+// given once.
+TEST(PointsBlock, PointsFarOutsideThePictureAreLeftOutWithTheWarning) {
+    const Extended margin = 16777216;
+    io::ChartDocument chart = smallChart();
+    chart.points.add({1, 1});
+    chart.points.add({std::ldexp(Extended(1), 40), 1});
+    chart.points.add({-margin, 2 + margin});  // the edge: kept
+    chart.points.add({1, -margin - 1});
+    chart.points.add({3 + margin, std::ldexp(Extended(1), 13300)});
+    const std::vector<uint8_t> file = io::encodeChart(chart);
+    const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+    EXPECT_EQ(loaded.warning, io::kDamagedPointsWarning);
+    ASSERT_EQ(loaded.document.points.points().size(), 2u);
+    EXPECT_EQ(loaded.document.points.points()[0].at.x, 1);
+    EXPECT_EQ(loaded.document.points.points()[1].at.x, -margin);
+    EXPECT_EQ(loaded.document.points.series(), chart.points.series());
 }
 
 // Three pieces of records and a few more: the pieces are read at their

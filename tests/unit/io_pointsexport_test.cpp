@@ -82,6 +82,33 @@ TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {
     }
 }
 
+// A point beyond what a step of the mapping can hold (finite in 80 bits,
+// its square not) gives an empty cell; every other value and point is
+// exported.
+TEST(PointsExport, AValueThatCannotBeComputedIsAnEmptyCell) {
+    Calibrated c;
+    model::PointsTable t;
+    t.add({3, -1});
+    t.add({std::ldexp(Extended(1), 13300), -1});
+    t.add({6, -2});
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'),
+              "Series\tt [s]\tY\r\nSeries 1\t1\t1000000\r\nSeries 1\t\t1000000\r\nSeries 1\t2\t2000000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y),
+              "series,x,y\r\nSeries 1,1,1e+06\r\nSeries 1,,1e+06\r\nSeries 1,2,2e+06\r\n");
+}
+
+// Every reader of the text stops at a NUL: in a series name or a header it
+// becomes a space.
+TEST(PointsExport, ANulInATextCellIsASpace) {
+    Calibrated c;
+    c.x.axisSymbol = std::string("t\0", 2);
+    model::PointsTable t;
+    t.rename(0, std::string("a\0b", 3));
+    t.add({3, -1});
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'), "Series\tt  [s]\tY\r\na b\t1\t1000000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,x,y\r\na b,1,1e+06\r\n");
+}
+
 TEST(PointsExport, EveryCsvValueReadsBackToTheSameDouble) {
     Calibrated c;
     model::PointsTable t;

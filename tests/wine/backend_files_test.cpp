@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/Common_win32.h"
 #include "platform/win32/Text_win32.h"
 
 using namespace platform;
@@ -209,3 +210,30 @@ TEST_F(Files, ReadsAtOffsetsFromSeveralThreadsAndASeekSetsThePositionAgain) {
     f.readExactly(next, sizeof next);
     EXPECT_EQ(std::string(next, 5), text.substr(12345, 5));
 }
+
+namespace {
+
+// A write that finds no room: the device that is always full stands for a
+// full disk, through the system's own mapping of the error.
+TEST_F(Files, AWriteOntoAFullDiskIsToldApart) {
+    EXPECT_TRUE(win32::isDiskFullError(ERROR_DISK_FULL));
+    EXPECT_TRUE(win32::isDiskFullError(ERROR_HANDLE_DISK_FULL));
+    EXPECT_FALSE(win32::isDiskFullError(ERROR_ACCESS_DENIED));
+    if (!underWine()) GTEST_SKIP() << "a full device is Wine's view of /dev/full";
+    std::string systemError;
+    const auto full = openFileHandle("Z:\\dev\\full", FileMode::Create, systemError);
+    ASSERT_TRUE(full) << systemError;
+    const std::vector<char> block(1 << 16, 'x');
+    EXPECT_FALSE(full->write(block.data(), block.size()));
+    EXPECT_TRUE(full->diskWasFull());
+
+    const std::string path = folder + "\\a.chart";
+    writeAll(path, "old");
+    std::string fine;
+    const auto file = openFileHandle(path, FileMode::Read, fine);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->write("x", 1)) << "opened for reading";
+    EXPECT_FALSE(file->diskWasFull());
+}
+
+}  // namespace

@@ -80,7 +80,8 @@ public:
         return done;
     }
     bool writeGathered(const WritePart* parts, size_t count) override {
-        if (std::fflush(f_) != 0) return false;
+        if (headless::desktop().diskFull) return failFull();
+        if (std::fflush(f_) != 0) return failed();
         const off_t start = ftello(f_);
         if (start < 0) return FileHandle::writeGathered(parts, count);
         std::vector<iovec> io(count);
@@ -93,7 +94,7 @@ public:
             return ::pwritev(fileno(f_), v, n, at);
         });
         fseeko(f_, start + static_cast<off_t>(done), SEEK_SET);
-        return done == total;
+        return done == total || failed();
     }
     // pread leaves both the stream and the file's position alone.
     bool readsAtOffsets() const override { return true; }
@@ -111,7 +112,11 @@ public:
     }
     bool seek(uint64_t offset) override { return fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0; }
 #endif
-    bool write(const void* buffer, size_t count) override { return std::fwrite(buffer, 1, count, f_) == count; }
+    bool write(const void* buffer, size_t count) override {
+        if (headless::desktop().diskFull) return failFull();
+        return std::fwrite(buffer, 1, count, f_) == count || failed();
+    }
+    bool diskWasFull() const override { return diskWasFull_; }
     uint64_t size() override {
         const long pos = std::ftell(f_);
         std::fseek(f_, 0, SEEK_END);
@@ -121,8 +126,21 @@ public:
     }
 
 private:
+    bool failFull() {
+        diskWasFull_ = true;
+        return false;
+    }
+    bool failed() {
+#ifdef EDQUOT
+        diskWasFull_ = errno == ENOSPC || errno == EDQUOT;
+#else
+        diskWasFull_ = errno == ENOSPC;
+#endif
+        return false;
+    }
     std::FILE* f_;
     std::string path_;
+    bool diskWasFull_ = false;
 };
 
 // Paths come in the program's Windows form; here '\' is a delimiter too.

@@ -95,6 +95,7 @@ struct Desktop {
     // Screen. screenPixel gives the colour at a virtual-screen point; the
     // default is a pattern that differs from pixel to pixel.
     std::vector<platform::Rect> monitors{platform::Rect::withSize(0, 0, 1920, 1080)};
+    std::vector<platform::Rect> workAreas;  // one per monitor; none set: the monitors whole
     std::function<uint32_t(int x, int y)> screenPixel;
     std::vector<platform::Rect> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls
@@ -123,6 +124,8 @@ struct Desktop {
     // Files are real files (tests use temporary folders); a path in
     // lockedPaths behaves as held open by another process.
     std::set<std::string> lockedPaths;
+    // Every file write fails as on a full disk while this is set.
+    bool diskFull = false;
 
     // Clipboard, registry, shell.
     platform::Bitmap clipboard;

@@ -66,7 +66,10 @@ public:
         while (done < count) {
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
             DWORD written = 0;
-            if (!WriteFile(handle_.get(), p + done, chunk, &written, nullptr) || written == 0) return false;
+            if (!WriteFile(handle_.get(), p + done, chunk, &written, nullptr) || written == 0) {
+                diskWasFull_ = win32::isDiskFullError(GetLastError());
+                return false;
+            }
             done += written;
         }
         return true;
@@ -124,6 +127,8 @@ public:
         return true;
     }
 
+    bool diskWasFull() const override { return diskWasFull_; }
+
     uint64_t size() override {
         LARGE_INTEGER size{};
         return GetFileSizeEx(handle_.get(), &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
@@ -133,6 +138,7 @@ private:
     static constexpr size_t kBlock = 1 << 20;
     win32::UniqueFile handle_;
     std::vector<char> block_;
+    bool diskWasFull_ = false;
 };
 
 bool isDirectory(const std::wstring& path) {

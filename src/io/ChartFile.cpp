@@ -4,9 +4,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "io/AxisKindBlock.h"
 #include "io/FontBlock.h"
 #include "io/PointsBlock.h"
 #include "io/SafeSave.h"
+#include "model/Calendar.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -147,6 +149,56 @@ bool dropFarPoints(model::PointsTable& table, const ChartPicture& picture) {
     return true;
 }
 
+// A date and time axis keeps moments; the file keeps the spreadsheet day
+// numbers they are, which other readers show as plain numbers.
+CalibrationAxis storedAxis(const CalibrationAxis& axis, const model::AxisKind& kind) {
+    CalibrationAxis stored = axis;
+    if (kind.dateTime)
+        for (AxisEnd& end : stored.point) end.value = model::dayNumberFromSeconds(end.value);
+    return stored;
+}
+
+// The kinds read from the file, on axes read as stored. A date and time
+// axis is linear: one that is also marked logarithmic, or whose two day
+// numbers are one moment, stays a number axis.
+void takeAxisKind(CalibrationAxis& axis, model::AxisKind& kind, const model::AxisKind& stored) {
+    if (!stored.dateTime || axis.logarithmic) return;
+    const Extended s0 = model::secondsFromDayNumber(axis.point[0].value);
+    const Extended s1 = model::secondsFromDayNumber(axis.point[1].value);
+    if (!(s0 < s1) && !(s0 > s1)) return;
+    axis.point[0].value = s0;
+    axis.point[1].value = s1;
+    kind = stored;
+}
+
+// The blocks after the picture: the points, then the axis kinds, each where
+// the document has them. They are small beside the picture, so they are
+// read from memory, each block from where the one before it ended.
+struct BlocksAfterPicture {
+    PointsBlockStatus points = PointsBlockStatus::absent;
+    AxisKindBlockStatus kinds = AxisKindBlockStatus::absent;
+};
+BlocksAfterPicture readBlocksAfterPicture(ByteReader& in, ChartDocument& chart) {
+    BlocksAfterPicture status;
+    const std::vector<uint8_t> tail = in.block(in.remaining());
+    size_t kindsAt = 0;
+    {
+        MemorySource source(tail.data(), tail.size());
+        ByteReader blockIn(source);
+        status.points = readPointsBlock(blockIn, chart.points);
+        if (status.points == PointsBlockStatus::read) kindsAt = tail.size() - static_cast<size_t>(blockIn.remaining());
+    }
+    if (status.points != PointsBlockStatus::damaged) {
+        model::AxisKinds stored;
+        status.kinds = decodeAxisKindBlock(tail.data() + kindsAt, tail.size() - kindsAt, stored);
+        if (status.kinds == AxisKindBlockStatus::read) {
+            takeAxisKind(chart.xAxis, chart.axisKinds.x, stored.x);
+            takeAxisKind(chart.yAxis, chart.axisKinds.y, stored.y);
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 platform::Font startupLabelFont() {
@@ -246,8 +298,8 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     std::vector<uint8_t> head;
     VectorSink headSink(head);
     ByteWriter headOut(headSink);
-    writeAxis(chart.xAxis, headOut);
-    writeAxis(chart.yAxis, headOut);
+    writeAxis(storedAxis(chart.xAxis, chart.axisKinds.x), headOut);
+    writeAxis(storedAxis(chart.yAxis, chart.axisKinds.y), headOut);
     writeRealPoint(chart.markedPoint, headOut);
     headOut.boolean(chart.pointMarked);
     headOut.boolean(chart.display.showAxes);
@@ -260,6 +312,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
     if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
+    if (!chart.axisKinds.isDefault()) writeAxisKindBlock(out, chart.axisKinds);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -286,15 +339,17 @@ LoadedChart readChart(ByteReader& in) {
     chart.display.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
-    const PointsBlockStatus points = readPointsBlockBeside(in, pictureSize, chart.points, [&] {
-        chart.picture = readBmp(in, pictureSize);
-        loaded.warning = repairChart(chart);  // leaves the points alone
-    });
+    chart.picture = readBmp(in, pictureSize);
+    loaded.warning = repairChart(chart);  // leaves the points alone
+    const BlocksAfterPicture blocks = readBlocksAfterPicture(in, chart);
+    const PointsBlockStatus points = blocks.points;
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
     const bool pointsLeftOut = points == PointsBlockStatus::damaged ||
                                (points == PointsBlockStatus::read && dropFarPoints(chart.points, chart.picture));
     if (pointsLeftOut)
         loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
+    if (blocks.kinds == AxisKindBlockStatus::damaged)
+        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedAxisKindWarning);
     return loaded;
 }
 

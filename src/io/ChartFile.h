@@ -75,8 +75,12 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. Bytes after the picture are ignored, except the points block (see
-// PointsBlock.h); a damaged one leaves the points out, and so is a point
-// more than 2^24 pixels outside the picture (the others stay). An axis that
+// PointsBlock.h) and the axis kinds after it (AxisKindBlock.h); a damaged
+// points block leaves the points out, and so is a point more than 2^24
+// pixels outside the picture (the others stay); a damaged kinds block
+// leaves both axes number axes. A date and time axis's values are stored as
+// day numbers and read back as moments; a date kind on a logarithmic axis
+// is dropped. An axis that
 // breaks the axis rules (ends unset or coinciding, direction, equal values, a value of 0 or
 // below on a logarithmic scale, numbers that are not finite, an end more
 // than 2^24 pixels outside the picture) is left undefined, with its values

@@ -28,8 +28,8 @@ bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisT
 // "Export at X values": where a common grid's X values come from, a
 // "Start", "Step" and "End" or a list typed or pasted ("List", one value a
 // line), and how the table is written: "Long form (series, x, y)" and, only
-// where datesOffered, "Dates as day numbers". "Copy" (the default button)
-// and "Save CSV..." choose where it goes; "Cancel" gives false. Either
+// where datesOffered, "Dates as day numbers". "&Copy" (the default button)
+// and "&Save CSV..." choose where it goes; "Cancel" gives false. Either
 // button asks refusal first, as "Axis properties" does: a text it returns is
 // shown in the error message box and the dialog stays open as it is.
 struct GridExportForm {

@@ -266,3 +266,23 @@ TEST_F(DatesTest, ADatedChartSavedAndLoadedIsTheSameFile) {
     // As loaded, before the labels move to the window's new place.
     EXPECT_EQ(io::encodeChart(w.chart()), saved);
 }
+
+TEST_F(DatesTest, ExportAtXValuesOnNumberAxesOffersNoDayNumbers) {
+    calibrated();  // X from 0 to 1
+    ctrlClick(300, 450);
+    ctrlClick(700, 450);
+    int calls = 0;
+    desk().gridExportDialog = [&](platform::GridExportForm& form, bool datesOffered) {
+        EXPECT_FALSE(datesOffered);
+        form.start = ++calls == 1 ? "a" : "0.3";
+        form.step = "0.2";
+        form.end = "0.9";
+        form.dayNumbers = true;  // greyed: not taken
+        return true;
+    };
+    window->contextMenu().points.exportGrid->click();
+    ASSERT_EQ(desk().errorMessages.size(), 1u);
+    EXPECT_EQ(desk().errorMessages[0], "\"a\" cannot be read as the start.");
+    EXPECT_EQ(desk().clipboardText, "X\tSeries 1\r\n0.3\t0.5\r\n0.5\t0.5\r\n0.7\t0.5\r\n0.9\t\r\n");
+    EXPECT_FALSE(window->contextMenu().points.dayNumbers->checked);
+}

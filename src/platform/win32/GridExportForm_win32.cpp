@@ -72,8 +72,8 @@ private:
                                210, 280, 18, kLongFormId, f);
         dayNumbers_ = addControl(L"BUTTON", L"Dates as day numbers", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 8, 232, 280, 18,
                                  kDayNumbersId, f);
-        addControl(L"BUTTON", L"Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 8, 260, 88, 25, IDOK, f);
-        addControl(L"BUTTON", L"Save CSV...", WS_TABSTOP | BS_PUSHBUTTON, 0, 104, 260, 88, 25, kSaveId, f);
+        addControl(L"BUTTON", L"&Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 8, 260, 88, 25, IDOK, f);
+        addControl(L"BUTTON", L"&Save CSV...", WS_TABSTOP | BS_PUSHBUTTON, 0, 104, 260, 88, 25, kSaveId, f);
         addControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, 200, 260, 88, 25, IDCANCEL, f);
         SendMessageW(form_.fromList ? listChoice_ : range_, BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(longForm_, BM_SETCHECK, form_.longForm ? BST_CHECKED : BST_UNCHECKED, 0);

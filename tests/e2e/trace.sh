@@ -67,7 +67,7 @@ rows = [r.split(',') for r in rows[:-1]]
 # x, the empty "Series 1" the chart began with, the curve, the markers.
 assert rows[0][0] == 'x' and len(rows[0]) == 4, rows[0]
 assert [float(r[0]) for r in rows[1:]] == [20, 30, 40, 50, 60, 70, 80, 90, 100], rows
-assert all(len(r) == 4 and r[1] == '' for r in rows), rows
+assert all(len(r) == 4 and r[1] == '' for r in rows[1:]), rows
 assert any(r[2] and r[3] for r in rows[1:]), rows
 PY
 

@@ -8,6 +8,7 @@
 #include "io/FontBlock.h"
 #include "io/PointsBlock.h"
 #include "io/SafeSave.h"
+#include "io/TaggedBlocks.h"
 #include "model/Calendar.h"
 #include "platform/Strings.h"
 
@@ -158,45 +159,80 @@ CalibrationAxis storedAxis(const CalibrationAxis& axis, const model::AxisKind& k
     return stored;
 }
 
-// The kinds read from the file, on axes read as stored. A date and time
-// axis is linear: one that is also marked logarithmic, or whose two day
-// numbers are one moment, stays a number axis.
-void takeAxisKind(CalibrationAxis& axis, model::AxisKind& kind, const model::AxisKind& stored) {
-    if (!stored.dateTime || axis.logarithmic) return;
+// The stored kind on an axis read as stored: a date and time axis is
+// linear, so one also marked logarithmic, or whose two day numbers are one
+// moment, stays a number axis.
+void takeStoredKind(CalibrationAxis& axis, model::AxisKind& kind) {
+    if (!kind.dateTime) return;
     const Extended s0 = model::secondsFromDayNumber(axis.point[0].value);
     const Extended s1 = model::secondsFromDayNumber(axis.point[1].value);
-    if (!(s0 < s1) && !(s0 > s1)) return;
+    if (axis.logarithmic || (!(s0 < s1) && !(s0 > s1))) {
+        kind = {};
+        return;
+    }
     axis.point[0].value = s0;
     axis.point[1].value = s1;
-    kind = stored;
 }
 
-// The blocks after the picture: the points, then the axis kinds, each where
-// the document has them. They are small beside the picture, so they are
-// read from memory, each block from where the one before it ended.
-struct BlocksAfterPicture {
-    PointsBlockStatus points = PointsBlockStatus::absent;
-    AxisKindBlockStatus kinds = AxisKindBlockStatus::absent;
+// A kind of block after the picture (see TaggedBlocks.h): written when the
+// document has data for it, read back into the document.
+struct ChartBlock {
+    const char* tag;
+    uint16_t version;
+    bool (*present)(const ChartDocument&);
+    std::vector<uint8_t> (*encodeBody)(const ChartDocument&);
+    // Leaves the document as it was unless it returns true.
+    bool (*readBody)(ByteReader& body, ChartDocument&);
+    const char* damagedWarning;  // for a block that is there but cannot be read
 };
-BlocksAfterPicture readBlocksAfterPicture(ByteReader& in, ChartDocument& chart) {
-    BlocksAfterPicture status;
-    const std::vector<uint8_t> tail = in.block(in.remaining());
-    size_t kindsAt = 0;
-    {
-        MemorySource source(tail.data(), tail.size());
-        ByteReader blockIn(source);
-        status.points = readPointsBlock(blockIn, chart.points);
-        if (status.points == PointsBlockStatus::read) kindsAt = tail.size() - static_cast<size_t>(blockIn.remaining());
-    }
-    if (status.points != PointsBlockStatus::damaged) {
-        model::AxisKinds stored;
-        status.kinds = decodeAxisKindBlock(tail.data() + kindsAt, tail.size() - kindsAt, stored);
-        if (status.kinds == AxisKindBlockStatus::read) {
-            takeAxisKind(chart.xAxis, chart.axisKinds.x, stored.x);
-            takeAxisKind(chart.yAxis, chart.axisKinds.y, stored.y);
+
+// The blocks, in the order they are written; a new kind is one more row.
+const ChartBlock kChartBlocks[] = {
+    {kPointsBlockTag, kPointsBlockVersion, [](const ChartDocument& c) { return !c.points.isDefault(); },
+     [](const ChartDocument& c) { return encodePointsBody(c.points); },
+     [](ByteReader& body, ChartDocument& c) { return readPointsBody(body, c.points); }, kDamagedPointsWarning},
+    {kAxisKindBlockTag, kAxisKindBlockVersion, [](const ChartDocument& c) { return !c.axisKinds.isDefault(); },
+     [](const ChartDocument& c) { return encodeAxisKindBody(c.axisKinds); },
+     [](ByteReader& body, ChartDocument& c) { return readAxisKindBody(body, c.axisKinds); },
+     kDamagedAxisKindWarning},
+};
+
+void writeChartBlocks(ByteWriter& out, const ChartDocument& chart) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (block.present(chart)) writeTaggedBlock(out, block.tag, block.version, block.encodeBody(chart));
+}
+
+// The known block whose tag the seen bytes begin, if any.
+const ChartBlock* knownBlock(const char* tag, size_t seen) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (tagBegins(tag, seen, block.tag)) return &block;
+    return nullptr;
+}
+
+// Reads the blocks up to the end or the first bytes that are no block;
+// a block of a tag not known here is passed. Returns the warnings for the
+// known ones that could not be read, one a line.
+std::string readChartBlocks(ByteReader& in, ChartDocument& chart) {
+    std::string warnings;
+    auto warn = [&](const char* warning) { warnings += (warnings.empty() ? "" : "\n") + std::string(warning); };
+    while (!in.atEnd()) {
+        char tag[kBlockTagSize];
+        const size_t seen = readBlockTag(in, tag);
+        const ChartBlock* block = knownBlock(tag, seen);
+        if (seen < kBlockTagSize) {
+            if (block) warn(block->damagedWarning);
+            break;
         }
+        if (!block) {
+            if (!isBlockTag(tag)) break;
+            skipTaggedBody(in);
+            continue;
+        }
+        const BlockStatus status =
+            readTaggedBody(in, block->version, [&](ByteReader& body) { return block->readBody(body, chart); });
+        if (status == BlockStatus::damaged) warn(block->damagedWarning);
     }
-    return status;
+    return warnings;
 }
 
 }  // namespace
@@ -311,8 +347,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     ByteWriter out(sink);
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
-    if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
-    if (!chart.axisKinds.isDefault()) writeAxisKindBlock(out, chart.axisKinds);
+    writeChartBlocks(out, chart);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -340,16 +375,16 @@ LoadedChart readChart(ByteReader& in) {
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
     chart.picture = readBmp(in, pictureSize);
-    loaded.warning = repairChart(chart);  // leaves the points alone
-    const BlocksAfterPicture blocks = readBlocksAfterPicture(in, chart);
-    const PointsBlockStatus points = blocks.points;
+    loaded.warning = repairChart(chart);
+    std::string blockWarnings = readChartBlocks(in, chart);
+    takeStoredKind(chart.xAxis, chart.axisKinds.x);
+    takeStoredKind(chart.yAxis, chart.axisKinds.y);
+    // Points too far out are left out with the same once-only warning as a
+    // damaged block.
+    if (dropFarPoints(chart.points, chart.picture) && blockWarnings.find(kDamagedPointsWarning) == std::string::npos)
+        blockWarnings += (blockWarnings.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    const bool pointsLeftOut = points == PointsBlockStatus::damaged ||
-                               (points == PointsBlockStatus::read && dropFarPoints(chart.points, chart.picture));
-    if (pointsLeftOut)
-        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
-    if (blocks.kinds == AxisKindBlockStatus::damaged)
-        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedAxisKindWarning);
+    if (!blockWarnings.empty()) loaded.warning += (loaded.warning.empty() ? "" : "\n") + blockWarnings;
     return loaded;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The chart file: both axes, the marked point, four display options, the
-// label font and the picture, as one fixed little-endian sequence.
+// label font and the picture, as one fixed little-endian sequence, then the
+// tagged blocks of what the document holds beyond them (none, for a
+// document that holds nothing more).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ struct ChartDocument {
     platform::Font labelFont = startupLabelFont();
     ChartPicture picture;
     model::PointsTable points;  // in a block after the picture, when not the default
-    model::AxisKinds axisKinds;  // in a block after the picture, when an axis counts time
+    model::AxisKinds axisKinds;  // in a block after the points, when an axis counts time
 };
 
 struct LoadedChart {
@@ -74,20 +76,21 @@ std::vector<uint8_t> encodeChart(const ChartDocument& chart);
 void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
-// it was. Bytes after the picture are ignored, except the points block (see
-// PointsBlock.h) and the axis kinds after it (AxisKindBlock.h); a damaged
-// points block leaves the points out, and so is a point more than 2^24
-// pixels outside the picture (the others stay); a damaged kinds block
-// leaves both axes number axes. A date and time axis's values are stored as
-// day numbers and read back as moments; a date kind on a logarithmic axis
-// is dropped. An axis that
-// breaks the axis rules (ends unset or coinciding, direction, equal values, a value of 0 or
-// below on a logarithmic scale, numbers that are not finite, an end more
-// than 2^24 pixels outside the picture) is left undefined, with its values
-// reset to its scale's defaults when they are the fault; each axis keeps
-// the orientation of its role whatever its record says; a marked point that
-// is not finite or that far outside the picture is removed; a symbol or
-// unit is cut as readAxis does. warning then says so.
+// it was. After the picture come the tagged blocks (TaggedBlocks.h): a
+// known one is read (the points, PointsBlock.h; the axis kinds,
+// AxisKindBlock.h), one of another tag passed,
+// and a damaged one leaves its data out, as a point more than 2^24 pixels
+// outside the picture is left out (the others stay); bytes that are no block
+// are ignored. An axis that breaks the axis rules (ends unset or coinciding,
+// direction, equal values, a value of 0 or below on a logarithmic scale,
+// numbers that are not finite, an end more than 2^24 pixels outside the
+// picture) is left undefined, with its values reset to its scale's defaults
+// when they are the fault; each axis keeps the orientation of its role
+// whatever its record says; a marked point that is not finite or that far
+// outside the picture is removed; a symbol or unit is cut as readAxis does.
+// warning then says so. A date and time axis's values are stored as day
+// numbers and read back as moments; a date kind on a logarithmic axis, or
+// on one whose two day numbers are one moment, is dropped.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's

@@ -5,14 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "io/DecimalText.h"
 #include "io/SafeSave.h"
 #include "io/TextCells.h"
 #include "model/valueMapping.h"
-#include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -21,15 +19,9 @@ namespace {
 
 // Room for a row but its series cell: two values, three separators.
 constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
-// Points handed to a thread at a time: enough that handing out costs
-// nothing, few enough that the first rows are ready for the file soon and
-// that a thread the system runs late holds up little.
+// Rows formatted into one buffer before it is handed on: a buffer that
+// stays in the cache, used again for every piece, and few calls to take.
 constexpr size_t kPointsPerPiece = 512;
-
-// Pieces formatted ahead of the one taken next: eight per thread, so that
-// the threads seldom wait for a take (a wait costs a wake), in buffers that
-// are used again and again instead of new memory for every row.
-size_t piecesAhead() { return 8 * std::max(1u, std::thread::hardware_concurrency()); }
 
 // The most a row can take: the widest series cell, two values, three
 // separators.
@@ -46,14 +38,12 @@ char* valueCell(char* at, const std::optional<Extended>& v, const ValueCells& ce
     return v ? value(at, static_cast<double>(*v), cells) : at;
 }
 
-// The table's rows as text, formatted in pieces in parallel and handed to
-// take(const char* text, size_t size) in order, each as soon as it and those
-// before it are done. cells holds each series' first cell as it is written;
-// value(position, the value as a double, its axis's ValueCells) writes one
-// value and returns the end.
-// The mapping is worked out once for all points; while the axes cannot give
-// values, a row has empty value cells, and so has a value that cannot be
-// computed.
+// The table's rows as text, formatted in pieces and handed to
+// take(const char* text, size_t size) in order. cells holds each series'
+// first cell as it is written; value(position, the value as a double, its
+// axis's ValueCells) writes one value and returns the end. The mapping is
+// worked out once for all points; while the axes cannot give values, a row
+// has empty value cells, and so has a value that cannot be computed.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
                 const std::vector<std::string>& cells, const AxisCells& valueCells, char separator, WriteValue value,
@@ -62,36 +52,30 @@ void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const
     if (points.empty()) return;
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
-    const size_t rowRoom = rowRoomFor(cells);
-    const size_t slots = std::min(piecesAhead(), parallel::pieceCount(points.size(), kPointsPerPiece));
-    // Room for a piece's rows at their longest in each slot, filled by
-    // nothing first: what the rows leave unused is never touched.
-    const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);
-    std::vector<size_t> sizes(slots);
-    parallel::inParallelPieces(
-        points.size(), kPointsPerPiece, slots,
-        [&](size_t, size_t slot, size_t begin, size_t end) {
-            char* const start = room.get() + slot * kPointsPerPiece * rowRoom;
-            char* at = start;
-            for (size_t i = begin; i < end; ++i) {
-                const model::TablePoint& p = points[i];
-                const std::string& cell = cells.at(p.series);
-                at = std::copy(cell.begin(), cell.end(), at);
+    // Room for a piece's rows at their longest: what the rows leave unused
+    // is never touched.
+    const std::unique_ptr<char[]> room(new char[std::min(points.size(), kPointsPerPiece) * rowRoomFor(cells)]);
+    for (size_t begin = 0; begin < points.size(); begin += kPointsPerPiece) {
+        const size_t end = std::min(points.size(), begin + kPointsPerPiece);
+        char* at = room.get();
+        for (size_t i = begin; i < end; ++i) {
+            const model::TablePoint& p = points[i];
+            const std::string& cell = cells.at(p.series);
+            at = std::copy(cell.begin(), cell.end(), at);
+            *at++ = separator;
+            if (map) {
+                const ValueMapper::PartialValues v = map->valuesWhereComputable(p.at);
+                at = valueCell(at, v.x, valueCells.x, value);
                 *at++ = separator;
-                if (map) {
-                    const ValueMapper::PartialValues v = map->valuesWhereComputable(p.at);
-                    at = valueCell(at, v.x, valueCells.x, value);
-                    *at++ = separator;
-                    at = valueCell(at, v.y, valueCells.y, value);
-                } else {
-                    *at++ = separator;
-                }
-                *at++ = '\r';
-                *at++ = '\n';
+                at = valueCell(at, v.y, valueCells.y, value);
+            } else {
+                *at++ = separator;
             }
-            sizes[slot] = static_cast<size_t>(at - start);
-        },
-        [&](size_t, size_t slot) { take(room.get() + slot * kPointsPerPiece * rowRoom, sizes[slot]); });
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        take(room.get(), static_cast<size_t>(at - room.get()));
+    }
 }
 
 template <class Cell>
@@ -146,7 +130,6 @@ std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis, const AxisCells& valueCells) {
-    // Each piece goes to the file while the later ones are still formatted.
     saveFileSafely(fileName, [&](ByteSink& sink) {
         sink.write(kCsvHeader, std::strlen(kCsvHeader));
         formatRows(table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue,

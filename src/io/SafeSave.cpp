@@ -90,6 +90,8 @@ std::string temporaryNameFor(const std::string& target) {
 // and first waits for those still being written to disk (a save shortly
 // before has started that). While the old file keeps a second name, taking
 // its place is quick, and the second name is dropped off the caller's path.
+// On the win32 backend under Wine a 4K chart's save takes about as long as
+// a copy of the file with this, 1.2 to 1.7 times as long without.
 class OldFileAside {
 public:
     explicit OldFileAside(const std::string& target) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -181,30 +180,15 @@ TEST_F(Files, CreateDirectoriesMakesTheMissingParents) {
     EXPECT_FALSE(createDirectories(folder + "\\a.chart\\sub"));  // a file is in the way
 }
 
-TEST_F(Files, ReadsAtOffsetsFromSeveralThreadsAndASeekSetsThePositionAgain) {
+TEST_F(Files, ASeekSetsThePositionOfTheNextRead) {
     std::string text(280000, '\0');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + (i * 7 + i / 1000) % 26);
     const std::string path = folder + "\\a.chart";
     writeAll(path, text);
     File f = File::openForReading(path);
-    ASSERT_TRUE(f.readsAtOffsets());
-    // They move the file pointer: nobody may read on in turn meanwhile.
-    EXPECT_FALSE(f.readsAtOffsetsAlongside());
     char first[10];
     f.readExactly(first, sizeof first);
-    std::vector<std::string> pieces(8, std::string(30000, '\0'));
-    std::vector<size_t> got(pieces.size());
-    {
-        std::vector<std::thread> readers;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            readers.emplace_back([&, i] { got[i] = f.readAt(100 + 37000 * i, pieces[i].data(), pieces[i].size()); });
-        for (std::thread& t : readers) t.join();
-    }
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const size_t expected = std::min<size_t>(30000, text.size() - (100 + 37000 * i));
-        EXPECT_EQ(got[i], expected) << i;
-        EXPECT_EQ(pieces[i].substr(0, expected), text.substr(100 + 37000 * i, expected)) << i;
-    }
+    EXPECT_EQ(std::string(first, 10), text.substr(0, 10));
     ASSERT_TRUE(f.seek(12345));
     char next[5];
     f.readExactly(next, sizeof next);

@@ -202,11 +202,14 @@ void PointerController::editValueAt(int X, int Y) {
         if (!presenter_.labelAreas().contains(label.axis, label.end, X, Y)) continue;
         if (session_.document.display.showAxes) {
             CalibrationAxis& a = axis(label.axis);
-            model::AxisKind& kind = label.axis == Axis::x ? session_.document.axisKinds.x : session_.document.axisKinds.y;
-            if (kind.dateTime)
+            model::AxisKinds& kinds = session_.document.axisKinds;
+            model::AxisKind& kind = label.axis == Axis::x ? kinds.x : kinds.y;
+            if (kind.dateTime) {
                 editTimeAt(a, kind, label.end, X, Y);
-            else if (const AxisRefusal refusal = a.setValue(label.end, inputValue(window_, X, Y, a.point[label.end].value)))
-                platform::showErrorMessage(refusal.message);
+            } else {
+                const Extended v = inputValue(window_, X, Y, a.point[label.end].value);
+                if (const AxisRefusal refusal = a.setValue(label.end, v)) platform::showErrorMessage(refusal.message);
+            }
             session_.modified = true;
         }
         break;

@@ -82,13 +82,13 @@ PointerTracking& MainWindow::pointer() { return pointer_->tracking(); }
 const PointerTracking& MainWindow::pointer() const { return pointer_->tracking(); }
 CalibrationAxis& MainWindow::axis(Axis which) { return which == Axis::x ? xAxis() : yAxis(); }
 CalibrationAxis& MainWindow::xAxis() { return session_->document.xAxis; }
+CalibrationAxis& MainWindow::yAxis() { return session_->document.yAxis; }
+const CalibrationAxis& MainWindow::xAxis() const { return session_->document.xAxis; }
+const CalibrationAxis& MainWindow::yAxis() const { return session_->document.yAxis; }
 model::AxisKind& MainWindow::axisKind(Axis which) {
     model::AxisKinds& kinds = session_->document.axisKinds;
     return which == Axis::x ? kinds.x : kinds.y;
 }
-CalibrationAxis& MainWindow::yAxis() { return session_->document.yAxis; }
-const CalibrationAxis& MainWindow::xAxis() const { return session_->document.xAxis; }
-const CalibrationAxis& MainWindow::yAxis() const { return session_->document.yAxis; }
 RealPoint MainWindow::snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
 
 // --- Commands and menus -----------------------------------------------------

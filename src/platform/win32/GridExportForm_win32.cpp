@@ -59,7 +59,7 @@ private:
         HWND* edits[] = {&start_, &step_, &end_};
         for (int i = 0; i < 3; ++i) {
             const int y = 30 + 26 * i;
-            addControl(L"STATIC", names[i], SS_LEFT | WS_GROUP, 0, 26, y + 3, 44, 14, -1, f);
+            addControl(L"STATIC", names[i], SS_LEFT, 0, 26, y + 3, 44, 14, -1, f);
             *edits[i] = addControl(L"EDIT", win32::widen(*texts[i]), edit, WS_EX_CLIENTEDGE, 76, y, 212, 21,
                                    kStartId + i, f);
         }
@@ -103,8 +103,14 @@ private:
     bool onMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) override {
         if (msg == WM_COMMAND) {
             const int id = LOWORD(wParam);
+            // The two choices lie in groups of their own, with their boxes
+            // between them: each click and each box's focus sets both.
             if (HIWORD(wParam) == EN_SETFOCUS && id >= kStartId && id <= kListId) {
                 chooseList(id == kListId);
+                return false;
+            }
+            if (HIWORD(wParam) == BN_CLICKED && (id == kRangeId || id == kListChoiceId)) {
+                chooseList(id == kListChoiceId);
                 return false;
             }
             if (id == IDOK || id == kSaveId || id == IDCANCEL) {

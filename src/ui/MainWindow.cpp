@@ -51,7 +51,7 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
     buildMenus();
     trayIcon_ = platform::createTrayIcon(*window_, platform::titleFromExecutablePath(platform::executablePath()),
                                          trayMenu_.root, [this] { runCommand(Command::capture); });
-    autoScrollTimer_ = platform::createTimer(50, [this] { atEventEdge([this] { autoScroll(); }); });
+    autoScrollTimer_ = platform::createTimer(50, [this] { atEventEdge([this] { autoScroll(); }); }, false);
     recentFiles_ = std::make_unique<io::RecentFilesList>(recentFilesListPath(), 10);
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
@@ -70,6 +70,7 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
         // as a hand-off would give it
         atEventEdge([&] { openFileByContent(platform::fullPath(args.front())); });
     }
+    waitOnlyForWork();
     about_ = std::make_unique<AboutSplash>();
 }
 
@@ -176,6 +177,7 @@ void MainWindow::runCommand(Command command, Modifiers held) {
     runShowingFailures([&] { action.run(held); });
     if (action.settlesHistory) runShowingFailures([&] { settleHistory(); });
     performRequestedRedraw();
+    waitOnlyForWork();
 }
 
 platform::MenuItem* MainWindow::addItem(platform::MenuItem& parent, const char* caption, Command command) {
@@ -313,10 +315,24 @@ void MainWindow::panView(int x, int y) {
     requestRedraw();
 }
 
-// While an axis is drawn, a pointer near the window's edge scrolls the view.
-void MainWindow::autoScroll() {
+// While an axis is drawn or a point dragged, a pointer near the window's
+// edge scrolls the view.
+bool MainWindow::autoScrollHasWork() {
     const bool drawingAxis = pointer().state == PointerState::drawXAxis || pointer().state == PointerState::drawYAxis;
-    if (!drawingAxis && !points_->movingPoint()) return;
+    if (!drawingAxis && !points_->movingPoint()) return false;
+    const platform::Rect b = window_->bounds();
+    return view::autoScrollSteps(b.width(), b.height(), pointer().cursor.x, pointer().cursor.y).count > 0;
+}
+
+void MainWindow::waitOnlyForWork() {
+    runShowingFailures([&] {
+        if (autoScrollTimer_) autoScrollTimer_->setEnabled(autoScrollHasWork());
+        window_->watchPointerLeaving(tools_.magnifier);
+    });
+}
+
+void MainWindow::autoScroll() {
+    if (!autoScrollHasWork()) return;
     const platform::Rect b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer().cursor.x, pointer().cursor.y)) {
         presenter_->autoScrollStep(step);

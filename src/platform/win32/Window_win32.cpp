@@ -166,6 +166,16 @@ public:
         SetCursorPos(screen.x, screen.y);
     }
 
+    void watchPointerLeaving(bool wanted) override {
+        leaveWanted_ = wanted;
+        if (wanted || !trackingLeave_) return;
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE | TME_CANCEL;
+        t.hwndTrack = hwnd_;
+        TrackMouseEvent(&t);
+        trackingLeave_ = false;
+    }
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
     uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
 
@@ -195,9 +205,9 @@ private:
     }
 
     // Windows reports the pointer leaving only once asked, and asks anew
-    // after each report.
+    // after each report; the next mouse move asks while it is wanted.
     void trackLeave() {
-        if (trackingLeave_) return;
+        if (trackingLeave_ || !leaveWanted_) return;
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof t;
         t.dwFlags = TME_LEAVE;
@@ -309,6 +319,7 @@ private:
     WindowEvents& events_;
     CursorShape cursor_ = CursorShape::Cross;
     bool trackingLeave_ = false;
+    bool leaveWanted_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
     WaitingHandoff handoff_;
 };

@@ -502,12 +502,14 @@ void MainWindow::captureScreen() {
         pointer().inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
-    placement_->centerOnMonitor();
+    // The hidden window is placed once, full screen, and shows the picture
+    // at the event's edge: each placement of a window is a round trip to
+    // the X server under Wine.
+    placement_->centerWindowedPlace();
     placement_->setFullScreen(true);
     captureMonitor(placement_->monitorIndex());
-    placement_->applyFullScreenOption();
+    placement_->goFullScreen(placement_->monitorIndex());
     window_->show();
-    placement_->expandToFullScreen();
     window_->bringToFront();
 }
 
@@ -520,14 +522,9 @@ void MainWindow::captureMonitor(int index) {
     const auto list = platform::monitors();
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     resetChart();
-    window_->setBorderStyle(platform::BorderStyle::None);
-    const platform::Rect m = list[index];
-    platform::Bitmap shot(m.width(), m.height());
-    platform::copyScreen(m, shot);
-    session_->document.picture = io::ChartPicture::fromCapture(std::move(shot));
+    session_->document.picture = io::ChartPicture::fromCapture(platform::copyOfScreen(list[index]));
     pointer().panning = false;
     presenter_->viewport() = view::ViewState{};
-    placement_->expandToFullScreen();
     requestRedraw();
     placement_->setFullScreenOption(true);
     session_->modified = false;

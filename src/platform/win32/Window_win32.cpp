@@ -138,6 +138,10 @@ public:
         win32::WindowDC dc(hwnd_);
         if (!dc) return;
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
+        // What is shown needs no paint: the one a show or a resize posted
+        // would present the same frame again.
+        const RECT shown{0, 0, frame.width(), frame.height()};
+        ValidateRect(hwnd_, &shown);
     }
 
     void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) override {

@@ -7,6 +7,7 @@
 //   and shrunk (1.2^-5);
 // - zoom_step: one zoom step, in and out in turn, from zoom 1 (enlarging)
 //   and from 1.2^-4 (shrinking);
+// - point_added: a point added by the Insert key, and undone, in turn;
 // - paint: a paint event, which shows the whole frame.
 // The counter presented_px is the number of pixels one step copied to the
 // window, as a share of the frame; ratio_own leaves out the time of the
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
+constexpr int kVkInsert = 0x2D, kVkZ = 0x5A;
 
 using benchwindow::Running;
 
@@ -125,6 +127,22 @@ void BM_zoom_step(benchmark::State& state) {
     state.SetLabel(shrinking ? "about 1.2^-5" : "about 1");
 }
 
+// A point added at the pointer by the Insert key and taken back by Ctrl+Z,
+// in turn (the table stays as it was).
+void BM_point_added(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, W(state), H(state))) return;
+    Running r = startCalibrated(W(state), H(state), 0);
+    r.window->onMouseMove(false, W(state) / 2, H(state) / 2);
+    int i = 0;
+    againstFrameCopy(state, r, [&] {
+        if (i++ & 1)
+            r.window->onKeyDown(kVkZ, false, true);
+        else
+            r.window->onKeyDown(kVkInsert, false, false);
+    });
+    state.SetLabel("added and undone in turn");
+}
+
 void BM_paint(benchmark::State& state) {
     if (!benchwindow::screenIs(state, W(state), H(state))) return;
     Running r = startCalibrated(W(state), H(state), 0);
@@ -144,5 +162,6 @@ void sizesAndKinds(benchmark::internal::Benchmark* b, int kinds) {
 BENCHMARK(BM_pointer_move)->Apply([](auto* b) { sizesAndKinds(b, 2); })->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pan)->Apply([](auto* b) { sizesAndKinds(b, 3); })->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_zoom_step)->Apply([](auto* b) { sizesAndKinds(b, 2); })->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_point_added)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@ VELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VELMORA_JOBS=${VELMORA_JOBS:-$(nproc)}
 
 BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev zlib1g-dev g++-mingw-w64-x86-64-posix \
+python3 python3-pil python3-numpy fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-lmodern \
+gnuplot-nox python3-matplotlib imagemagick \
 binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest"
 # DejaVu is what fontconfig pulls in on most desktops; the tests must hold
 # with it as well as with the bare system's fonts.

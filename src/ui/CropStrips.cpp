@@ -28,7 +28,7 @@ void putAt(const platform::Bitmap& part, platform::Bitmap& to, int x, int y) {
 
 }  // namespace
 
-void CropStrips::cut(io::ChartPicture& picture) {
+void CropStrips::cut(model::ChartPicture& picture) {
     const platform::Bitmap& whole = picture.bitmap;
     const platform::Rect& k = kept_;
     above_ = partOf(whole, 0, 0, whole_.width, k.top);
@@ -40,7 +40,7 @@ void CropStrips::cut(io::ChartPicture& picture) {
     picture.replacePixels(std::move(inner));
 }
 
-void CropStrips::putBack(io::ChartPicture& picture) {
+void CropStrips::putBack(model::ChartPicture& picture) {
     platform::Bitmap whole;
     whole.setSize(whole_.width, whole_.height, platform::NewPixels::Undefined);
     putAt(above_, whole, 0, 0);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/ChartPicture.h"
+#include "model/ChartDocument.h"
 #include "platform/Geometry.h"
 
 namespace ui {
@@ -21,9 +21,9 @@ public:
     const platform::Rect& kept() const { return kept_; }
     // The picture (the whole one) becomes its kept part; the rest, and the
     // BMP bytes it was read from, stay here.
-    void cut(io::ChartPicture& picture);
+    void cut(model::ChartPicture& picture);
     // The picture (the kept part) becomes the whole one again.
-    void putBack(io::ChartPicture& picture);
+    void putBack(model::ChartPicture& picture);
     size_t bytes() const;
 
 private:

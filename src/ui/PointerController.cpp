@@ -280,16 +280,15 @@ void PointerController::cropChart() {
     const int B = std::min(std::max(crop.top, crop.bottom), old.height());
     if (R <= L || B <= T) return;
     ChartHistory::CropStart undoable = ChartHistory::beginCrop(chart);
-    platform::Bitmap cropped(R - L, B - T);
-    for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
-    chart.picture.replacePixels(std::move(cropped));
+    CropStrips strips({old.width(), old.height()}, {L, T, R, B});
+    strips.cut(chart.picture);  // old goes
     presenter_.viewport().offsetX += L;
     presenter_.viewport().offsetY += T;
     chart.xAxis.moveAxis(-L, -T);
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
     chart.points.shift(-L, -T);
-    session_.history.finishCrop(std::move(undoable), chart, L, T);
+    session_.history.finishCrop(std::move(undoable), chart, std::move(strips));
 }
 
 // The keys move the system pointer, and its move does the rest, as a move

@@ -38,7 +38,7 @@ Line lineOf(const TextBox& label, const TemplateFace& face) {
     std::sort(bottoms.begin(), bottoms.end());
     Line line;
     line.top = tops[tops.size() / 2];
-    line.bottom = bottoms[bottoms.size() / 2];
+    line.bottom = bottoms[(bottoms.size() - 1) / 2];  // of two, the higher: a comma may hang from one
     line.digit = std::max(1.0, line.bottom - line.top);
     auto distance = [&](int size) { return std::fabs(size - line.digit); };
     for (const GlyphTemplate& t : face.glyphs)
@@ -190,6 +190,42 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
     splitWide(map, bestRight, line, face, out);
 }
 
+// A comma touching a digit (small serif labels): the blob reaches below
+// the digits' line only where the comma's tail is, at one end. It is cut
+// off there when the rest is a digit standing on the line that reads well;
+// a digit's own overshoot lies under its middle and keeps the blob whole.
+bool detachComma(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+                 std::vector<platform::Rect>& out) {
+    const int base = int(line.bottom);
+    if (box.bottom <= base || box.height() < 0.7 * line.digit || box.width() < 0.6 * line.digit) return false;
+    int tailLeft = box.right, tailRight = box.left;
+    for (int y = base; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (map.at(x, y) >= kTextInk) tailLeft = std::min(tailLeft, x), tailRight = std::max(tailRight, x + 1);
+    const int narrow = std::max(2, int(std::lround(0.3 * line.digit)));
+    if (tailRight - tailLeft > narrow) return false;
+    const bool atRight = box.right - tailRight <= 1, atLeft = tailLeft - box.left <= 1;
+    if (atRight == atLeft) return false;
+    float best = kMinGlyphScore;
+    platform::Rect digit{}, comma{};
+    for (int d = -1; d <= 1; ++d) {
+        const int cut = atRight ? tailLeft + d : tailRight + d;
+        const platform::Rect rest = shrinkToInk(map, atRight ? platform::Rect{box.left, box.top, cut, box.bottom}
+                                                             : platform::Rect{cut, box.top, box.right, box.bottom});
+        const platform::Rect mark = shrinkToInk(map, atRight ? platform::Rect{cut, box.top, box.right, box.bottom}
+                                                             : platform::Rect{box.left, box.top, cut, box.bottom});
+        if (rest.width() <= 0 || mark.width() <= 0 || rest.bottom > base) continue;
+        if (mark.width() > 0.45 * line.digit || mark.top - line.top < 0.5 * line.digit) continue;
+        bool raised = false;
+        const float score = matchBox(map, rest, line, face, raised).first.score;
+        if (score > best) best = score, digit = rest, comma = mark;
+    }
+    if (digit.width() <= 0) return false;
+    out.push_back(digit);
+    out.push_back(comma);
+    return true;
+}
+
 bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
     for (const platform::Rect& g : boxes)
         if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) return true;
@@ -237,7 +273,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     if (label.blobs.empty()) return reading;
     const Line line = lineOf(label, face);
     std::vector<platform::Rect> glyphs;
-    for (const Blob& b : label.blobs) splitWide(map, b.box, line, face, glyphs);
+    for (const Blob& b : label.blobs)
+        if (!detachComma(map, b.box, line, face, glyphs)) splitWide(map, b.box, line, face, glyphs);
     addFaintMarks(map, label, line, glyphs);
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 

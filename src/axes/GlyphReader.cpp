@@ -22,6 +22,16 @@ char plainForm(char32_t c) {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// The two template digit heights nearest to a glyph's.
+void nearestSizes(const TemplateFace& face, double height, int& nearest, int& second) {
+    auto distance = [&](int size) { return std::fabs(size - height); };
+    nearest = second = 0;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (nearest == 0 || distance(t.digitHeight) < distance(nearest)) nearest = t.digitHeight;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second))) second = t.digitHeight;
+}
+
 // The label's line of digits and the template sizes nearest to it.
 struct Line {
     double top = 0, bottom = 0, digit = 1;
@@ -40,12 +50,7 @@ Line lineOf(const TextBox& label, const TemplateFace& face) {
     line.top = tops[tops.size() / 2];
     line.bottom = bottoms[(bottoms.size() - 1) / 2];  // of two, the higher: a comma may hang from one
     line.digit = std::max(1.0, line.bottom - line.top);
-    auto distance = [&](int size) { return std::fabs(size - line.digit); };
-    for (const GlyphTemplate& t : face.glyphs)
-        if (line.nearestSize == 0 || distance(t.digitHeight) < distance(line.nearestSize)) line.nearestSize = t.digitHeight;
-    for (const GlyphTemplate& t : face.glyphs)
-        if (t.digitHeight != line.nearestSize && (line.secondSize == 0 || distance(t.digitHeight) < distance(line.secondSize)))
-            line.secondSize = t.digitHeight;
+    nearestSizes(face, line.digit, line.nearestSize, line.secondSize);
     return line;
 }
 
@@ -130,21 +135,30 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
     const int holes = holesIn(map, r);
+    // A superscript is matched with the templates of its own size.
+    int nearestSize = line.nearestSize, secondSize = line.secondSize;
+    if (raised) nearestSizes(face, r.height(), nearestSize, secondSize);
     std::vector<Match> best;  // per character
     for (const GlyphTemplate& t : face.glyphs) {
         if (holes > shapeHoles(t.character)) continue;
-        if (t.digitHeight != line.nearestSize && t.digitHeight != line.secondSize) continue;
+        if (t.digitHeight != nearestSize && t.digitHeight != secondSize) continue;
         const bool digit = isDigit(t.character);
         if (raised && !digit) continue;
+        // Math text sets × as high as the digits; text faces, lower.
+        const bool times = t.character == U'\u00d7';
         if (!raised) {
             if (digit && !fullHeight) continue;
-            const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
+            const bool lowStanding = t.character == U'e' || t.character == U'x';
             if (lowStanding && !lowered) continue;
         }
         float ncc = 0;
         for (int i = 0; i < kGridCells; ++i) ncc += grid[size_t(i)] * t.grid[size_t(i)];
         float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
-        if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+        if (!raised) {
+            double place = std::fabs(top - t.top) + std::fabs(bottom - t.bottom);
+            if (times) place = std::min(place, std::fabs(top) + std::fabs(bottom - 1));
+            s -= 0.5f * float(place);
+        }
         auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
         if (it == best.end()) best.push_back({t.character, s});
         else it->score = std::max(it->score, s);

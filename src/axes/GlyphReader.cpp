@@ -119,7 +119,9 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
                                  bool& raised) {
     const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
     const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
-    raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
+    // A superscript's size rounds up at small sizes; standing above the
+    // line and ending well above its bottom still tells it.
+    raised = (h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85))) || (h <= 1 && top < -0.15 && bottom <= 0.7);
     // Whether a glyph fills the line is told from its faint ink too: a
     // serif 2's thin top may hold no core pixel at small sizes.
     auto faintRow = [&](int y) {

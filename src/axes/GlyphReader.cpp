@@ -39,11 +39,17 @@ struct Line {
 };
 
 Line lineOf(const TextBox& label, const TemplateFace& face) {
-    int tallest = 0;
-    for (const Blob& b : label.blobs) tallest = std::max(tallest, b.box.height());
+    // The digits' height: the tallest blob's, unless that is a digit with
+    // its superscript joined to it (wide, and well taller than the rest).
+    std::vector<const Blob*> bySize;
+    for (const Blob& b : label.blobs) bySize.push_back(&b);
+    std::sort(bySize.begin(), bySize.end(), [](const Blob* a, const Blob* b) { return a->box.height() > b->box.height(); });
+    int digitHeight = bySize[0]->box.height();
+    if (bySize.size() > 1 && bySize[0]->box.width() > 0.9 * digitHeight && digitHeight > 1.25 * bySize[1]->box.height())
+        digitHeight = bySize[1]->box.height();
     std::vector<int> tops, bottoms;
     for (const Blob& b : label.blobs)
-        if (b.box.height() >= 0.75 * tallest) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
+        if (b.box.height() >= 0.75 * digitHeight) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
     std::sort(tops.begin(), tops.end());
     std::sort(bottoms.begin(), bottoms.end());
     Line line;
@@ -335,10 +341,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             gr.superscript = raised;
             gr.score = best.score;
             gr.margin = second.character ? best.score - second.score : 1.f;
-            if (gr.score < kMinGlyphScore) reading.complete = false;
         }
-        reading.score = std::min(reading.score, gr.score);
-        reading.margin = std::min(reading.margin, gr.margin);
         reading.glyphs.push_back(gr);
     }
     // Ink on the label's line that no glyph explains (a faint minus sign or
@@ -354,6 +357,18 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     // A dash just before a superscript is its sign.
     for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
         if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;
+    // The × of m×10^k stands for nothing but itself there (no label puts
+    // a digit before 10^k), in whichever face or size it is set: how well it
+    // matches does not count.
+    const std::vector<GlyphReading>& g = reading.glyphs;
+    for (size_t i = 0; i < g.size(); ++i) {
+        const bool times = g[i].character == 'x' && g[i].score >= 0.3f && i + 3 < g.size() && g[i + 1].character == '1' &&
+                           g[i + 2].character == '0' && !g[i + 1].superscript && !g[i + 2].superscript && g[i + 3].superscript;
+        if (times) continue;
+        reading.complete = reading.complete && g[i].score >= kMinGlyphScore;
+        reading.score = std::min(reading.score, g[i].score);
+        reading.margin = std::min(reading.margin, g[i].margin);
+    }
     bool inSuperscript = false;
     for (const GlyphReading& g : reading.glyphs) {
         if (g.superscript && !inSuperscript) reading.text += '^';

@@ -347,9 +347,13 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     // Ink on the label's line that no glyph explains (a faint minus sign or
     // decimal point) makes the reading incomplete: read without it, the
     // label would stand for another value.
+    // Above the line too where superscripts stand: an exponent's sign
+    // left out would flip the exponent.
+    const bool superscripts = std::any_of(reading.glyphs.begin(), reading.glyphs.end(), [](const GlyphReading& g) { return g.superscript; });
+    const int firstRow = superscripts ? std::min(int(line.top), label.box.top - 1) : int(line.top);
     const int reachLeft = int(std::lround(0.8 * line.digit));
     int unexplained = 0;
-    for (int y = int(line.top); y <= int(line.bottom); ++y)
+    for (int y = firstRow; y <= int(line.bottom); ++y)
         for (int x = label.box.left - reachLeft; x <= label.box.right; ++x) {
             if (map.atClipped(x, y) >= kFaintInk && !insideAny(glyphs, x, y)) ++unexplained;
         }

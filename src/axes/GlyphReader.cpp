@@ -346,9 +346,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     }
     // Ink on the label's line that no glyph explains (a faint minus sign or
     // decimal point) makes the reading incomplete: read without it, the
-    // label would stand for another value.
-    // Above the line too where superscripts stand: an exponent's sign
-    // left out would flip the exponent.
+    // label would stand for another value. So does ink above the line of a
+    // label with superscripts: an exponent's sign left out flips it.
     const bool superscripts = std::any_of(reading.glyphs.begin(), reading.glyphs.end(), [](const GlyphReading& g) { return g.superscript; });
     const int firstRow = superscripts ? std::min(int(line.top), label.box.top - 1) : int(line.top);
     const int reachLeft = int(std::lround(0.8 * line.digit));
@@ -364,14 +363,15 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     // The × of m×10^k stands for nothing but itself there (no label puts
     // a digit before 10^k), in whichever face or size it is set: how well it
     // matches does not count.
-    const std::vector<GlyphReading>& g = reading.glyphs;
-    for (size_t i = 0; i < g.size(); ++i) {
-        const bool times = g[i].character == 'x' && g[i].score >= 0.3f && i + 3 < g.size() && g[i + 1].character == '1' &&
-                           g[i + 2].character == '0' && !g[i + 1].superscript && !g[i + 2].superscript && g[i + 3].superscript;
+    const std::vector<GlyphReading>& read = reading.glyphs;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const bool times = read[i].character == 'x' && read[i].score >= 0.3f && i + 3 < read.size() &&
+                           read[i + 1].character == '1' && read[i + 2].character == '0' && !read[i + 1].superscript &&
+                           !read[i + 2].superscript && read[i + 3].superscript;
         if (times) continue;
-        reading.complete = reading.complete && g[i].score >= kMinGlyphScore;
-        reading.score = std::min(reading.score, g[i].score);
-        reading.margin = std::min(reading.margin, g[i].margin);
+        reading.complete = reading.complete && read[i].score >= kMinGlyphScore;
+        reading.score = std::min(reading.score, read[i].score);
+        reading.margin = std::min(reading.margin, read[i].margin);
     }
     bool inSuperscript = false;
     for (const GlyphReading& g : reading.glyphs) {

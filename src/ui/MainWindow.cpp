@@ -330,14 +330,14 @@ void MainWindow::autoScroll() {
 void MainWindow::buildPointsMenu() {
     PointsMenu& m = contextMenu_.points;
     m.submenu = &contextMenu_.root.add("Points");
-    m.showTable = addItem(*m.submenu, "Show table", Command::showTable);
+    m.showTable = addItem(*m.submenu, "Show table\tT", Command::showTable);
     m.showPoints = addCheckItem(*m.submenu, "Show points", Command::showPoints);
     m.newSeries = addItem(*m.submenu, "New series", Command::newSeries);
-    m.copyValues = addItem(*m.submenu, "Copy values", Command::copyValues);
+    m.copyValues = addItem(*m.submenu, "Copy values\tCtrl+Shift+C", Command::copyValues);
     m.exportCsv = addItem(*m.submenu, "Export CSV...", Command::exportCsv);
     m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
-    m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
-    m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
+    m.traceCurve = addItem(*m.submenu, "Trace curve\tR", Command::traceCurve);
+    m.traceMarkers = addItem(*m.submenu, "Trace markers\tK", Command::traceMarkers);
 }
 
 // Only once the pointer lets go of an axis, a crop or a point is there a

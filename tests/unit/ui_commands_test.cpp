@@ -26,7 +26,7 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));
     std::vector<std::string> tools;
     for (const auto& item : menu.tools->items) tools.push_back(item->caption);
-    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution", "Snap to strokes"}));
+    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier\tM", "Show resolution", "Snap to strokes"}));
     EXPECT_TRUE(menu.showHelp->checked && menu.showAxes->checked && menu.liveView->checked);
     EXPECT_FALSE(menu.transparentValues->checked || menu.fullScreen->checked);
     EXPECT_TRUE(menu.magnifier->checked && menu.magnifier->autoCheck);

@@ -224,9 +224,9 @@ TEST_F(PointsTest, PointsMenuAndClearAsksOnlyWhenThereArePoints) {
     Window& w = calibrated();
     std::vector<std::string> captions;
     for (const auto& item : menu().submenu->items) captions.push_back(item->caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Show table", "Show points", "New series", "Copy values",
-                                                  "Export CSV...", "Clear points", "Trace curve",
-                                                  "Trace markers"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Show table\tT", "Show points", "New series", "Copy values\tCtrl+Shift+C",
+                                                  "Export CSV...", "Clear points", "Trace curve\tR",
+                                                  "Trace markers\tK"}));
     EXPECT_TRUE(menu().showPoints->checked);
     menu().clearPoints->click();
     EXPECT_TRUE(desk().questions.empty());

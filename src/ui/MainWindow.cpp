@@ -34,7 +34,8 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
                                         settleHistory();
                                     });
                                 },
-                                [this](const std::function<void()>& work) { atEventEdge(work); }});
+                                [this](const std::function<void()>& work) { atEventEdge(work); },
+                                [this](const std::string& text) { trayIcon_->showBalloon("Velmora", text); }});
     pointer_ = std::make_unique<PointerController>(
         *window_, *session_, *presenter_, *points_, *tracing_, tools_,
         PointerController::Actions{[this] { requestRedraw(); },

@@ -19,6 +19,12 @@ namespace ui {
 class TracingCommands;
 class ViewPresenter;
 
+inline constexpr const char* kNoPointsToExport = "There are no points to export.";
+
+// "Copied 105 points in 3 series": what "Copy values" put on the clipboard,
+// counting the series that hold points.
+std::string copiedValuesText(const model::PointsTable& table);
+
 // The same folder as the recent-files list: "PointsWindow.ini", the table
 // window's place.
 std::string pointsWindowPlacementPath();
@@ -31,6 +37,7 @@ public:
         // Runs work of the table window as an event of its own: the view
         // redraws once it is done.
         std::function<void(const std::function<void()>& work)> asEvent;
+        std::function<void(const std::string& text)> notify;  // a short notification that goes by itself
     };
     PointsCommands(platform::NativeWindow& owner, ChartSession& session, const ViewPresenter& presenter,
                    const TracingCommands& tracing, Actions actions);

@@ -60,7 +60,32 @@ TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {
         model::PointsTable t;
         t.rename(0, k.name);
         t.add({3, 0});
-        EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,x,y\r\n" + k.field + ",1,0\r\n") << k.name;
+        EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,t [s],y\r\n" + k.field + ",1,0\r\n") << k.name;
+    }
+}
+
+// The CSV names its columns as the clipboard does, but an axis that keeps
+// the new axis's symbol and has no unit is "x" or "y", as it always was.
+TEST(PointsExport, CsvHeaderNamesTheColumnsAsTheClipboardDoes) {
+    const struct {
+        std::string symbol, unit, column;
+    } cases[] = {
+        {"X", "", "x"},           {"", "", "x"},           {"t", "s", "t [s]"},
+        {"X", "mm", "X [mm]"},    {"", "V", "x [V]"},      {"a,b", "", "\"a,b\""},
+        {"t", "", "t"},
+    };
+    for (const auto& k : cases) {
+        Calibrated c;
+        c.x.axisSymbol = k.symbol;
+        c.x.axisUnit = k.unit;
+        model::PointsTable t;
+        t.add({3, 0});
+        const std::string csv = io::pointsCsvText(t, c.x, c.y);
+        EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "series," + k.column + ",y") << k.symbol << "|" << k.unit;
+        const iotest::TempFolder folder;
+        io::writePointsCsvFile(folder.file("p.csv"), t, c.x, c.y);
+        const auto bytes = iotest::readBytes(folder.file("p.csv"));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), csv) << "the file holds the same text";
     }
 }
 

@@ -327,6 +327,22 @@ TEST_F(PointsTest, CopyValuesPutsTabTextOnTheClipboardAndCtrlCStillCopiesTheView
     EXPECT_EQ(desk().clipboardText,
               io::pointsTabText(points(), window->xAxis(), window->yAxis(), ','));
     EXPECT_NE(desk().clipboardText.find(','), std::string::npos);
+    // The clipboard shows nothing: a notification says what it got.
+    menu().newSeries->click();
+    menu().newSeries->click();  // an empty series is not counted
+    ctrlClick(600, 300);
+    ctrlClick(650, 300);
+    menu().copyValues->click();
+    ASSERT_EQ(desk().images.balloons.size(), 2u);
+    EXPECT_EQ(desk().images.balloons[0].second, "Copied 1 point in 1 series");
+    EXPECT_EQ(desk().images.balloons[1], (std::pair<std::string, std::string>{"Velmora", "Copied 3 points in 2 series"}));
+}
+
+TEST_F(PointsTest, ExportCsvWithoutPointsSaysSoAndWritesNothing) {
+    calibrated();
+    menu().exportCsv->click();
+    EXPECT_EQ(desk().errorMessages, std::vector<std::string>{"There are no points to export."});
+    EXPECT_TRUE(desk().saveDialogCalls.empty()) << "no file is asked for";
 }
 
 TEST_F(PointsTest, ExportCsvAndTheChartFileKeepThePoints) {

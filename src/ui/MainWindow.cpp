@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 #include "ui/AxisPropertiesDialog.h"
+#include "ui/PictureOpening.h"
 #include "ui/EventEdge.h"
 #include "ui/VirtualKeys.h"
 #include "view/Nudge.h"
@@ -441,8 +442,14 @@ bool MainWindow::onCloseRequest() {
     return false;
 }
 
+// A file handed over by a second start (a double click on a chart file)
+// replaces the chart only once its unsaved changes may go.
 void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    userAction([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
+    userAction([&] {
+        const std::string path = io::pathFromCopyData(data, byteCount);
+        if (session_->modified && !platform::confirm(discardForHandoffQuestion(path))) return;
+        openFileByContent(path);
+    });
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -471,6 +478,7 @@ void MainWindow::hideChart() {
 }
 
 void MainWindow::exitProgram() {
+    if (session_->modified && !platform::confirm(kDiscardForExitQuestion)) return;
     exitRequested_ = true;
     window_->close();
 }

@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "platform/Forms.h"
 #include "platform/ImageDecoder.h"
+#include "platform/PathParts.h"
 #include "ui/MainWindowParts.h"
 
 namespace ui {
@@ -36,6 +37,10 @@ int storedOrientation(const std::string& path) {
 
 std::string imageOpenFailure(const std::string& path, const std::string& reason) {
     return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
+}
+
+std::string discardForHandoffQuestion(const std::string& path) {
+    return "Discard changes in current chart and open \"" + platform::splitPath(path).fileName + "\"?";
 }
 
 platform::Bitmap decodePictureFile(const std::string& path) {

@@ -4,9 +4,13 @@
 #include "io/RecentFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PathParts.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "ui/MainWindowParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -61,6 +65,7 @@ void MainWindow::saveChartAs() {
     writeChartFile(*fileName);
     pointer().state = PointerState::skipClick;
     session_->fileName = *fileName;
+    showDocumentName(*fileName);
 }
 
 void MainWindow::openChart() { openFromDialog(chartDialogOptions(), &MainWindow::loadChart); }
@@ -86,20 +91,45 @@ void MainWindow::loadChart(const std::string& fileName) {
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) presenter_->labelAreas().setArea(which, end, axis(which).textBounds[end]);
     addRecentFile(fileName);
-    showNewChart();
+    showNewChart(NewChartView::centred);
+    showDocumentName(fileName);
     if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
 }
 
-void MainWindow::showNewChart() {
-    presenter_->centre();
+void MainWindow::showNewChart(NewChartView view) {
+    if (view == NewChartView::centred) presenter_->centre();
     session_->modified = false;
     placement_->setFullScreenOption(false);
     placement_->shrinkToWindowed();
-    placement_->centerOnMonitor();
+    if (view == NewChartView::centred)
+        placement_->centerOnMonitor();
+    else
+        showWholePicture();
     startNewHistory();
     requestRedraw();
     window_->show();
     window_->bringToFront();
+}
+
+// A picture shows whole: the paint box as large as the picture where the
+// work area has room for it, else the picture zoomed out by whole steps
+// until it fits. A small picture gets a paint box the help box fits.
+void MainWindow::showWholePicture() {
+    constexpr platform::Size kSmallestClient{320, 240};
+    const platform::Bitmap& picture = session_->document.picture.bitmap;
+    const platform::Size room = placement_->roomForClient();
+    const Extended zoom = view::zoomToFit(picture.width(), picture.height(), room.width, room.height);
+    auto side = [&](int length, int smallest) {
+        return std::max(smallest, static_cast<int>(std::ceil(length * zoom)));
+    };
+    placement_->placeWindowedAround(
+        {side(picture.width(), kSmallestClient.width), side(picture.height(), kSmallestClient.height)});
+    presenter_->centreInClient(zoom);
+}
+
+void MainWindow::showDocumentName(const std::string& path) {
+    window_->setCaption(path.empty() ? std::string(kProgramCaption)
+                                     : platform::splitPath(path).fileName + " - " + kProgramCaption);
 }
 
 void MainWindow::exportView() {

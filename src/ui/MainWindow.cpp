@@ -19,7 +19,7 @@
 namespace ui {
 
 MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
-    window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
+    window_ = platform::createNativeWindow(kMainWindowClass, kProgramCaption, *this);
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_->document.picture.bitmap);
     tracing_ = std::make_unique<TracingCommands>(
         *session_, presenter_->viewport(), tools_,
@@ -463,6 +463,7 @@ void MainWindow::resetChart() {
     yAxis().ResetAxis();
     session_->document.points = {};
     startNewHistory();
+    showDocumentName({});
 }
 
 void MainWindow::hideChart() {

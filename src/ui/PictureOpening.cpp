@@ -64,7 +64,10 @@ void MainWindow::openFileByContent(const std::string& path) {
 
 void MainWindow::openImage() { openFromDialog({kImageFilter, "", ""}, &MainWindow::openImageFile); }
 
-void MainWindow::openImageFile(const std::string& path) { showPictureAsChart(decodePictureFile(path)); }
+void MainWindow::openImageFile(const std::string& path) {
+    showPictureAsChart(decodePictureFile(path));
+    showDocumentName(path);
+}
 
 bool MainWindow::clipboardHasImage() const {
     return platform::preferredClipboardImageFormat(platform::clipboardImageFormats()).has_value();
@@ -91,12 +94,12 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 
 // The state a chart file without axes leaves behind, with this picture:
 // no axes, no mark, unchanged, unnamed (so "Save chart" asks for a name),
-// shown windowed and centred; the display options and the label font stay.
+// shown whole in a window; the display options and the label font stay.
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
     pointer().panning = false;
     session_->document.picture = io::ChartPicture::fromCapture(std::move(picture));
-    showNewChart();
+    showNewChart(NewChartView::wholePicture);
 }
 
 }  // namespace ui

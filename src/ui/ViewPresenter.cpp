@@ -92,6 +92,13 @@ void ViewPresenter::centre() {
     viewport_.offsetY = w.height() / 2 - picture_.height() / 2;
 }
 
+void ViewPresenter::centreInClient(Extended zoom) {
+    const platform::Size client = window_.clientSize();
+    viewport_.zoom = zoom;
+    viewport_.offsetX = (client.width / zoom - picture_.width()) / 2;
+    viewport_.offsetY = (client.height / zoom - picture_.height()) / 2;
+}
+
 bool ViewPresenter::zoomStep(bool in, platform::Point about) {
     const platform::Rect b = window_.bounds();
     return view::zoomStep(viewport_, in, about.x, about.y, b.width(), b.height(), pictureSize().width,

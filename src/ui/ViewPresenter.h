@@ -69,6 +69,8 @@ public:
     platform::Point imageToScreen(RealPoint p) const { return view::imageToScreen(viewport_, p); }
     // Zoom 1, the picture in the middle of the window.
     void centre();
+    // The picture at this zoom in the middle of the paint box.
+    void centreInClient(Extended zoom);
     bool zoomStep(bool in, platform::Point about);  // false: nothing changed
     void pan(platform::Point& anchor, platform::Point to);  // the anchor follows
     void clampOffsets();

@@ -122,6 +122,7 @@ public:
     }
     BorderStyle borderStyle() const override { return state().border; }
     void setBorderStyle(BorderStyle style) override { state().border = style; }
+    void setCaption(const std::string& caption) override { state().caption = caption; }
     bool visible() const override { return state().visible; }
     void show() override { state().visible = true; }
     void hide() override { state().visible = false; }
@@ -262,6 +263,7 @@ std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTimer
 void sleepMs(int ms) { desktop().sleeps.push_back(ms); }
 
 std::vector<Rect> monitors() { return desktop().monitors; }
+std::vector<Rect> workAreas() { return desktop().workAreas.empty() ? desktop().monitors : desktop().workAreas; }
 
 void copyScreen(const Rect& source, Bitmap& target) {
     desktop().screenCopies.push_back(source);

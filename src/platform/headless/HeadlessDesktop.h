@@ -89,6 +89,7 @@ struct Desktop {
     // Screen. screenPixel gives the colour at a virtual-screen point; the
     // default is a pattern that differs from pixel to pixel.
     std::vector<platform::Rect> monitors{platform::Rect::withSize(0, 0, 1920, 1080)};
+    std::vector<platform::Rect> workAreas;  // one per monitor; none: the monitors' bounds
     std::function<uint32_t(int x, int y)> screenPixel;
     std::vector<platform::Rect> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls

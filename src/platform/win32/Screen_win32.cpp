@@ -15,6 +15,7 @@ namespace {
 
 struct MonitorList {
     std::vector<Rect> bounds;
+    bool workAreas = false;  // rcWork rather than rcMonitor
     std::exception_ptr failure;  // kept out of the callback, rethrown after it
 };
 
@@ -24,7 +25,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
         MONITORINFO info{};
         info.cbSize = sizeof info;
         if (GetMonitorInfoW(monitor, &info)) {
-            const RECT& r = info.rcMonitor;
+            const RECT& r = list.workAreas ? info.rcWork : info.rcMonitor;
             list.bounds.push_back(Rect{r.left, r.top, r.right, r.bottom});
         }
         return TRUE;
@@ -36,12 +37,20 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-std::vector<Rect> monitors() {
+namespace {
+
+std::vector<Rect> listMonitors(bool workAreas) {
     MonitorList list;
+    list.workAreas = workAreas;
     EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&list));
     if (list.failure) std::rethrow_exception(list.failure);
     return list.bounds;
 }
+
+}  // namespace
+
+std::vector<Rect> monitors() { return listMonitors(false); }
+std::vector<Rect> workAreas() { return listMonitors(true); }
 
 void copyScreen(const Rect& source, Bitmap& target) {
     if (target.empty()) return;

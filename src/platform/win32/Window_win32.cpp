@@ -99,6 +99,7 @@ public:
                      SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    void setCaption(const std::string& caption) override { SetWindowTextW(hwnd_, win32::widen(caption).c_str()); }
     bool visible() const override { return IsWindowVisible(hwnd_) != FALSE; }
     void show() override { ShowWindow(hwnd_, SW_SHOW); }
     void hide() override { ShowWindow(hwnd_, SW_HIDE); }

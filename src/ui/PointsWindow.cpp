@@ -4,6 +4,7 @@
 #include "model/valueMapping.h"
 #include "platform/Forms.h"
 #include "ui/EventEdge.h"
+#include "ui/ValueEditor.h"
 #include "view/formatValue.h"
 
 namespace ui {
@@ -85,7 +86,7 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
     if (column != kSeries || row >= chart_.points.points().size()) return;
     runShowingFailures([&] {
         const uint32_t series = chart_.points.points()[row].series;
-        const auto name = platform::runValueEditor(list_->cellScreenPosition(row, column),
+        const auto name = platform::runValueEditor(valueEditorPlace(list_->cellScreenPosition(row, column)),
                                                    chart_.points.series()[series].name);
         if (name && *name != chart_.points.series()[series].name) actions_.renameSeries(series, *name);
     });

@@ -142,7 +142,7 @@ private:
     void drawAxes(const OverlayTarget& target, DrawnLabels& labels);
     platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end, platform::Point at,
                                  bool xAxisLabel, bool firstSide);
-    void drawPointValues(const OverlayTarget& target, RealPoint p);
+    void drawPointValues(const OverlayTarget& target, RealPoint p, DrawnLabels& labels);
     void drawCropFrame(const OverlayTarget& target);
     // The help box's lines; none while it is hidden.
     std::optional<std::vector<std::string>> helpLines() const;

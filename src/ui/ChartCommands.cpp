@@ -79,7 +79,7 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
     (this->*open)(*fileName);
     pointer().state = PointerState::skipClick;
     clampOffsets();
-    window_->show();
+    showWindow();
 }
 
 // The whole file is read into a fresh chart first: a load that fails leaves
@@ -107,7 +107,7 @@ void MainWindow::showNewChart(NewChartView view) {
         showWholePicture();
     startNewHistory();
     requestRedraw();
-    window_->show();
+    showWindow();
     window_->bringToFront();
 }
 

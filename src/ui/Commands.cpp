@@ -28,7 +28,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {vk::kR, either, no, Command::traceCurve},
     {vk::kK, either, no, Command::traceMarkers},
     {vk::kDelete, either, no, Command::deleteSelectedPoints},
-    {vk::kT, either, no, Command::showTable},
+    {vk::kT, either, no, Command::switchTable},
     {vk::kInsert, either, no, Command::addPointAtPointer},
     {vk::kS, either, either, Command::captureNextMonitor},
     {vk::kAdd, either, either, Command::zoomIn},

@@ -118,6 +118,7 @@ void MainWindow::buildCommands() {
     set(C::exportView, [this] { exportView(); });
     set(C::copyImage, [this] { copyImageToClipboard(); });
     set(C::showTable, [this] { points_->showTable(); });
+    set(C::switchTable, [this] { points_->switchTable(); });
     set(C::showPoints, [this] { points_->switchShowPoints(); });
     set(C::newSeries, [this] { points_->newSeries(); });
     set(C::copyValues, [this] { points_->copyValues(); });
@@ -467,15 +468,23 @@ void MainWindow::resetChart() {
 }
 
 void MainWindow::hideChart() {
-    if (!session_->modified) {
-        window_->hide();
-        pointer().inside = false;
-        return;
-    }
-    if (!platform::confirm("Discard changes and hide chart?")) return;
+    if (session_->modified && !platform::confirm("Discard changes and hide chart?")) return;
+    const bool discard = session_->modified;
+    hideWindow();
+    if (discard) resetChart();
+}
+
+// The points table goes and comes with the window.
+void MainWindow::hideWindow() {
+    if (!window_->visible()) return;
+    points_->ownerHidden();
     window_->hide();
     pointer().inside = false;
-    resetChart();
+}
+
+void MainWindow::showWindow() {
+    window_->show();
+    points_->ownerShown();
 }
 
 void MainWindow::exitProgram() {
@@ -492,15 +501,14 @@ void MainWindow::captureWithConfirm() {
 
 void MainWindow::captureScreen() {
     if (window_->visible()) {
-        window_->hide();
-        pointer().inside = false;
+        hideWindow();
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
     placement_->centerOnMonitor();
     placement_->setFullScreen(true);
     captureMonitor(placement_->monitorIndex());
     placement_->applyFullScreenOption();
-    window_->show();
+    showWindow();
     placement_->expandToFullScreen();
     window_->bringToFront();
 }

@@ -160,6 +160,8 @@ private:
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
     void hideChart();
+    void hideWindow();  // with the points table
+    void showWindow();
     void resetChart();
     void exitProgram();
     void copyImageToClipboard();

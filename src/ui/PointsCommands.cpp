@@ -187,4 +187,20 @@ void PointsCommands::showTable() {
     table_->show();
 }
 
+void PointsCommands::switchTable() {
+    if (table_ && table_->inFront())
+        table_->hide();
+    else
+        showTable();
+}
+
+void PointsCommands::ownerHidden() {
+    tableHiddenWithOwner_ = table_ && table_->visible();
+    if (tableHiddenWithOwner_) table_->hide();
+}
+
+void PointsCommands::ownerShown() {
+    if (std::exchange(tableHiddenWithOwner_, false)) table_->show();
+}
+
 }  // namespace ui

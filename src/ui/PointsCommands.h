@@ -75,7 +75,11 @@ public:
     void clear();
     void copyValues();
     void exportCsv();
-    void showTable();
+    void showTable();    // shown in front of every other window
+    void switchTable();  // hidden when it is in front already, else shown
+    // The table goes and comes with the main window.
+    void ownerHidden();
+    void ownerShown();
 
     // The markers belong to the view's composition; without markers there
     // is no layer, so that a pan can move the bare composition.
@@ -97,6 +101,7 @@ private:
     bool showPoints_ = true;  // "Show points"
     Gesture gesture_;
     std::unique_ptr<PointsWindow> table_;  // made when first shown
+    bool tableHiddenWithOwner_ = false;
 };
 
 }  // namespace ui

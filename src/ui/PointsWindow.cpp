@@ -43,6 +43,10 @@ void PointsWindow::show() {
 }
 
 void PointsWindow::refresh() {
+    const auto& series = chart_.points.series();
+    const uint32_t current = chart_.points.currentSeries();
+    list_->setCaption(current < series.size() ? std::string(kPointsWindowCaption) + " - " + series[current].name
+                                              : std::string(kPointsWindowCaption));
     list_->setColumns({"#", "Series", io::axisHeader(chart_.xAxis), io::axisHeader(chart_.yAxis)});
     list_->setRowCount(chart_.points.points().size());
     list_->setSelection(chart_.points.selectedIndices());
@@ -94,6 +98,11 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
 
 void PointsWindow::onPlacementChanged(const platform::Rect& outer) {
     if (store_.save) runShowingFailures([&] { store_.save(outer); });
+}
+
+bool PointsWindow::isRowMarked(size_t row) {
+    const auto& points = chart_.points.points();
+    return row < points.size() && points[row].series == chart_.points.currentSeries();
 }
 
 void PointsWindow::checkTraceStep(double step) {

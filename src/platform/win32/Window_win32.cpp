@@ -24,6 +24,7 @@ namespace {
 constexpr DWORD kSizeableStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kBorderlessStyle = WS_POPUP;
 constexpr DWORD kBorderBits = WS_OVERLAPPEDWINDOW | WS_POPUP;
+constexpr UINT kRaiseOwnedWindowsMessage = WM_APP + 3;  // see raiseOwnedWindowsLater
 
 const wchar_t* cursorResource(CursorShape shape) {
     switch (shape) {
@@ -135,6 +136,7 @@ public:
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(hwnd_);
         SetForegroundWindow(hwnd_);
+        raiseOwnedWindows();
     }
 
     Point clientToScreen(Point client) const override {
@@ -169,6 +171,23 @@ private:
         Win32NativeWindow* self = of(hwnd);
         if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
         return self->handle(msg, wParam, lParam);
+    }
+
+    // Windows keeps owned windows in front of their owner. Wine does not
+    // always: after its owner is activated again (a dialog of the owned
+    // window closes) or given another border, the owner may end up in front.
+    // Once the message that moved it is done, the owned windows come in
+    // front again.
+    void raiseOwnedWindowsLater() { PostMessageW(hwnd_, kRaiseOwnedWindowsMessage, 0, 0); }
+    void raiseOwnedWindows() {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM owner) -> BOOL {
+                        if (GetWindow(w, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(w))
+                    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(hwnd_));
     }
 
     void forget() {
@@ -219,6 +238,16 @@ private:
                 return 0;
             }
             case WM_ERASEBKGND: return 1;  // every frame covers the paint box
+            case WM_ACTIVATE:
+                if (LOWORD(wParam) != WA_INACTIVE) raiseOwnedWindowsLater();
+                break;
+            case WM_WINDOWPOSCHANGED: {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+                if (!(pos->flags & SWP_NOZORDER) || (pos->flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)))
+                    raiseOwnedWindowsLater();
+                break;
+            }
+            case kRaiseOwnedWindowsMessage: raiseOwnedWindows(); return 0;
             case WM_LBUTTONDOWN: press(MouseButton::Left, wParam, lParam, false); return 0;
             case WM_RBUTTONDOWN:
             case WM_RBUTTONDBLCLK: press(MouseButton::Right, wParam, lParam, false); return 0;

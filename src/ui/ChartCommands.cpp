@@ -111,19 +111,24 @@ void MainWindow::showNewChart(NewChartView view) {
     window_->bringToFront();
 }
 
-// A picture shows whole: the paint box as large as the picture where the
-// work area has room for it, else the picture zoomed out by whole steps
-// until it fits. A small picture gets a paint box the help box fits.
+// A picture shows whole, in the middle of the paint box: in the window a
+// load gives where it fits there, else in a window as large as the picture
+// where the work area has room for it, zoomed out by whole steps until it
+// fits where it has not.
 void MainWindow::showWholePicture() {
-    constexpr platform::Size kSmallestClient{320, 240};
     const platform::Bitmap& picture = session_->document.picture.bitmap;
+    placement_->centerOnMonitor();
+    const platform::Size centred = window_->clientSize();
+    if (picture.width() <= centred.width && picture.height() <= centred.height) {
+        presenter_->centreInClient(1);
+        return;
+    }
     const platform::Size room = placement_->roomForClient();
     const Extended zoom = view::zoomToFit(picture.width(), picture.height(), room.width, room.height);
     auto side = [&](int length, int smallest) {
         return std::max(smallest, static_cast<int>(std::ceil(length * zoom)));
     };
-    placement_->placeWindowedAround(
-        {side(picture.width(), kSmallestClient.width), side(picture.height(), kSmallestClient.height)});
+    placement_->placeWindowedAround({side(picture.width(), centred.width), side(picture.height(), centred.height)});
     presenter_->centreInClient(zoom);
 }
 

@@ -13,34 +13,33 @@ start_suite
 
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 w reg delete "$RUN_KEY" /v Velmora /f >/dev/null 2>&1 || true
+CENTRED="$((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2))"
 
 # Plain pictures of colours found nowhere else on the desktop: where the
 # colour is on the screen shows where and how large the picture is shown.
 "$CONVERT" -size 64x48 xc:'#3366CC' PNG24:picture.png
 "$CONVERT" -size 30x20 xc:'#33CC66' PNG24:clip.png
 printf 'This is a text file, not a picture.\r\n%.0s' {1..20} >notes.png
-# Larger than the desktop, with a block of its own colour in each corner.
+# Larger than the desktop, with a block of its own colour in each corner,
+# large enough to show below the help box.
 CORNERS=(CC3366 66CC33 996633 339966)
-"$CONVERT" -size 1600x1000 xc:'#EEEEEE' -fill "#${CORNERS[0]}" -draw 'rectangle 0,0 59,59' \
-    -fill "#${CORNERS[1]}" -draw 'rectangle 1540,0 1599,59' -fill "#${CORNERS[2]}" -draw 'rectangle 0,940 59,999' \
-    -fill "#${CORNERS[3]}" -draw 'rectangle 1540,940 1599,999' PNG24:large.png
+"$CONVERT" -size 1600x1000 xc:'#EEEEEE' -fill "#${CORNERS[0]}" -draw 'rectangle 0,0 249,249' \
+    -fill "#${CORNERS[1]}" -draw 'rectangle 1350,0 1599,249' -fill "#${CORNERS[2]}" -draw 'rectangle 0,750 249,999' \
+    -fill "#${CORNERS[3]}" -draw 'rectangle 1350,750 1599,999' PNG24:large.png
 
 shows_picture() {  # RRGGBB W H
-    local n
+    local l t r b n
     driver screenshot shot.bmp
-    read -r PIC_L PIC_T PIC_R PIC_B n < <(driver bmp-bbox shot.bmp "$1" 0 0 "$SCREEN_W" "$SCREEN_H")
-    [ "$((PIC_R - PIC_L)) $((PIC_B - PIC_T)) $n" = "$2 $3 $(($2 * $3))" ]
+    read -r l t r b n < <(driver bmp-bbox shot.bmp "$1" 0 0 "$SCREEN_W" "$SCREEN_H")
+    [ "$((r - l)) $((b - t)) $n" = "$2 $3 $(($2 * $3))" ]
 }
-# A small picture in the middle of the smallest paint box, 320 x 240.
 wait_picture() {  # RRGGBB W H what
-    local deadline=$((SECONDS + 10)) l t r b
+    local deadline=$((SECONDS + 10))
     until shows_picture "$1" "$2" "$3"; do
         [ $SECONDS -lt $deadline ] || fail "$4: no $2 x $3 picture of colour $1 on the screen"
         sleep 0.2
     done
-    read -r l t r b < <(driver client-rect "$CLASS")
-    expect_eq "$((r - l)) $((b - t))" "320 240" "$4: the paint box"
-    expect_eq "$((PIC_L - l - (r - PIC_R))) $((PIC_T - t - (b - PIC_B)))" "0 0" "$4: the picture in the middle"
+    driver wait-rect "$CLASS" $CENTRED 5 || fail "$4: not windowed and centred: $(driver window-rect "$CLASS")"
 }
 
 start_resident

@@ -70,10 +70,7 @@ protected:
         EXPECT_EQ(f.chartFileName(), "");
         EXPECT_EQ(f.viewport().zoom, 1);
         EXPECT_FALSE(f.contextMenu().fullScreen->checked);
-        // A picture smaller than the smallest paint box (320 x 240) lies in
-        // the middle of it, the window in the middle of the work area.
-        constexpr int kW = 320 + headless::WindowState::kFrameWidth, kH = 240 + headless::WindowState::kFrameHeight;
-        EXPECT_EQ(desk().window.bounds, Rect::withSize((1920 - kW) / 2, (1080 - kH) / 2, kW, kH));
+        EXPECT_EQ(desk().window.bounds, Rect::withSize(480, 270, 960, 540));
         EXPECT_EQ(desk().window.border, platform::BorderStyle::Sizeable);
         EXPECT_TRUE(desk().window.visible);
     }
@@ -149,9 +146,11 @@ TEST_F(PicturesTest, CommandLineAndSecondStartDecideByContent) {
     start();
     EXPECT_TRUE(desk().standardErrors.empty());
     expectPictureShownAsNewChart(picture(8, 6, 0x400000));
-    // The picture's middle in the middle of the paint box.
-    EXPECT_EQ(window->viewport().offsetX, 160 - 4);
-    EXPECT_EQ(window->viewport().offsetY, 120 - 3);
+    // The picture's middle in the middle of the paint box of the window a
+    // load gives (960 x 540 outside).
+    constexpr int kFw = headless::WindowState::kFrameWidth, kFh = headless::WindowState::kFrameHeight;
+    EXPECT_EQ(window->viewport().offsetX, (960 - kFw - 8) / Extended(2));
+    EXPECT_EQ(window->viewport().offsetY, (540 - kFh - 6) / Extended(2));
     EXPECT_EQ(desk().window.caption, "figure.chart - Velmora");
 
     // A chart handed over by a second start loads as a chart.
@@ -177,9 +176,10 @@ TEST_F(PicturesTest, CommandLineAndSecondStartDecideByContent) {
     EXPECT_EQ(f.chartFileName(), appData.file("c.chart"));
 }
 
-// The window takes the picture's size within the work area (the taskbar
-// left out); a picture larger than that is zoomed out by whole steps, as
-// the wheel would, until it fits, and lies in the middle of the paint box.
+// A picture larger than the window a load gives gets a window of its own
+// size within the work area (the taskbar left out); one larger than that is
+// zoomed out by whole steps, as the wheel would, until it fits; it lies in
+// the middle of the paint box.
 TEST_F(PicturesTest, APictureIsShownWholeWithinTheWorkArea) {
     desk().monitors = {Rect::withSize(0, 0, 1280, 850)};
     desk().workAreas = {Rect::withSize(0, 0, 1280, 810)};
@@ -193,7 +193,7 @@ TEST_F(PicturesTest, APictureIsShownWholeWithinTheWorkArea) {
         {800, 600, 1, {800, 600}},
         {1280 - kFw, 810 - kFh, 1, {1280 - kFw, 810 - kFh}},
         {1600, 1000, twoSteps, {1112, 695}},
-        {400, 3000, view::zoomLowerBound(), {320, 1206}},  // as far as zoom goes, then cut to the work area
+        {400, 3000, view::zoomLowerBound(), {640 - kFw, 1206}},  // as far as zoom goes, then cut to the work area
     };
     Window& f = startAndCapture();
     EXPECT_EQ(desk().window.caption, "Velmora");

@@ -218,3 +218,18 @@ TEST_F(CommandsTest, NumberParsingEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// K asks for a marker trace as "Trace markers" does; Esc drops the request.
+TEST_F(CommandsTest, KAsksForAMarkerTrace) {
+    Window& w = startAndCapture();
+    key(0x4B);
+    ASSERT_FALSE(w.helpLines().empty());
+    EXPECT_EQ(w.helpLines()[0], "Left mouse button click on a marker - find all like it");
+    key(0x1B);
+    EXPECT_TRUE(desk().window.visible) << "Esc dropped the request before it hid anything";
+    EXPECT_NE(w.helpLines()[0], "Left mouse button click on a marker - find all like it");
+}
+
+}  // namespace

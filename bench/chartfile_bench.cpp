@@ -16,7 +16,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -46,10 +50,32 @@ std::string savedChart(const std::filesystem::path& folder) {
     return p;
 }
 
+// The C runtime's calls on Windows (the flush needs a handle that may write).
+#ifdef _WIN32
+int openToRead(const std::string& path) { return ::_open(path.c_str(), _O_RDONLY | _O_BINARY); }
+int openToFlush(const std::string& path) { return ::_open(path.c_str(), _O_RDWR | _O_BINARY); }
+int flushFile(int fd) { return ::_commit(fd); }
+uint64_t fileEnd(int fd) { return static_cast<uint64_t>(::_lseeki64(fd, 0, SEEK_END)); }
+bool readAt(int fd, void* buffer, size_t size, uint64_t offset) {
+    return ::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) >= 0 &&
+           ::_read(fd, buffer, static_cast<unsigned>(size)) == static_cast<int>(size);
+}
+void closeFile(int fd) { ::_close(fd); }
+#else
+int openToRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY); }
+int openToFlush(const std::string& path) { return openToRead(path); }
+int flushFile(int fd) { return ::fsync(fd); }
+uint64_t fileEnd(int fd) { return static_cast<uint64_t>(::lseek(fd, 0, SEEK_END)); }
+bool readAt(int fd, void* buffer, size_t size, uint64_t offset) {
+    return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+void closeFile(int fd) { ::close(fd); }
+#endif
+
 void flushToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) throw std::runtime_error("cannot flush " + path);
-    ::close(fd);
+    const int fd = openToFlush(path);
+    if (fd < 0 || flushFile(fd) != 0) throw std::runtime_error("cannot flush " + path);
+    closeFile(fd);
 }
 
 // Fresh memory for at least size bytes, of the kind a bitmap has.
@@ -77,14 +103,13 @@ void readWhole(const std::string& path) {
 // 0 has them in step and copies faster. The header is read first, as the
 // load reads it.
 void readFromOffset(const std::string& path, size_t skip) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const size_t size = static_cast<size_t>(::lseek(fd, 0, SEEK_END));
+    const int fd = openToRead(path);
+    const size_t size = static_cast<size_t>(fileEnd(fd));
     std::unique_ptr<uint8_t[]> header(new uint8_t[skip]);
     const auto buffer = freshBuffer(size - skip);
-    if (::pread(fd, header.get(), skip, 0) != static_cast<ssize_t>(skip) ||
-        ::pread(fd, buffer->bits(), size - skip, static_cast<off_t>(skip)) != static_cast<ssize_t>(size - skip))
+    if (!readAt(fd, header.get(), skip, 0) || !readAt(fd, buffer->bits(), size - skip, skip))
         throw std::runtime_error("short read");
-    ::close(fd);
+    closeFile(fd);
     benchmark::DoNotOptimize(buffer->bits());
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "calibrated_window.h"
-#include "platform/headless/HeadlessDesktop.h"
 
 namespace {
 
@@ -48,6 +47,7 @@ void pointerMove(ui::MainWindow& window, ui::MainWindowTestAccess& w, int i) {
 // loupe being taken off the window); the timed steps are then the same
 // transition. "ratio" is the median over the iterations of on / off.
 void onVersusOff(benchmark::State& state, Step step) {
+    if (!benchwindow::screenIs(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return;
     auto window = startCalibrated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                   static_cast<int>(state.range(2)));
     ui::MainWindowTestAccess w(*window);

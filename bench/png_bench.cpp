@@ -27,6 +27,7 @@ void BM_EncodePng(benchmark::State& state) {
     state.counters["bytes"] = double(size);
 }
 
+#ifndef _WIN32  // convert is a Linux program: the Windows build times the encoder alone
 // The real program, not a wrapper in front of it: VELMORA_CONVERT, else
 // /usr/bin/convert, else whatever convert the PATH finds.
 std::string convertCommand() {
@@ -69,6 +70,8 @@ void BM_export_vs_convert(benchmark::State& state) {
     state.SetLabel(sameSettings ? "convert with our level, filter and strategy" : "convert's defaults");
 }
 
+#endif
+
 using F = io::PngFilter;
 using S = io::DeflateStrategy;
 BENCHMARK(BM_EncodePng)
@@ -89,7 +92,9 @@ BENCHMARK(BM_EncodePng)
     ->Args({3, int(F::Up), int(S::Rle)})
     ->Args({3, int(F::Up), int(S::Filtered)})
     ->Unit(benchmark::kMillisecond);
+#ifndef _WIN32
 BENCHMARK(BM_export_vs_convert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+#endif
 
 }  // namespace
 

@@ -17,7 +17,6 @@
 #include "same_loop.h"
 #include "screen_like_picture.h"
 #include "calibrated_window.h"
-#include "platform/headless/HeadlessDesktop.h"
 
 namespace {
 
@@ -66,6 +65,7 @@ Running startWithPoints(size_t points) {
 
 // Argument: the number of points (0 is the baseline).
 void BM_RedrawPointerMove(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, 1920, 1080)) return;
     Running r = startWithPoints(static_cast<size_t>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
@@ -75,6 +75,7 @@ void BM_RedrawPointerMove(benchmark::State& state) {
 }
 
 void BM_RedrawPaint(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, 1920, 1080)) return;
     Running r = startWithPoints(static_cast<size_t>(state.range(0)));
     for (auto _ : state) r.window->onPaint();
 }

@@ -1,5 +1,5 @@
 // The main window's redraws end to end, through the window's own event
-// handlers and the headless present, each against a memcpy of one frame of
+// handlers and the backend's present, each against a memcpy of one frame of
 // the same size timed in the same loop (counter "ratio"):
 // - pointer_move: one pointer move with "Live view" on, both axes defined
 //   and a marked point, with the magnifier off and on;
@@ -10,7 +10,9 @@
 // - paint: a paint event, which shows the whole frame.
 // The counter presented_px is the number of pixels one step copied to the
 // window, as a share of the frame; ratio_own leaves out the time of the
-// present, which on Windows is the system's blit of those pixels.
+// present, which on Windows is the system's blit of those pixels; both come
+// from the headless backend's count of its presents, and the Windows build
+// has neither.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,9 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/HeadlessDesktop.h"
-#include "same_loop.h"
 #include "calibrated_window.h"
+#include "same_loop.h"
+#ifndef _WIN32
+#include "platform/headless/HeadlessDesktop.h"
+#endif
 
 namespace {
 
@@ -32,6 +36,7 @@ constexpr int kVkSubtract = 0x6D;
 using benchwindow::Running;
 
 // zoomSteps about the cursor (0: zoom 1), or exactly 2.
+// The callers check the size first (benchwindow::screenIs).
 Running startCalibrated(int width, int height, int zoomSteps, bool exactlyTwo = false) {
     Running r = benchwindow::startCalibrated(width, height);
     ui::MainWindowTestAccess& w = r.access;
@@ -62,10 +67,15 @@ void againstFrameCopy(benchmark::State& state, Running& r, Step&& step) {
     const platform::Size client = r.access.nativeWindow().clientSize();
     const double framePixels = double(client.width) * client.height;
     FrameCopy copy(client.width, client.height);
+#ifdef _WIN32
+    static_cast<void>(framePixels);
+    benchloop::timeAgainst(state, copy, step);
+#else
     const long long before = headless::desktop().window.presentedPixels;
     benchloop::timeAgainst(state, copy, step, [] { return headless::desktop().window.presentSeconds; });
     const long long shown = headless::desktop().window.presentedPixels - before;
     state.counters["presented_px"] = double(shown) / double(state.iterations()) / framePixels;
+#endif
 }
 
 int W(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
@@ -73,6 +83,7 @@ int H(const benchmark::State& s) { return static_cast<int>(s.range(1)); }
 
 // Magnifier off (0) or on (1).
 void BM_pointer_move(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, W(state), H(state))) return;
     Running r = startCalibrated(W(state), H(state), 0);
     const bool magnifier = state.range(2) == 1;
     r.access.arrangeTools().magnifier = magnifier;
@@ -87,6 +98,7 @@ void BM_pointer_move(benchmark::State& state) {
 
 // Zoom 1 (0), enlarged to exactly 2 (1), shrunk to 1.2^-5 (2).
 void BM_pan(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, W(state), H(state))) return;
     const int kind = static_cast<int>(state.range(2));
     Running r = startCalibrated(W(state), H(state), kind == 2 ? -5 : 0, kind == 1);
     const int x = W(state) / 2, y = H(state) / 2;
@@ -102,6 +114,7 @@ void BM_pan(benchmark::State& state) {
 
 // From zoom 1 (0): 1 -> 1.2 -> 1; from 1.2^-4 (1): 1.2^-4 -> 1.2^-5 -> 1.2^-4.
 void BM_zoom_step(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, W(state), H(state))) return;
     const bool shrinking = state.range(2) == 1;
     Running r = startCalibrated(W(state), H(state), shrinking ? -4 : 0);
     int i = 0;
@@ -113,6 +126,7 @@ void BM_zoom_step(benchmark::State& state) {
 }
 
 void BM_paint(benchmark::State& state) {
+    if (!benchwindow::screenIs(state, W(state), H(state))) return;
     Running r = startCalibrated(W(state), H(state), 0);
     againstFrameCopy(state, r, [&] { r.window->onPaint(); });
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -97,9 +98,41 @@ void BM_FindMarkers(benchmark::State& state) {
     state.counters["markers"] = double(found);
 }
 
+// How long a marker search takes to return once Escape is down, on a
+// 16384 x 16384 picture of one-pixel dots two pixels apart (the key goes
+// down 300 ms into the search, in whichever pass it is then).
+void BM_StopMarkerSearch(benchmark::State& state) {
+    static const platform::Bitmap dots = [] {
+        platform::Bitmap p(16384, 16384);
+        for (int y = 0; y < p.height(); ++y) {
+            uint32_t* row = p.row(y);
+            for (int x = 0; x < p.width(); ++x) row[x] = (x % 2 && y % 2) ? kMarker : platform::kWhite;
+        }
+        return p;
+    }();
+    double worstMs = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point pressed{};
+        trace::WorkHooks hooks;
+        hooks.shouldStop = [&] {
+            if (Clock::now() - start < std::chrono::milliseconds(300)) return false;
+            if (pressed == Clock::time_point{}) pressed = Clock::now();
+            return true;
+        };
+        const auto found = trace::findMarkers(dots, {8192.5, 8192.5}, hooks);
+        benchmark::DoNotOptimize(found.centres.data());
+        if (pressed != Clock::time_point{})
+            worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+    }
+    state.counters["stop_ms"] = worstMs;
+}
+
 BENCHMARK(BM_SumPixels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraceCurve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopMarkerSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Collects each run's real time so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

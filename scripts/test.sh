@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$VELMORA_ROOT"
 
-ensure_packages $BUILD_PACKAGES $WINE_PACKAGES $FUZZ_PACKAGES $RELEASE_PACKAGES
+ensure_packages $BUILD_PACKAGES $WINE_PACKAGES $FUZZ_PACKAGES $RELEASE_PACKAGES $CHART_PACKAGES
 
 log "Native build and unit tests"
 configure_and_build native
@@ -31,12 +31,12 @@ log "Unit tests under Wine, Wine backend and end-to-end suites"
 # fails one: a process that never starts (gone in a hundredth of a second,
 # printing nothing) or glibc's loader asserting in Wine's exit after the
 # test has passed. A test gets one more run; a fault of ours shows twice.
-ctest --preset windows -LE e2e --repeat until-pass:2
+ctest_with_retry --preset windows -LE e2e
 # A measurement that fails nothing: the load of a 4K chart against ReadFile.
 wine build/windows/tests/wine/load_timing.exe
 # The end-to-end suites drive a real desktop on an emulator whose start-up
 # timing varies; a suite gets one more run, and a fault it shows twice fails.
-ctest --preset windows -L e2e --repeat until-pass:2
+ctest_with_retry --preset windows -L e2e
 
 log "Fuzz targets (bounded time)"
 configure_and_build fuzz

@@ -37,51 +37,6 @@ void ByteSource::skip(uint64_t count) {
     }
 }
 
-size_t ByteSource::readAhead(uint64_t, void*, size_t) { return 0; }
-
-std::unique_ptr<ByteSource> ByteSource::sourceAhead(uint64_t) { return nullptr; }
-
-std::unique_ptr<ByteSource> MemorySource::sourceAhead(uint64_t ahead) {
-    if (ahead > remaining()) return nullptr;
-    return std::make_unique<MemorySource>(data_ + position_ + ahead, static_cast<size_t>(remaining() - ahead));
-}
-
-namespace {
-
-// The bytes of a file from an offset on, read only at offsets, beside the
-// file's own reads in turn.
-class FileRangeSource : public ByteSource {
-public:
-    FileRangeSource(platform::File& file, uint64_t start, uint64_t size) : file_(file), start_(start), size_(size) {}
-    size_t read(void* buffer, size_t count) override {
-        const size_t n = readAhead(0, buffer, count);
-        position_ += n;
-        return n;
-    }
-    uint64_t remaining() const override { return size_ - position_; }
-    void skip(uint64_t count) override { position_ += std::min(count, remaining()); }
-    bool readsAhead() const override { return true; }
-    size_t readAhead(uint64_t ahead, void* buffer, size_t count) override {
-        if (ahead >= remaining()) return 0;
-        return file_.readAt(start_ + position_ + ahead, buffer,
-                            static_cast<size_t>(std::min<uint64_t>(count, remaining() - ahead)));
-    }
-
-private:
-    platform::File& file_;
-    uint64_t start_, size_;
-    uint64_t position_ = 0;
-};
-
-}  // namespace
-
-size_t MemorySource::readAhead(uint64_t ahead, void* buffer, size_t count) {
-    if (ahead >= remaining()) return 0;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, remaining() - ahead));
-    std::memcpy(buffer, data_ + position_ + ahead, n);
-    return n;
-}
-
 size_t FileSource::read(void* buffer, size_t count) {
     const size_t n = file_.read(buffer, count);
     remaining_ -= std::min<uint64_t>(n, remaining_);
@@ -90,23 +45,13 @@ size_t FileSource::read(void* buffer, size_t count) {
 
 void FileSource::skip(uint64_t count) {
     count = std::min(count, remaining_);
-    // After reads at offsets only a seek says where the file stands.
-    if (file_.readsAtOffsets()) {
-        if (!file_.seek(position() + count)) throwStreamReadError();
+    // A seek passes the bytes without reading them; where there is none,
+    // they are read.
+    if (file_.seek(position() + count)) {
         remaining_ -= count;
         return;
     }
     ByteSource::skip(count);
-}
-
-size_t FileSource::readAhead(uint64_t ahead, void* buffer, size_t count) {
-    if (ahead >= remaining_) return 0;
-    return file_.readAt(position() + ahead, buffer, static_cast<size_t>(std::min<uint64_t>(count, remaining_ - ahead)));
-}
-
-std::unique_ptr<ByteSource> FileSource::sourceAhead(uint64_t ahead) {
-    if (!file_.readsAtOffsetsAlongside() || ahead > remaining_) return nullptr;
-    return std::make_unique<FileRangeSource>(file_, position() + ahead, remaining_ - ahead);
 }
 
 size_t FileSource::readScattered(const platform::ReadPart* parts, size_t count) {
@@ -132,11 +77,6 @@ void ByteReader::readExactly(const platform::ReadPart* parts, size_t count) {
 void ByteReader::skip(uint64_t count) {
     if (count > remaining()) throwStreamReadError();
     source_.skip(count);
-}
-
-void ByteReader::readAheadExactly(uint64_t ahead, void* buffer, size_t count) const {
-    if (ahead > remaining() || count > remaining() - ahead || source_.readAhead(ahead, buffer, count) != count)
-        throwStreamReadError();
 }
 
 uint8_t ByteReader::u8() {

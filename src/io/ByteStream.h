@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +33,6 @@ public:
     virtual size_t readScattered(const platform::ReadPart* parts, size_t count);
     // Moves on count bytes (no more than remain); by default by reading them.
     virtual void skip(uint64_t count);
-    // Where the source can (readsAhead()), reads the bytes that lie ahead
-    // bytes past its position without moving it, on several threads at
-    // once; then skip() moves past them. The defaults cannot.
-    virtual bool readsAhead() const { return false; }
-    virtual size_t readAhead(uint64_t ahead, void* buffer, size_t count);  // fewer only at the end
-    // A source of the bytes from ahead bytes past the position to the end,
-    // which another thread may read while this one reads on; null where
-    // the source cannot give one (the default) or ahead is past the end.
-    virtual std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead);
 };
 
 class MemorySource : public ByteSource {
@@ -51,9 +41,6 @@ public:
     size_t read(void* buffer, size_t count) override;
     uint64_t remaining() const override { return size_ - position_; }
     void skip(uint64_t count) override { position_ += static_cast<size_t>(std::min<uint64_t>(count, remaining())); }
-    bool readsAhead() const override { return true; }
-    size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
-    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) override;
 
 private:
     const uint8_t* data_;
@@ -69,9 +56,6 @@ public:
     uint64_t remaining() const override { return remaining_; }
     size_t readScattered(const platform::ReadPart* parts, size_t count) override;
     void skip(uint64_t count) override;
-    bool readsAhead() const override { return file_.readsAtOffsets(); }
-    size_t readAhead(uint64_t ahead, void* buffer, size_t count) override;
-    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) override;
 
 private:
     uint64_t position() const { return size_ - remaining_; }
@@ -91,13 +75,6 @@ public:
     void readExactly(void* buffer, size_t count);
     void readExactly(const platform::ReadPart* parts, size_t count);  // into the parts in turn
     void skip(uint64_t count);
-    // Whether readAheadExactly can be used: see ByteSource::readsAhead.
-    bool readsAhead() const { return source_.readsAhead(); }
-    // The bytes that lie ahead bytes past the position, which does not move;
-    // several threads may call this at once. Throws as the reads above.
-    void readAheadExactly(uint64_t ahead, void* buffer, size_t count) const;
-    // See ByteSource::sourceAhead.
-    std::unique_ptr<ByteSource> sourceAhead(uint64_t ahead) { return source_.sourceAhead(ahead); }
     uint8_t u8();
     uint16_t u16();
     int16_t i16() { return static_cast<int16_t>(u16()); }

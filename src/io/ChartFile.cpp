@@ -1,10 +1,13 @@
 #include "io/ChartFile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "io/FontBlock.h"
 #include "io/PointsBlock.h"
 #include "io/SafeSave.h"
+#include "io/TaggedBlocks.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -132,13 +135,77 @@ std::string repairChart(ChartDocument& chart) {
     return warning;
 }
 
-}  // namespace
-
-platform::Font startupLabelFont() {
-    platform::Font font = platform::defaultFont();
-    font.setSize(12, platform::screenPixelsPerInch());
-    return font;
+// The points read from the file, without those too far from the picture to
+// be drawn or hit (a position bound as an axis end's is); true when any
+// was left out.
+bool dropFarPoints(model::PointsTable& table, const ChartPicture& picture) {
+    const model::PointList& all = table.points();
+    const auto near = [&](const model::TablePoint& p) { return isUsablePosition(p.at, picture); };
+    if (std::all_of(all.begin(), all.end(), near)) return false;
+    model::PointList kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), near);
+    table.assign(table.series(), table.currentSeries(), std::move(kept));
+    return true;
 }
+
+// A kind of block after the picture (see TaggedBlocks.h): written when the
+// document has data for it, read back into the document.
+struct ChartBlock {
+    const char* tag;
+    uint16_t version;
+    bool (*present)(const ChartDocument&);
+    std::vector<uint8_t> (*encodeBody)(const ChartDocument&);
+    // Leaves the document as it was unless it returns true.
+    bool (*readBody)(ByteReader& body, ChartDocument&);
+    const char* damagedWarning;  // for a block that is there but cannot be read
+};
+
+// The blocks, in the order they are written; a new kind is one more row.
+const ChartBlock kChartBlocks[] = {
+    {kPointsBlockTag, kPointsBlockVersion, [](const ChartDocument& c) { return !c.points.isDefault(); },
+     [](const ChartDocument& c) { return encodePointsBody(c.points); },
+     [](ByteReader& body, ChartDocument& c) { return readPointsBody(body, c.points); }, kDamagedPointsWarning},
+};
+
+void writeChartBlocks(ByteWriter& out, const ChartDocument& chart) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (block.present(chart)) writeTaggedBlock(out, block.tag, block.version, block.encodeBody(chart));
+}
+
+// The known block whose tag the seen bytes begin, if any.
+const ChartBlock* knownBlock(const char* tag, size_t seen) {
+    for (const ChartBlock& block : kChartBlocks)
+        if (tagBegins(tag, seen, block.tag)) return &block;
+    return nullptr;
+}
+
+// Reads the blocks up to the end or the first bytes that are no block;
+// a block of a tag not known here is passed. Returns the warnings for the
+// known ones that could not be read, one a line.
+std::string readChartBlocks(ByteReader& in, ChartDocument& chart) {
+    std::string warnings;
+    auto warn = [&](const char* warning) { warnings += (warnings.empty() ? "" : "\n") + std::string(warning); };
+    while (!in.atEnd()) {
+        char tag[kBlockTagSize];
+        const size_t seen = readBlockTag(in, tag);
+        const ChartBlock* block = knownBlock(tag, seen);
+        if (seen < kBlockTagSize) {
+            if (block) warn(block->damagedWarning);
+            break;
+        }
+        if (!block) {
+            if (!isBlockTag(tag)) break;
+            skipTaggedBody(in);
+            continue;
+        }
+        const BlockStatus status =
+            readTaggedBody(in, block->version, [&](ByteReader& body) { return block->readBody(body, chart); });
+        if (status == BlockStatus::damaged) warn(block->damagedWarning);
+    }
+    return warnings;
+}
+
+}  // namespace
 
 void writeAnsiChars(ByteWriter& out, const std::string& text) {
     out.count32(text.size());
@@ -244,7 +311,7 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     ByteWriter out(sink);
     out.write(head.data(), head.size());
     writeBitmap(chart.picture, out);
-    if (!chart.points.isDefault()) writePointsBlock(out, chart.points);
+    writeChartBlocks(out, chart);
 }
 
 std::vector<uint8_t> encodeChart(const ChartDocument& chart) {
@@ -271,14 +338,20 @@ LoadedChart readChart(ByteReader& in) {
     chart.display.showHelp = in.boolean();
     chart.labelFont = readFontBlock(in);
     const uint64_t pictureSize = readBitmapSize(in);
-    const PointsBlockStatus points = readPointsBlockBeside(in, pictureSize, chart.points, [&] {
-        chart.picture = readBmp(in, pictureSize);
-        loaded.warning = repairChart(chart);  // leaves the points alone
-    });
+    chart.picture = readBmp(in, pictureSize);
+    loaded.warning = repairChart(chart);
+    std::string blockWarnings = readChartBlocks(in, chart);
+    // Points too far out are left out with the same once-only warning as a
+    // damaged block.
+    if (dropFarPoints(chart.points, chart.picture) && blockWarnings.find(kDamagedPointsWarning) == std::string::npos)
+        blockWarnings += (blockWarnings.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
     if (xTextCut || yTextCut) loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kLongAxisTextWarning);
-    if (points == PointsBlockStatus::damaged)
-        loaded.warning += (loaded.warning.empty() ? "" : "\n") + std::string(kDamagedPointsWarning);
+    if (!blockWarnings.empty()) loaded.warning += (loaded.warning.empty() ? "" : "\n") + blockWarnings;
     return loaded;
+}
+
+std::string emptyFileMessage(const std::string& fileName) {
+    return "The file \"" + platform::fullPath(fileName) + "\" is empty and cannot be opened.";
 }
 
 LoadedChart readChartBytes(const uint8_t* data, size_t size) {
@@ -289,6 +362,7 @@ LoadedChart readChartBytes(const uint8_t* data, size_t size) {
 
 LoadedChart readChartFile(const std::string& fileName) {
     platform::File file = platform::File::openForReading(fileName);  // its failures name the file
+    if (file.size() == 0) throw std::runtime_error(emptyFileMessage(fileName));
     try {
         FileSource source(file);
         ByteReader in(source);

@@ -1,33 +1,22 @@
 #pragma once
 // The chart file: both axes, the marked point, four display options, the
-// label font and the picture, as one fixed little-endian sequence.
+// label font and the picture, as one fixed little-endian sequence, then the
+// tagged blocks of what the document holds beyond them (none, for a
+// document that holds nothing more).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "io/ByteStream.h"
 #include "io/ChartPicture.h"
-#include "model/DisplayOptions.h"
-#include "model/PointsTable.h"
-#include "model/chartAxis.h"
+#include "model/ChartDocument.h"
 #include "platform/Font.h"
 
 namespace io {
 
-// The platform's default face at 12 points, the label font at start-up.
-platform::Font startupLabelFont();
-
 // Everything a chart file holds.
-struct ChartDocument {
-    CalibrationAxis xAxis{true};
-    CalibrationAxis yAxis{false};
-    RealPoint markedPoint;
-    bool pointMarked = false;
-    model::DisplayOptions display;
-    platform::Font labelFont = startupLabelFont();
-    ChartPicture picture;
-    model::PointsTable points;  // in a block after the picture, when not the default
-};
+using model::ChartDocument;
+using model::startupLabelFont;
 
 struct LoadedChart {
     ChartDocument document;
@@ -72,19 +61,25 @@ std::vector<uint8_t> encodeChart(const ChartDocument& chart);
 void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
-// it was. Bytes after the picture are ignored, except the points block (see
-// PointsBlock.h); a damaged one leaves the points out. An axis that breaks the axis
-// rules (ends unset or coinciding, direction, equal values, a value of 0 or
-// below on a logarithmic scale, numbers that are not finite, an end more
-// than 2^24 pixels outside the picture) is left undefined, with its values
-// reset to its scale's defaults when they are the fault; each axis keeps
-// the orientation of its role whatever its record says; a marked point that
-// is not finite or that far outside the picture is removed; a symbol or
-// unit is cut as readAxis does. warning then says so.
+// it was. After the picture come the tagged blocks (TaggedBlocks.h): a
+// known one is read (the points, PointsBlock.h), one of another tag passed,
+// and a damaged one leaves its data out, as a point more than 2^24 pixels
+// outside the picture is left out (the others stay); bytes that are no block
+// are ignored. An axis that breaks the axis rules (ends unset or coinciding,
+// direction, equal values, a value of 0 or below on a logarithmic scale,
+// numbers that are not finite, an end more than 2^24 pixels outside the
+// picture) is left undefined, with its values reset to its scale's defaults
+// when they are the fault; each axis keeps the orientation of its role
+// whatever its record says; a marked point that is not finite or that far
+// outside the picture is removed; a symbol or unit is cut as readAxis does.
+// warning then says so.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's
-// and the picture's messages) names the file on a line above its message.
+// and the picture's messages) names the file on a line above its message;
+// an empty file is emptyFileMessage, not a damaged chart.
 LoadedChart readChartFile(const std::string& fileName);
+// "The file "<full path>" is empty and cannot be opened."
+std::string emptyFileMessage(const std::string& fileName);
 
 }  // namespace io

@@ -1,21 +1,14 @@
 #include "io/PointsBlock.h"
 
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-
-#include "parallel/ParallelPieces.h"
 
 namespace io {
 
 namespace {
 
-constexpr char kSignature[8] = {'V', 'L', 'M', 'P', 'O', 'I', 'N', 'T'};
-constexpr uint16_t kVersion = 1;
-constexpr size_t kHeaderSize = sizeof kSignature + 2 + 4;
 constexpr size_t kSeriesMinSize = 4 + 1;
 constexpr size_t kPointSize = 2 * kExtendedSize + 4;
 
@@ -49,16 +42,6 @@ public:
     }
     bool u32(uint32_t& v) { return take(&v, 4); }
     bool u8(uint8_t& v) { return take(&v, 1); }
-    bool readsAhead() const { return in_.readsAhead(); }
-    void readAheadExactly(uint64_t ahead, void* out, size_t n) const {
-        if (ahead > left_ || n > left_ - ahead) throwStreamReadError();
-        in_.readAheadExactly(ahead, out, n);
-    }
-    void skip(uint64_t n) {
-        if (n > left_) throwStreamReadError();
-        in_.skip(n);
-        left_ -= n;
-    }
     bool text(uint64_t n, std::string& s) {
         if (n > left_) return false;
         s = in_.bytes(n);
@@ -110,41 +93,21 @@ bool placeRecords(const uint8_t* records, size_t count, uint32_t seriesCount, mo
     return !unusable;
 }
 
-// Fills points with the records that follow in the body, exactly as many;
-// false if one is out of range. The records come through small blocks that
-// stay in the cache, not a copy of the whole body in memory new to the
-// process. Where the source reads at offsets, the caller and the pool's
-// threads (one for every eight pieces: waking a thread costs its waker
-// time) each read and place pieces side by side: placing the points is
-// mostly writing memory, which one thread does at a fraction of what the
-// machine can.
-bool readRecords(BodyReader& in, uint32_t seriesCount, model::PointList& points) {
-    constexpr size_t kRecordsPerPiece = 2048;
-    constexpr size_t kBlockSize = kRecordsPerPiece * kPointSize;
-    const size_t count = points.size();
-    // A table of one piece is read in turn too: not worth the pool's start.
-    if (!in.readsAhead() || count <= kRecordsPerPiece) {
-        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
-        for (size_t done = 0; done < count;) {
-            const size_t records = std::min(count - done, kRecordsPerPiece);
-            if (!in.take(block.get(), records * kPointSize) ||
-                !placeRecords(block.get(), records, seriesCount, points.data() + done))
-                return false;
-            done += records;
-        }
-        return true;
+// Appends the records that follow in the body, exactly count of them;
+// false if one is out of range. The records come through a small block
+// that stays in the cache, not a copy of the whole body in memory new to
+// the process, and the points are made a block at a time, so that the
+// table's memory is written while it is in the cache too.
+bool readRecords(BodyReader& in, uint32_t seriesCount, size_t count, model::PointList& points) {
+    constexpr size_t kRecordsPerBlock = 2048;
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[kRecordsPerBlock * kPointSize]);
+    points.reserve(count);
+    while (points.size() < count) {
+        const size_t done = points.size(), records = std::min(count - done, kRecordsPerBlock);
+        if (!in.take(block.get(), records * kPointSize)) return false;
+        points.resize(done + records);
+        if (!placeRecords(block.get(), records, seriesCount, points.data() + done)) return false;
     }
-    std::atomic<bool> usable{true};
-    const size_t helpers = parallel::pieceCount(count, kRecordsPerPiece) / 8;
-    parallel::inParallel(count, kRecordsPerPiece, helpers, [&](size_t begin, size_t end) {
-        if (!usable.load(std::memory_order_relaxed)) return;
-        const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
-        in.readAheadExactly(begin * kPointSize, block.get(), (end - begin) * kPointSize);
-        if (!placeRecords(block.get(), end - begin, seriesCount, points.data() + begin))
-            usable.store(false, std::memory_order_relaxed);
-    });
-    if (!usable.load()) return false;
-    in.skip(uint64_t(count) * kPointSize);
     return true;
 }
 
@@ -161,24 +124,24 @@ bool readBody(ByteReader& stream, uint32_t length, model::PointsTable& table) {
     uint32_t current = 0, pointCount = 0;
     if (!in.u32(current) || current >= seriesCount || !in.u32(pointCount)) return false;
     if (in.left() != uint64_t(pointCount) * kPointSize) return false;
-    model::PointList points(pointCount);  // left unset: filled below
-    if (!readRecords(in, seriesCount, points)) return false;
+    model::PointList points;
+    if (!readRecords(in, seriesCount, pointCount, points)) return false;
     table.assign(std::move(series), current, std::move(points));
     return true;
 }
 
 }  // namespace
 
+std::vector<uint8_t> encodePointsBody(const model::PointsTable& table) { return encodeBody(table); }
+
+bool readPointsBody(ByteReader& body, model::PointsTable& table) {
+    return body.remaining() <= UINT32_MAX && readBody(body, static_cast<uint32_t>(body.remaining()), table);
+}
+
 void writePointsBlock(ByteWriter& out, const model::PointsTable& table) {
-    const std::vector<uint8_t> body = encodeBody(table);
+    const std::vector<uint8_t> body = encodePointsBody(table);
     if (body.size() > UINT32_MAX) throw std::length_error("Too many points to be stored");
-    std::vector<uint8_t> block(kHeaderSize);
-    std::memcpy(block.data(), kSignature, sizeof kSignature);
-    const uint32_t length = static_cast<uint32_t>(body.size());
-    std::memcpy(block.data() + sizeof kSignature, &kVersion, 2);
-    std::memcpy(block.data() + sizeof kSignature + 2, &length, 4);
-    out.write(block.data(), block.size());
-    out.write(body.data(), body.size());
+    writeTaggedBlock(out, kPointsBlockTag, kPointsBlockVersion, body);
 }
 
 std::vector<uint8_t> encodePointsBlock(const model::PointsTable& table) {
@@ -190,43 +153,12 @@ std::vector<uint8_t> encodePointsBlock(const model::PointsTable& table) {
 }
 
 PointsBlockStatus readPointsBlock(ByteReader& in, model::PointsTable& table) {
-    // Bytes that begin as the signature are taken for this block, even when
-    // the file ends within it: that is a cut block, not some other data.
-    const uint64_t available = in.remaining();
-    if (available == 0) return PointsBlockStatus::absent;
-    char signature[sizeof kSignature];
-    const size_t seen = static_cast<size_t>(std::min<uint64_t>(available, sizeof kSignature));
-    in.readExactly(signature, seen);
-    if (std::memcmp(signature, kSignature, seen) != 0) return PointsBlockStatus::absent;
-    if (seen < sizeof kSignature || in.remaining() < kHeaderSize - sizeof kSignature) return PointsBlockStatus::damaged;
-    const uint16_t version = in.u16();
-    const uint32_t length = in.u32();
-    if (version != kVersion || length > in.remaining()) return PointsBlockStatus::damaged;
-    return readBody(in, length, table) ? PointsBlockStatus::read : PointsBlockStatus::damaged;
-}
-
-PointsBlockStatus readPointsBlockBeside(ByteReader& in, uint64_t blockAhead, model::PointsTable& table,
-                                        const std::function<void()>& readBefore) {
-    // Less than a few pieces of records is not worth a thread's wake.
-    constexpr uint64_t kLeastBytesBeside = 64 * 1024;
-    const uint64_t remaining = in.remaining();
-    std::unique_ptr<ByteSource> block;
-    if (blockAhead <= remaining && remaining - blockAhead >= kLeastBytesBeside) block = in.sourceAhead(blockAhead);
-    if (!block) {
-        readBefore();
-        return readPointsBlock(in, table);
-    }
-    ByteReader blockIn(*block);
-    PointsBlockStatus status = PointsBlockStatus::absent;
-    // Two pieces, whichever thread is free first takes the next: a pool
-    // thread slow to wake leaves both to the caller.
-    parallel::inParallel(2, 1, 1, [&](size_t piece, size_t) {
-        if (piece == 0)
-            readBefore();
-        else
-            status = readPointsBlock(blockIn, table);
-    });
-    return status;
+    if (in.atEnd()) return PointsBlockStatus::absent;
+    char tag[kBlockTagSize];
+    const size_t seen = readBlockTag(in, tag);
+    if (!tagBegins(tag, seen, kPointsBlockTag)) return PointsBlockStatus::absent;
+    if (seen < kBlockTagSize) return PointsBlockStatus::damaged;
+    return readTaggedBody(in, kPointsBlockVersion, [&](ByteReader& body) { return readPointsBody(body, table); });
 }
 
 PointsBlockStatus decodePointsBlock(const uint8_t* data, size_t size, model::PointsTable& table) {

@@ -5,13 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "io/DecimalText.h"
 #include "io/SafeSave.h"
+#include "io/TextCells.h"
 #include "model/valueMapping.h"
-#include "parallel/ParallelPieces.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -20,15 +19,9 @@ namespace {
 
 // Room for a row but its series cell: two values, three separators.
 constexpr size_t kValuesRoom = 2 * kDecimalTextRoom + 4;
-// Points handed to a thread at a time: enough that handing out costs
-// nothing, few enough that the first rows are ready for the file soon and
-// that a thread the system runs late holds up little.
+// Rows formatted into one buffer before it is handed on: a buffer that
+// stays in the cache, used again for every piece, and few calls to take.
 constexpr size_t kPointsPerPiece = 512;
-
-// Pieces formatted ahead of the one taken next: eight per thread, so that
-// the threads seldom wait for a take (a wait costs a wake), in buffers that
-// are used again and again instead of new memory for every row.
-size_t piecesAhead() { return 8 * std::max(1u, std::thread::hardware_concurrency()); }
 
 // The most a row can take: the widest series cell, two values, three
 // separators.
@@ -38,74 +31,51 @@ size_t rowRoomFor(const std::vector<std::string>& cells) {
     return widestCell + kValuesRoom;
 }
 
-// The table's rows as text, formatted in pieces in parallel and handed to
-// take(const char* text, size_t size) in order, each as soon as it and those
-// before it are done. cells holds each series' first cell as it is written;
-// value writes one value (as a double) at a position and returns the end.
-// The mapping is worked out once for all points; while the axes cannot give
-// values, a row has empty value cells.
+// A value as the double the exports write; an empty cell where it cannot
+// be computed.
+template <class WriteValue>
+char* valueCell(char* at, const std::optional<Extended>& v, const ValueCells& cells, WriteValue value) {
+    return v ? value(at, static_cast<double>(*v), cells) : at;
+}
+
+// The table's rows as text, formatted in pieces and handed to
+// take(const char* text, size_t size) in order. cells holds each series'
+// first cell as it is written; value(position, the value as a double, its
+// axis's ValueCells) writes one value and returns the end. The mapping is
+// worked out once for all points; while the axes cannot give values, a row
+// has empty value cells, and so has a value that cannot be computed.
 template <class WriteValue, class TakeText>
 void formatRows(const model::PointsTable& table, const CalibrationAxis& x, const CalibrationAxis& y,
-                const std::vector<std::string>& cells, char separator, WriteValue value, TakeText take) {
+                const std::vector<std::string>& cells, const AxisCells& valueCells, char separator, WriteValue value,
+                TakeText take) {
     const model::PointList& points = table.points();
     if (points.empty()) return;
     std::optional<ValueMapper> map;
     if (bothAxesDefined(x, y)) map.emplace(x, y);
-    const size_t rowRoom = rowRoomFor(cells);
-    const size_t slots = std::min(piecesAhead(), parallel::pieceCount(points.size(), kPointsPerPiece));
-    // Room for a piece's rows at their longest in each slot, filled by
-    // nothing first: what the rows leave unused is never touched.
-    const std::unique_ptr<char[]> room(new char[slots * kPointsPerPiece * rowRoom]);
-    std::vector<size_t> sizes(slots);
-    parallel::inParallelPieces(
-        points.size(), kPointsPerPiece, slots,
-        [&](size_t, size_t slot, size_t begin, size_t end) {
-            char* const start = room.get() + slot * kPointsPerPiece * rowRoom;
-            char* at = start;
-            for (size_t i = begin; i < end; ++i) {
-                const model::TablePoint& p = points[i];
-                const std::string& cell = cells.at(p.series);
-                at = std::copy(cell.begin(), cell.end(), at);
+    // Room for a piece's rows at their longest: what the rows leave unused
+    // is never touched.
+    const std::unique_ptr<char[]> room(new char[std::min(points.size(), kPointsPerPiece) * rowRoomFor(cells)]);
+    for (size_t begin = 0; begin < points.size(); begin += kPointsPerPiece) {
+        const size_t end = std::min(points.size(), begin + kPointsPerPiece);
+        char* at = room.get();
+        for (size_t i = begin; i < end; ++i) {
+            const model::TablePoint& p = points[i];
+            const std::string& cell = cells.at(p.series);
+            at = std::copy(cell.begin(), cell.end(), at);
+            *at++ = separator;
+            if (map) {
+                const ValueMapper::PartialValues v = map->valuesWhereComputable(p.at);
+                at = valueCell(at, v.x, valueCells.x, value);
                 *at++ = separator;
-                if (map) {
-                    const RealPoint v = map->values(p.at);
-                    at = value(at, static_cast<double>(v.x));
-                    *at++ = separator;
-                    at = value(at, static_cast<double>(v.y));
-                } else {
-                    *at++ = separator;
-                }
-                *at++ = '\r';
-                *at++ = '\n';
+                at = valueCell(at, v.y, valueCells.y, value);
+            } else {
+                *at++ = separator;
             }
-            sizes[slot] = static_cast<size_t>(at - start);
-        },
-        [&](size_t, size_t slot) { take(room.get() + slot * kPointsPerPiece * rowRoom, sizes[slot]); });
-}
-
-// The digits are those of the value as a double, the same double the CSV
-// writes, so the two exports never tell a point apart differently.
-char* writeTenDigitsWith(char* out, double v, char separator) {
-    char* end = writeTenDigits(out, v);
-    if (separator != '.') std::replace(out, end, '.', separator);
-    return end;
-}
-
-// One cell: a tab or line break in the name would split the row.
-std::string tabCell(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return name;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        take(room.get(), static_cast<size_t>(at - room.get()));
     }
-    field += '"';
-    return field;
 }
 
 template <class Cell>
@@ -130,10 +100,10 @@ namespace {
 // reserved (memory reserved is not touched until used).
 template <class WriteValue>
 std::string headedRows(std::string text, const model::PointsTable& table, const CalibrationAxis& xAxis,
-                       const CalibrationAxis& yAxis, const std::vector<std::string>& cells, char separator,
-                       WriteValue value) {
+                       const CalibrationAxis& yAxis, const std::vector<std::string>& cells,
+                       const AxisCells& valueCells, char separator, WriteValue value) {
     text.reserve(text.size() + table.points().size() * rowRoomFor(cells));
-    formatRows(table, xAxis, yAxis, cells, separator, value,
+    formatRows(table, xAxis, yAxis, cells, valueCells, separator, value,
                [&](const char* rows, size_t size) { text.append(rows, size); });
     return text;
 }
@@ -150,28 +120,30 @@ std::string csvHeader(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis
     return "series," + csvColumnName(xAxis, "X", "x") + "," + csvColumnName(yAxis, "Y", "y") + "\r\n";
 }
 
-char* shortestText(char* at, double v) { return std::to_chars(at, at + kDecimalTextRoom, v).ptr; }
-
 }  // namespace
 
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
-                          char decimalSeparator) {
-    return headedRows("Series\t" + axisHeader(xAxis) + "\t" + axisHeader(yAxis) + "\r\n", table, xAxis, yAxis,
-                      seriesCells(table, tabCell), '\t',
-                      [=](char* at, double v) { return writeTenDigitsWith(at, v, decimalSeparator); });
+                          char decimalSeparator, const AxisCells& valueCells) {
+    // The digits are those of the value as a double, the same double the
+    // CSV writes, so the two exports never tell a point apart differently.
+    return headedRows("Series\t" + tabCell(axisHeader(xAxis)) + "\t" + tabCell(axisHeader(yAxis)) + "\r\n", table, xAxis, yAxis,
+                      seriesCells(table, tabCell), valueCells, '\t',
+                      [=](char* at, double v, const ValueCells& c) {
+                          return writeTabValue(at, v, c, decimalSeparator);
+                      });
 }
 
-std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
-    return headedRows(csvHeader(xAxis, yAxis), table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText);
+std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
+                          const AxisCells& valueCells) {
+    return headedRows(csvHeader(xAxis, yAxis), table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue);
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
-                        const CalibrationAxis& yAxis) {
-    // Each piece goes to the file while the later ones are still formatted.
+                        const CalibrationAxis& yAxis, const AxisCells& valueCells) {
     saveFileSafely(fileName, [&](ByteSink& sink) {
         const std::string header = csvHeader(xAxis, yAxis);
         sink.write(header.data(), header.size());
-        formatRows(table, xAxis, yAxis, seriesCells(table, csvField), ',', shortestText,
+        formatRows(table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue,
                    [&](const char* rows, size_t size) { sink.write(rows, size); });
     });
 }

@@ -43,6 +43,8 @@ std::optional<platform::Rect> readWindowPlacement(const std::string& fileName) {
     if (!values.count("Left") || !values.count("Top") || !values.count("Width") || !values.count("Height"))
         return std::nullopt;
     const platform::Rect b = platform::Rect::withSize(values["Left"], values["Top"], values["Width"], values["Height"]);
+    // An edge beyond an int's range is no place a window can have.
+    if (b.width() != values["Width"] || b.height() != values["Height"]) return std::nullopt;
     if (b.width() < 50 || b.height() < 50 || b.width() > 20000 || b.height() > 20000) return std::nullopt;
     return b;
 }

@@ -5,9 +5,7 @@
 // can be reverted and applied again (the undo history keeps these).
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -30,31 +28,7 @@ struct TablePoint {
     bool selected = false;
 };
 
-// The table's storage: a point made without a value (a resize) is left as
-// the memory holds it instead of being zeroed. A table read from a file is
-// sized first and then filled piece by piece on several threads; zeroing it
-// first would be one more pass on one thread over memory larger than the
-// caches, and would touch every page (a fault each, the first time) there.
-template <class T>
-struct LeftUnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = LeftUnsetAllocator<U>;
-    };
-    LeftUnsetAllocator() = default;
-    template <class U>
-    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U*) noexcept {
-        // Such objects begin to exist with the allocated storage.
-        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-using PointList = std::vector<TablePoint, LeftUnsetAllocator<TablePoint>>;
+using PointList = std::vector<TablePoint>;
 
 struct IndexedPoint {
     size_t index;  // in the table

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "model/chartAxis.h"
 
 // a·x + b·y + c = 0 with (a, b) a unit normal.
@@ -30,6 +32,13 @@ public:
     ValueMapper(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis);
     RealPoint scaleValues(RealPoint p) const;
     RealPoint values(RealPoint p) const;
+    // Each value on its own, none where it cannot be computed (a point so far
+    // out that a step leaves the range of numbers): for the exports, which
+    // give every other point and value whatever one of them does.
+    struct PartialValues {
+        std::optional<Extended> x, y;
+    };
+    PartialValues valuesWhereComputable(RealPoint p) const noexcept;
 
 private:
     // intersectLines(line, parallelThrough(other, p)): the foot of p on line
@@ -49,6 +58,7 @@ private:
     };
     Foot footX_, footY_;
     AxisScale x_, y_;
+    static std::optional<Extended> valueOrNone(const Foot& foot, const AxisScale& scale, RealPoint p) noexcept;
 };
 
 Line lineThrough(RealPoint p1, RealPoint p2);
@@ -90,4 +100,17 @@ inline RealPoint ValueMapper::values(RealPoint p) const {
     const Extended vx = x_.logarithmic ? fpcheck::exp(scale.x) : scale.x;
     const Extended vy = y_.logarithmic ? fpcheck::exp(scale.y) : scale.y;
     return RealPoint{vx, vy};
+}
+
+inline std::optional<Extended> ValueMapper::valueOrNone(const Foot& foot, const AxisScale& scale, RealPoint p) noexcept {
+    try {
+        const Extended v = scale.at(foot.of(p));
+        return scale.logarithmic ? fpcheck::exp(v) : v;
+    } catch (const EMathError&) {
+        return std::nullopt;
+    }
+}
+
+inline ValueMapper::PartialValues ValueMapper::valuesWhereComputable(RealPoint p) const noexcept {
+    return {valueOrNone(footX_, x_, p), valueOrNone(footY_, y_, p)};
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +44,9 @@ public:
     virtual ~FileHandle() = default;
     virtual size_t read(void* buffer, size_t count) = 0;         // bytes read; fewer only at the end
     virtual bool write(const void* buffer, size_t count) = 0;  // false: failed
+    // Whether the write that failed last found the disk (or the user's
+    // quota on it) full.
+    virtual bool diskWasFull() const { return false; }
     virtual uint64_t size() = 0;
     // As one read or write of the parts laid end to end, where the system
     // can move bytes straight between the file and scattered memory (rows
@@ -50,15 +54,26 @@ public:
     // one by one.
     virtual size_t readScattered(const ReadPart* parts, size_t count);
     virtual bool writeGathered(const WritePart* parts, size_t count);
-    // Where the system has them (readsAtOffsets()), reads at an offset from
-    // the start of the file, which several threads may make at once; read()
-    // then goes on from no defined place until a seek(). Where they leave
-    // that place alone (readsAtOffsetsAlongside()), one thread may also go
-    // on with read() meanwhile. The defaults have neither.
-    virtual bool readsAtOffsets() const { return false; }
-    virtual bool readsAtOffsetsAlongside() const { return false; }
-    virtual size_t readAt(uint64_t offset, void* buffer, size_t count);  // bytes read; fewer only at the end
-    virtual bool seek(uint64_t offset);                                  // false: failed
+    // Moves to offset from the start of the file; false where it failed or
+    // the handle has no seek (the default).
+    virtual bool seek(uint64_t offset);
+};
+
+// A handle whose system has no scattered transfer for buffered files, where
+// a call per small part costs more than a copy in the cache: small parts go
+// through one block in turn, a large part straight to or from its memory.
+// Under Wine this also beats a read straight into the rows of a new bitmap
+// by far (a 4K chart: 0.8 against 1.2 times a read of the whole file),
+// since a read into memory not yet touched costs more there than the
+// faults of a copy into it.
+class BlockedFileHandle : public FileHandle {
+public:
+    size_t readScattered(const ReadPart* parts, size_t count) override;
+    bool writeGathered(const WritePart* parts, size_t count) override;
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+    std::vector<char> block_;  // kept: new memory for each transfer would fault in anew
 };
 
 enum class FileMode { Read, Create };
@@ -73,6 +88,9 @@ std::string fullPath(const std::string& path);
 // "Cannot create file "<full path>". <reason>": a file that cannot be
 // created, truncated or take another's place. reason is the system's text.
 FileError cannotCreateFile(const std::string& path, const std::string& reason);
+// "There is not enough space on the disk to save "<full path>".": a write
+// of the file that failed for want of room.
+FileError diskFullWhileSaving(const std::string& path);
 
 class File {
 public:
@@ -85,9 +103,6 @@ public:
 
     size_t read(void* buffer, size_t count) { return handle_->read(buffer, count); }
     size_t readScattered(const ReadPart* parts, size_t count) { return handle_->readScattered(parts, count); }
-    bool readsAtOffsets() const { return handle_->readsAtOffsets(); }
-    bool readsAtOffsetsAlongside() const { return handle_->readsAtOffsetsAlongside(); }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) { return handle_->readAt(offset, buffer, count); }
     bool seek(uint64_t offset) { return handle_->seek(offset); }
     void readExactly(void* buffer, size_t count);        // FileError "Stream read error"
     void write(const void* buffer, size_t count);        // FileError "Stream write error"

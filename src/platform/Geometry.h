@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 
 namespace platform {
 
@@ -26,12 +27,18 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    // Placement speaks of a corner and a size.
+    // Placement speaks of a corner and a size. The numbers may come from a
+    // file: an edge or a size beyond an int stops at the int's end instead
+    // of wrapping.
     static constexpr Rect withSize(int left, int top, int width, int height) {
-        return {left, top, left + width, top + height};
+        return {left, top, clampedInt(static_cast<long long>(left) + width),
+                clampedInt(static_cast<long long>(top) + height)};
     }
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
+    constexpr int width() const { return clampedInt(static_cast<long long>(right) - left); }
+    constexpr int height() const { return clampedInt(static_cast<long long>(bottom) - top); }
+    static constexpr int clampedInt(long long v) {
+        return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -77,4 +77,6 @@ std::optional<Hotkey> parseHotkey(const std::string& text) {
     return hotkey;
 }
 
+bool isGlobalHotkeyChoice(const Hotkey& hotkey) { return hotkey.key != 0 && (hotkey.ctrl || hotkey.alt || hotkey.win); }
+
 }  // namespace platform

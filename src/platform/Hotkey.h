@@ -21,6 +21,10 @@ struct Hotkey {
 std::string hotkeyText(const Hotkey& hotkey);
 std::optional<Hotkey> parseHotkey(const std::string& text);
 
+// Portable. A system-wide hotkey holds Ctrl, Alt or Win: a plain key, or one
+// with Shift alone, would take that key from every other program.
+bool isGlobalHotkeyChoice(const Hotkey& hotkey);
+
 class GlobalHotkey {
 public:
     virtual ~GlobalHotkey() = default;  // unregisters

@@ -18,14 +18,29 @@ namespace platform {
 inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 28;
 
 // what() is the reason, in words the user can act on (the system's text for
-// its error where it has one).
+// its error where it has one). A decoder that rejects the data itself (cut
+// short, damaged, of a kind it cannot read) says so with rejected(), giving
+// the system's code for it.
 class ImageDecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    static ImageDecodeError rejected(const std::string& reason, std::string systemCode) {
+        ImageDecodeError e(reason);
+        e.systemCode_ = std::move(systemCode);
+        e.rejected_ = true;
+        return e;
+    }
+    bool rejectedData() const { return rejected_; }
+    const std::string& systemCode() const { return systemCode_; }  // "(WIC error 0x88982F61)"
+
+private:
+    bool rejected_ = false;
+    std::string systemCode_;
 };
 
-// The reason given for a picture above kMaxPicturePixels (portable).
-std::string tooLargeReason(uint64_t width, uint64_t height);
+// The reason given for a picture above kMaxPicturePixels (portable). The
+// sizes are the signed numbers the picture's header holds.
+std::string tooLargeReason(int64_t width, int64_t height);
 
 // Backend. Throws ImageDecodeError.
 Bitmap decodeImageFile(const std::string& path);

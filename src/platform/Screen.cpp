@@ -1,10 +1,18 @@
-// The work area under a point, from the backend's monitor lists.
+// The screen's copy and the work area under a point, from the backend's
+// monitor lists.
 #include "platform/Screen.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace platform {
+
+Bitmap copyOfScreen(const Rect& source) {
+    Bitmap copy;
+    copy.setSize(source.width(), source.height(), NewPixels::Undefined);
+    copyScreen(source, copy);
+    return copy;
+}
 
 namespace {
 
@@ -18,7 +26,7 @@ long long distanceSquared(const Rect& r, Point p) {
 
 Rect workAreaAt(Point screen) {
     const std::vector<Rect> bounds = monitors();
-    const std::vector<Rect> areas = workAreas();
+    const std::vector<Rect> areas = monitorWorkAreas();
     std::optional<size_t> nearest;
     long long best = LLONG_MAX;
     for (size_t i = 0; i < bounds.size() && i < areas.size(); ++i)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
+#include "trace/StraightLines.h"
 #include "trace/StrokeCentre.h"
 #include "trace/StrokeInk.h"
 
@@ -30,7 +32,12 @@ constexpr double kMaxImbalance = 0.75;
 // same hue (a light grey grid line beside a black curve) is something else.
 constexpr double kMinShareOfStartInk = 0.4;
 constexpr double kMaxDriftPerStep = 1.5;  // across the stroke, from where the step predicted
+// After a gap the prediction is off by more the farther it reached.
 constexpr double kMaxDriftAfterGap = 2.5;
+constexpr double kMaxDriftPerGapPixel = 0.1;
+// A stroke turning more than this within a step is another stroke crossing
+// it, unless nothing else goes on: then it is a corner of a polyline.
+constexpr double kMaxTurnPerStep = 0.45;  // radians
 // How much the tangent's turning per pixel follows its latest value; it
 // bends the path predicted across a gap.
 constexpr double kCurvatureSmoothing = 0.5;
@@ -43,6 +50,23 @@ constexpr double kGapHalfWidth = 3.0;
 constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
+constexpr size_t kChordPoints = 5;  // centres back to where the chord across a gap starts
+// A centre this close to a frame or axis line (beyond its drawn extent) has
+// reached it: the curve ends there for the plot.
+constexpr double kFrameReach = 1.0;
+// A trace running this close along a grid line of another colour, and
+// about parallel to it, with less ink than the curve had, for this many
+// steps, has left its curve for the grid line.
+constexpr double kGridReach = 1.0;
+constexpr double kParallel = 0.97;
+constexpr double kWeakerThanCurve = 0.8;
+constexpr int kStepsAlongGrid = 3;
+constexpr double kInkSmoothing = 0.2;
+constexpr double kCrowdedInk = 1.4;  // times the curve's own ink in the window
+// A click takes the nearest stroke within this many pixels; a frame or grid
+// line only when the click is this close to it.
+constexpr int kClickReach = 6;
+constexpr double kOnLineReach = 1.0;
 
 // The points found so far, in cells of the grid, to notice the path coming
 // back onto itself.
@@ -87,23 +111,31 @@ private:
     std::unordered_map<long long, std::vector<size_t>> cells_;
 };
 
-enum class PassEnd { strokeEnds, metItself, cancelled };
+struct PassEnd {
+    enum Kind { stops, metItself, cancelled } kind = stops;
+    TraceStop reason = TraceStop::strokeEnds;
+};
 
 class Follower {
 public:
-    Follower(const platform::Bitmap& picture, const StrokeInk& ink, const WorkHooks& hooks,
+    Follower(const platform::Bitmap& picture, const StrokeInk& ink, const LinesNear& lines,
+             const std::optional<StraightLine>& own, const PlotArea& area, const WorkHooks& hooks,
              const TraceSettings& settings)
         : picture_(picture),
           ink_(ink),
+          lines_(lines),
+          own_(own),
+          area_(area),
           hooks_(hooks),
           settings_(settings),
           visited_(std::max(settings.step, 1.0)),
           lengthScale_(2.0 * (picture.width() + picture.height())),
-          maxPoints_(int(8.0 * lengthScale_ / std::max(settings.step, 0.25)) + 16) {}
+          maxPoints_(int(std::min<double>(double(settings.maxPoints), 8.0 * lengthScale_ / std::max(settings.step, 0.25) + 16))) {}
 
     void start(Vec centre, Vec tangent, double ink) {
         visited_.add(nextId_++, centre, tangent);
         minInk_ = kMinShareOfStartInk * ink;
+        typicalInk_ = ink;
     }
 
     // Follows from `from` in `tangent`'s direction; appends the points found
@@ -111,29 +143,54 @@ public:
     PassEnd follow(Vec from, Vec tangent, std::vector<RealPoint>& out, int& metId) {
         Vec c = from, t = tangent;
         curvature_ = 0;
+        recent_.assign(1, from);
+        int alongGrid = 0;
         for (;;) {
             if ((nextId_ % kPollEvery) == 0) {
-                if (hooks_.stopRequested()) return PassEnd::cancelled;
+                if (hooks_.stopRequested()) return {PassEnd::cancelled};
                 hooks_.report(std::min(0.99, traced_ / lengthScale_));
             }
-            if (nextId_ >= maxPoints_) return PassEnd::strokeEnds;
-            const auto next = nextCentre(c, t);
-            if (!next) return PassEnd::strokeEnds;
+            if (nextId_ >= maxPoints_) return {PassEnd::stops, TraceStop::pointLimit};
+            if (!inside(c + settings_.step * t)) return {PassEnd::stops, TraceStop::pictureEdge};
+            bool bridged = false;
+            const auto next = nextCentre(c, t, bridged);
+            if (!next) return {PassEnd::stops, endReason(c, t)};
             Vec nt = toVec(next->tangent);
             if (dot(nt, t) < 0) nt = -1.0 * nt;
+            // Where other ink of the colour crowds the window (an error bar,
+            // a dot, a crossing curve) the direction there is the crowd's:
+            // the curve keeps its own.
+            const bool crowded = next->ink > kCrowdedInk * typicalInk_;
+            if (crowded) nt = t;
             const Vec p = toVec(next->point);
+            if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
+            if (runsAlongGrid(p, nt, next->ink)) {
+                if (++alongGrid >= kStepsAlongGrid) {
+                    out.resize(out.size() - std::min(out.size(), size_t(alongGrid - 1)));
+                    return {PassEnd::stops, TraceStop::otherLine};
+                }
+            } else {
+                alongGrid = 0;
+            }
             if (const auto met = visited_.metNear(p, nt, 0.75 * settings_.step, nextId_, kRecent)) {
                 metId = *met;
-                return PassEnd::metItself;
+                return {PassEnd::metItself, TraceStop::metItself};
             }
             const double stepLength = std::sqrt(dot(p - c, p - c));
-            if (stepLength > 0) {
+            if (stepLength > 0 && !crowded) {
                 const double turn = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt)) / stepLength;
                 curvature_ += kCurvatureSmoothing * (turn - curvature_);
             }
+            if (!bridged && !crowded) typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
             traced_ += stepLength;
+            // A chord across a gap would carry the errors of both its ends.
+            if (bridged) recent_.clear();
+            if (!crowded) recent_.push_back(p);
+            if (recent_.size() > kChordPoints) recent_.erase(recent_.begin());
             visited_.add(nextId_++, p, nt);
-            out.push_back(next->point);
+            // A crowded centre leads on but is not kept: the crowd pulls it
+            // across by a little where it is not symmetric about the curve.
+            if (!crowded) out.push_back(next->point);
             c = p, t = nt;
         }
     }
@@ -142,19 +199,76 @@ private:
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
 
     // The centre a step ahead, or past a gap, or nothing at the stroke's end.
-    std::optional<StrokeCentre> nextCentre(Vec c, Vec t) {
-        if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep)) return found;
+    std::optional<StrokeCentre> nextCentre(Vec c, Vec t, bool& bridged) {
+        if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep, true)) return found;
         // The last centre lies up to a pixel or two before the ink ends, and
         // one after a gap is taken only where the window is filled both ways.
         // The window may see the far side only a few pixels into it, so the
         // search reaches past the longest gap and the gap is then measured.
-        const double farthest = settings_.step + settings_.maxGap + 2 * kWindowHalfLength;
-        for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1)
-            if (auto found = centreAt(c, t, d, kMaxDriftAfterGap)) {
-                if (inkGap(c, toVec(found->point)) > settings_.maxGap + kGapSampling) return std::nullopt;
+        // A gap ends the search where the frame lies across it.
+        const double maxGap = std::max(settings_.maxGap, kGapGrowth * longestGap_);
+        // Across a gap the way ahead comes from the path's chord over the
+        // last few points, which ink at the gap's edge (another colour's
+        // blended edge, a crossing) bends less than the last tangent.
+        const Vec across = chordTangent(c, t);
+        const double farthest = settings_.step + maxGap + 2 * kWindowHalfLength;
+        for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
+            if (reachesFrame(c + d * across)) return std::nullopt;
+            if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true)) {
+                const double gap = inkGap(c, toVec(found->point));
+                if (gap > maxGap + kGapSampling) break;
+                longestGap_ = std::max(longestGap_, gap);
+                bridged = true;
                 return found;
             }
-        return std::nullopt;
+        }
+        // Nothing goes on smoothly: a corner, where the stroke turns.
+        return centreAt(c, t, settings_.step, kMaxDriftPerStep, false);
+    }
+
+    // The tangent at c from the chord to the point kChordPoints back,
+    // turned by the curvature over half the chord; t where the path is
+    // shorter than that.
+    Vec chordTangent(Vec c, Vec t) const {
+        if (recent_.size() < kChordPoints) return t;
+        const Vec d = c - recent_[recent_.size() - kChordPoints];
+        const double length = std::sqrt(dot(d, d));
+        if (length < 2 * settings_.step || dot(d, t) <= 0) return t;
+        return turned((1 / length) * d, 0.5 * curvature_ * length);
+    }
+
+    // A stroke that ends within the centre window's reach of the frame or
+    // the picture's edge ends there: the last centre lies up to a window's
+    // half length before the ink ends.
+    TraceStop endReason(Vec c, Vec t) const {
+        const Vec ahead = c + (kWindowHalfLength + kFrameReach) * t;
+        if (!inside(ahead)) return TraceStop::pictureEdge;
+        return reachesFrame(ahead) ? TraceStop::frame : TraceStop::strokeEnds;
+    }
+
+    // Whether b lies on or beyond the frame or axis lines around the plot.
+    bool reachesFrame(Vec b) const {
+        return b.x < area_.x0 + kFrameReach || b.x > area_.x1 - kFrameReach || b.y < area_.y0 + kFrameReach ||
+               b.y > area_.y1 - kFrameReach;
+    }
+
+    // Whether a centre lies on a grid line of another colour, running along
+    // it, with less ink than the curve has: the window has slid onto it.
+    bool runsAlongGrid(Vec p, Vec t, double ink) const {
+        if (ink >= kWeakerThanCurve * typicalInk_) return false;
+        const bool horizontal = std::fabs(t.x) >= kParallel;
+        if (!horizontal && std::fabs(t.y) < kParallel) return false;
+        const int px = int(std::floor(p.x)), py = int(std::floor(p.y));
+        for (int d = -int(kGridReach); d <= int(kGridReach); ++d) {
+            const auto line = horizontal ? lines_.through(px, py + d, true) : lines_.through(px + d, py, false);
+            if (line && !line->strong && !isOwn(*line)) return true;
+        }
+        return false;
+    }
+
+    bool isOwn(const StraightLine& l) const {
+        return own_ && own_->horizontal == l.horizontal && std::abs(own_->across0 - l.across0) <= 1 &&
+               l.from <= own_->to && own_->from <= l.to;
     }
 
     // The stroke's coverage at a point, bilinear between pixel middles.
@@ -192,7 +306,7 @@ private:
 
     // Where the stroke is `distance` ahead, on the arc that keeps the
     // present turning.
-    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift) {
+    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly) {
         const Vec chord = turned(t, 0.5 * curvature_ * distance), ahead = turned(t, curvature_ * distance);
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
@@ -200,6 +314,7 @@ private:
         if (!found || std::fabs(found->imbalance) > kMaxImbalance || found->ink < minInk_) return std::nullopt;
         const Vec drift = toVec(found->point) - predicted;
         if (dot(drift, drift) > maxDrift * maxDrift) return std::nullopt;
+        if (smoothly && std::fabs(dot(toVec(found->tangent), ahead)) < std::cos(kMaxTurnPerStep)) return std::nullopt;
         return found;
     }
 
@@ -210,6 +325,9 @@ private:
 
     const platform::Bitmap& picture_;
     const StrokeInk& ink_;
+    const LinesNear& lines_;
+    std::optional<StraightLine> own_;  // the straight line the trace started on, if it did
+    PlotArea area_;
     const WorkHooks& hooks_;
     const TraceSettings& settings_;
     VisitedPoints visited_;
@@ -218,62 +336,111 @@ private:
     int nextId_ = 0;
     double traced_ = 0;
     double minInk_ = 0;
+    double typicalInk_ = 0;   // of the steps so far, smoothed
+    double longestGap_ = 0;   // of the gaps bridged so far: the curve's own dash pattern
+    std::vector<Vec> recent_;  // the latest centres of this pass, oldest first
     double curvature_ = 0;  // radians per pixel, positive turning from x towards y
 };
 
-}  // namespace
+// The stroke a click means, and where its trace starts.
+struct Start {
+    uint32_t stroke = 0;
+    StrokeCentre centre;
+    std::optional<StraightLine> own;  // the frame or grid line clicked on, if one was
+};
 
-TracedCurve traceCurve(const platform::Bitmap& picture, RealPoint click, const WorkHooks& hooks,
-                       const TraceSettings& settings) {
-    TracedCurve curve;
-    if (picture.empty()) return curve;
+// The nearest pixel within kClickReach that stands out from the
+// background (and, when `colour` is given, holds that colour), leaving out
+// the pixels of straight lines farther than kOnLineReach from the click.
+std::optional<Start> strokeAtClick(const platform::Bitmap& picture, RealPoint click, uint32_t background,
+                                   const LinesNear& lines, const uint32_t* colour) {
     const int px = int(std::floor(double(click.x))), py = int(std::floor(double(click.y)));
-    if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height()) return curve;
+    const StrokeInk wanted(colour ? *colour : background, background);
+    int seedX = -1, seedY = -1;
+    double bestD2 = 1e300;
+    for (int dy = -kClickReach; dy <= kClickReach; ++dy)
+        for (int dx = -kClickReach; dx <= kClickReach; ++dx) {
+            const int x = px + dx, y = py + dy;
+            if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) continue;
+            const double ex = x + 0.5 - double(click.x), ey = y + 0.5 - double(click.y), d2 = ex * ex + ey * ey;
+            if (d2 >= bestD2 || d2 > kClickReach * kClickReach) continue;
+            const uint32_t c = picture.at(x, y);
+            if (colour ? wanted.coverage(c) < 0.5f : colourDistance(c, background) < StrokeInk::kMinContrast) continue;
+            if (d2 > kOnLineReach * kOnLineReach && lines.through(x, y)) continue;
+            seedX = x, seedY = y, bestD2 = d2;
+        }
+    if (seedX < 0) return std::nullopt;
 
-    const uint32_t background = localBackground(picture, px, py, 10);
-    uint32_t stroke;
-    if (!sampleStrokeColour(picture, px, py, background, 3, stroke)) return curve;
-    const StrokeInk ink(stroke, background);
-    if (!ink.distinct()) return curve;
-    curve.colour = stroke;
+    Start start;
+    if (colour) start.stroke = *colour;
+    else if (!sampleStrokeColour(picture, seedX, seedY, background, 0, start.stroke)) return std::nullopt;
+    const StrokeInk ink(start.stroke, background);
+    if (!ink.distinct()) return std::nullopt;
+    const RealPoint seed{seedX + 0.5, seedY + 0.5};
+    const auto first = findStrokeCentre(picture, seed, ink);
+    if (!first) return std::nullopt;
+    // The first centre is refined with its own direction like every later one.
+    const auto centre = findStrokeCentre(picture, first->point, ink, first->tangent);
+    if (!centre) return std::nullopt;
+    start.centre = *centre;
+    if (bestD2 <= kOnLineReach * kOnLineReach) start.own = lines.through(seedX, seedY);
+    return start;
+}
 
-    const auto first = findStrokeCentre(picture, click, ink);
-    if (!first) return curve;
-    // A click beside the stroke starts on it; the first centre is refined
-    // with its own direction like every later one.
-    const auto start = findStrokeCentre(picture, first->point, ink, first->tangent);
-    if (!start) return curve;
-    const Vec c0 = toVec(start->point), t0 = toVec(start->tangent);
+// One piece: followed both ways from the start.
+TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint32_t background,
+                       const LinesNear& lines, const WorkHooks& hooks, const TraceSettings& settings) {
+    TracedCurve curve;
+    curve.colour = start.stroke;
+    curve.background = background;
+    const StrokeInk ink(start.stroke, background);
+    const Vec c0 = toVec(start.centre.point), t0 = toVec(start.centre.tangent);
+    // A trace along a frame line itself is bounded by the picture only.
+    const PlotArea area = start.own && start.own->strong
+                              ? PlotArea{0, 0, double(picture.width()), double(picture.height())}
+                              : lines.plotAreaAround(start.centre.point);
 
-    Follower follower(picture, ink, hooks, settings);
-    follower.start(c0, t0, start->ink);
+    Follower follower(picture, ink, lines, start.own, area, hooks, settings);
+    follower.start(c0, t0, start.centre.ink);
     std::vector<RealPoint> ahead, behind;
     int metId = -1;
     const PassEnd forward = follower.follow(c0, t0, ahead, metId);
-    if (forward == PassEnd::cancelled) {
+    if (forward.kind == PassEnd::cancelled) {
         curve.cancelled = true;
         return curve;
     }
     // Meeting the first few points again means the curve is closed: the
     // other way round would only retrace it.
-    curve.closed = forward == PassEnd::metItself && metId <= 2 && ahead.size() > 4;
+    curve.closed = forward.kind == PassEnd::metItself && metId <= 2 && ahead.size() > 4;
+    PassEnd backward{PassEnd::metItself, TraceStop::closed};
     if (!curve.closed) {
-        if (follower.follow(c0, -1.0 * t0, behind, metId) == PassEnd::cancelled) {
+        backward = follower.follow(c0, -1.0 * t0, behind, metId);
+        if (backward.kind == PassEnd::cancelled) {
             curve.cancelled = true;
             return curve;
         }
     }
-    hooks.report(1.0);
 
     curve.path.assign(behind.rbegin(), behind.rend());
-    curve.path.push_back(start->point);
+    curve.path.push_back(start.centre.point);
     curve.path.insert(curve.path.end(), ahead.begin(), ahead.end());
+    curve.pieceStarts = {0};
+    curve.ends[0] = {curve.closed ? TraceStop::closed : backward.reason, curve.path.front()};
+    curve.ends[1] = {curve.closed ? TraceStop::closed : forward.reason, curve.path.back()};
     return curve;
 }
 
-std::vector<RealPoint> resampleCurve(const TracedCurve& curve, double step) {
-    std::vector<RealPoint> path = curve.path;
-    if (curve.closed && !path.empty()) path.push_back(path.front());
+bool startsOnPicture(const platform::Bitmap& picture, RealPoint click) {
+    return !picture.empty() && click.x >= 0 && click.y >= 0 && click.x < picture.width() && click.y < picture.height();
+}
+
+uint32_t backgroundAt(const platform::Bitmap& picture, RealPoint click) {
+    return localBackground(picture, int(std::floor(double(click.x))), int(std::floor(double(click.y))), 10);
+}
+
+// One piece resampled as resampleCurve tells.
+std::vector<RealPoint> resamplePiece(std::vector<RealPoint> path, bool closed, double step) {
+    if (closed && !path.empty()) path.push_back(path.front());
     if (path.size() < 2 || !(step > 0)) return path;
 
     std::vector<RealPoint> samples{path.front()};
@@ -293,7 +460,7 @@ std::vector<RealPoint> resampleCurve(const TracedCurve& curve, double step) {
 
     // A function of X runs one way in X, up to the jitter of the centre
     // points where it is nearly vertical.
-    if (curve.closed) return samples;
+    if (closed) return samples;
     const bool rising = samples.back().x >= samples.front().x;
     constexpr double kJitter = 0.25;
     for (size_t i = 1; i < samples.size(); ++i) {
@@ -303,6 +470,107 @@ std::vector<RealPoint> resampleCurve(const TracedCurve& curve, double step) {
     if (!rising) std::reverse(samples.begin(), samples.end());
     std::stable_sort(samples.begin(), samples.end(), [](const RealPoint& a, const RealPoint& b) { return a.x < b.x; });
     return samples;
+}
+
+// A piece turned to run rightwards, its ends with it.
+void rightwards(std::vector<RealPoint>& path, TraceEnd ends[2]) {
+    if (path.size() < 2 || path.back().x >= path.front().x) return;
+    std::reverse(path.begin(), path.end());
+    std::swap(ends[0], ends[1]);
+}
+
+}  // namespace
+
+TracedCurve traceCurve(const platform::Bitmap& picture, RealPoint click, const WorkHooks& hooks,
+                       const TraceSettings& settings) {
+    TracedCurve curve;
+    if (!startsOnPicture(picture, click)) return curve;
+    const uint32_t background = backgroundAt(picture, click);
+    const LinesNear lines(picture, background);
+    const auto start = strokeAtClick(picture, click, background, lines, nullptr);
+    if (!start) return curve;
+    curve = tracePiece(picture, *start, background, lines, hooks, settings);
+    if (curve.cancelled) curve.path.clear();
+    else hooks.report(1.0);
+    return curve;
+}
+
+TracedCurve continueTrace(const platform::Bitmap& picture, const TracedCurve& previous, RealPoint click,
+                          const WorkHooks& hooks, const TraceSettings& settings) {
+    if (previous.path.empty()) return traceCurve(picture, click, hooks, settings);
+    TracedCurve joined = previous;
+    joined.cancelled = false;
+    if (!startsOnPicture(picture, click) || previous.closed) return joined;
+    const uint32_t background = backgroundAt(picture, click);
+    const LinesNear lines(picture, background);
+    const auto start = strokeAtClick(picture, click, background, lines, &previous.colour);
+    if (!start) return joined;
+    TracedCurve piece = tracePiece(picture, *start, background, lines, hooks, settings);
+    if (piece.cancelled) {
+        joined.cancelled = true;
+        return joined;
+    }
+    hooks.report(1.0);
+
+    // The pieces run rightwards, one after another; of the new one only
+    // what lies left or right of all the earlier ones is kept.
+    if (joined.pieceStarts.size() <= 1) {
+        joined.pieceStarts = {0};
+        rightwards(joined.path, joined.ends);
+    }
+    rightwards(piece.path, piece.ends);
+    double lo = 1e300, hi = -1e300;
+    for (const RealPoint& p : joined.path) lo = std::min(lo, double(p.x)), hi = std::max(hi, double(p.x));
+    std::vector<RealPoint> left, right;
+    for (const RealPoint& p : piece.path) {
+        if (p.x < lo) left.push_back(p);
+        else if (p.x > hi) right.push_back(p);
+    }
+    if (left.size() >= 2) {
+        for (size_t& s : joined.pieceStarts) s += left.size();
+        joined.pieceStarts.insert(joined.pieceStarts.begin(), 0);
+        joined.path.insert(joined.path.begin(), left.begin(), left.end());
+        joined.ends[0] = piece.ends[0];
+    }
+    if (right.size() >= 2) {
+        joined.pieceStarts.push_back(joined.path.size());
+        joined.path.insert(joined.path.end(), right.begin(), right.end());
+        joined.ends[1] = piece.ends[1];
+    }
+    return joined;
+}
+
+bool stoppedEarly(const TraceEnd& end) {
+    return end.reason != TraceStop::frame && end.reason != TraceStop::pictureEdge && end.reason != TraceStop::closed;
+}
+
+std::string describeStop(const TraceEnd& end) {
+    if (!stoppedEarly(end)) return {};
+    const char* format = "The trace lost the curve at (%ld, %ld).";
+    if (end.reason == TraceStop::otherLine) format = "The trace stopped at (%ld, %ld), where a grid line runs on.";
+    if (end.reason == TraceStop::metItself) format = "The trace stopped at (%ld, %ld), where the curve runs into itself.";
+    if (end.reason == TraceStop::pointLimit)
+        format = "The trace stopped at (%ld, %ld): it holds the most points a trace may.";
+    char text[128];
+    std::snprintf(text, sizeof text, format, long(std::floor(double(end.where.x))), long(std::floor(double(end.where.y))));
+    return text;
+}
+
+std::vector<RealPoint> resampleCurve(const TracedCurve& curve, double step) {
+    if (curve.pieceStarts.size() <= 1) return resamplePiece(curve.path, curve.closed, step);
+    std::vector<RealPoint> all;
+    bool ordered = true;
+    for (size_t k = 0; k < curve.pieceStarts.size(); ++k) {
+        const auto from = curve.path.begin() + ptrdiff_t(curve.pieceStarts[k]);
+        const auto to = k + 1 < curve.pieceStarts.size() ? curve.path.begin() + ptrdiff_t(curve.pieceStarts[k + 1])
+                                                         : curve.path.end();
+        const std::vector<RealPoint> piece = resamplePiece({from, to}, false, step);
+        if (!all.empty() && !piece.empty() && piece.front().x < all.back().x) ordered = false;
+        all.insert(all.end(), piece.begin(), piece.end());
+    }
+    if (ordered)
+        std::stable_sort(all.begin(), all.end(), [](const RealPoint& a, const RealPoint& b) { return a.x < b.x; });
+    return all;
 }
 
 }  // namespace trace

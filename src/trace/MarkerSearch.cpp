@@ -4,8 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <cstdio>
+#include <cstdlib>
 
 #include "trace/MarkerTemplate.h"
+#include "trace/StraightLines.h"
 #include "trace/StrokeInk.h"
 
 namespace trace {
@@ -13,22 +17,42 @@ namespace trace {
 namespace {
 
 constexpr uint8_t kInside = 128;  // coverage (of 255) from which a pixel belongs to a blob
-constexpr int kPollRows = 64;
+constexpr int kPollRows = 16;
 constexpr double kCoreShare = 0.6;  // opening radius, as a share of the clicked marker's inscribed radius
 // Area, in clicked markers, from which a blob may be several overlapping
 // markers: two that overlap by half their size cover 1.6 times one.
 constexpr double kOverlapsFrom = 1.25;
+// A blob larger than this (pixels, or pixels of its box) is background or a
+// drawing, not markers: it is passed over without a look at its pixels.
+constexpr size_t kMaxBlobPixels = size_t(1) << 20;
+constexpr size_t kMaxBlobBox = size_t(1) << 22;
+// Of one kind: the box within this factor of the clicked marker's either
+// way (so that a small and a large cross differ, whose ink differs less),
+// and the shapes, both scaled to their boxes, sharing this much ink.
+constexpr double kBoxFactor = 1.3;
+constexpr double kMinShapeMatch = 0.6;
+// A blob this like the kind's shape but larger is a larger marker of the
+// shape, not copies of the kind that overlap (a large square is not four
+// small ones).
+constexpr double kSameShape = 0.85;
+constexpr double kSameProportions = 0.15;
+// A marker with no disc of this radius inside it is drawn with thin
+// strokes (an x, a +, an outline): an opening would take it apart, so it
+// is taken whole.
+constexpr double kThinRadius = 2.0;
+constexpr int kShapeGrid = 6;
+// A profile this skewed (a triangle's is 2 sqrt 2 / 5 = 0.57) is not
+// symmetric about its centroid.
+constexpr double kTriangleSkew = 0.3;
+// Ink per row growing by this share of itself from one row to the next
+// inside a shape's edge: a vertex there, not a flat side.
+constexpr double kVertexGrowth = 0.3;
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive
     int width() const { return x1 - x0 + 1; }
     int height() const { return y1 - y0 + 1; }
-};
-
-// One connected blob of well-covered pixels (8-neighbours).
-struct Blob {
-    std::vector<int> pixels;  // indices into the picture
-    Box box;
+    size_t area() const { return size_t(width()) * size_t(height()); }
 };
 
 class CoverageMap {
@@ -41,7 +65,7 @@ public:
                     cancelled = true;
                     return;
                 }
-                hooks.report(0.5 * y / height_);
+                hooks.report(0.3 * y / height_);
             }
             const uint32_t* row = picture.row(y);
             uint8_t* out = &cover_[size_t(y) * width_];
@@ -52,6 +76,7 @@ public:
     int height() const { return height_; }
     uint8_t at(int index) const { return cover_[size_t(index)]; }
     bool inside(int index) const { return cover_[size_t(index)] >= kInside; }
+    bool inside(int x, int y) const { return cover_[size_t(y) * width_ + x] >= kInside; }
     InkView view() const { return {cover_.data(), width_, height_}; }
 
 private:
@@ -59,35 +84,156 @@ private:
     std::vector<uint8_t> cover_;
 };
 
-std::vector<Blob> findBlobs(const CoverageMap& map, std::vector<int>& blobOf) {
-    std::vector<Blob> blobs;
-    blobOf.assign(size_t(map.width()) * map.height(), -1);
-    std::vector<int> stack;
-    for (int start = 0; start < map.width() * map.height(); ++start) {
-        if (!map.inside(start) || blobOf[size_t(start)] >= 0) continue;
-        Blob blob;
-        blob.box = {start % map.width(), start / map.width(), start % map.width(), start / map.width()};
-        const int id = int(blobs.size());
-        stack.assign(1, start);
-        blobOf[size_t(start)] = id;
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            blob.pixels.push_back(i);
-            const int x = i % map.width(), y = i / map.width();
-            blob.box = {std::min(blob.box.x0, x), std::min(blob.box.y0, y), std::max(blob.box.x1, x),
-                        std::max(blob.box.y1, y)};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= map.width() || ny >= map.height()) continue;
-                    const int n = ny * map.width() + nx;
-                    if (map.inside(n) && blobOf[size_t(n)] < 0) blobOf[size_t(n)] = id, stack.push_back(n);
-                }
-        }
-        blobs.push_back(std::move(blob));
+struct Run {
+    int y, x0, x1;  // inclusive
+};
+
+// One connected blob of well-covered pixels (8-neighbours), as its runs.
+struct Blob {
+    std::vector<Run> runs;
+    Box box{0, 0, -1, -1};
+    size_t pixelCount = 0;
+
+    bool contains(int x, int y) const {
+        for (const Run& r : runs)
+            if (r.y == y && x >= r.x0 && x <= r.x1) return true;
+        return false;
     }
-    return blobs;
+};
+
+// Which pixels of a box belong to the blob: in place of a label per
+// pixel of the picture.
+class BlobMask {
+public:
+    BlobMask(const Blob& blob, int grow)
+        : box_{blob.box.x0 - grow, blob.box.y0 - grow, blob.box.x1 + grow, blob.box.y1 + grow},
+          cells_(box_.area(), 0) {
+        for (const Run& r : blob.runs)
+            std::fill_n(cells_.begin() + ptrdiff_t(size_t(r.y - box_.y0) * box_.width() + (r.x0 - box_.x0)),
+                        r.x1 - r.x0 + 1, uint8_t(1));
+    }
+    bool has(int x, int y) const {
+        return x >= box_.x0 && y >= box_.y0 && x <= box_.x1 && y <= box_.y1 &&
+               cells_[size_t(y - box_.y0) * box_.width() + (x - box_.x0)];
+    }
+
+private:
+    Box box_;
+    std::vector<uint8_t> cells_;
+};
+
+// The blobs of the map, each handed to `visit` once it is complete (no run
+// of the next row touches it), row by row: memory for the runs of the
+// blobs still open, not for a label per pixel. visit returns false to stop;
+// so does the caller's hook (then `cancelled` is set).
+template <class Visit>
+void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progressFrom, double progressTo,
+                 bool& cancelled, Visit&& visit) {
+    std::vector<int> parent;
+    std::vector<Blob> blobs;  // by id; meaningful at roots
+    std::vector<int> freeIds;
+    auto find = [&](int id) {
+        while (parent[size_t(id)] != id) id = parent[size_t(id)] = parent[size_t(parent[size_t(id)])];
+        return id;
+    };
+    auto fresh = [&](const Run& r) {
+        int id;
+        if (!freeIds.empty()) id = freeIds.back(), freeIds.pop_back();
+        else id = int(parent.size()), parent.push_back(0), blobs.emplace_back();
+        parent[size_t(id)] = id;
+        Blob& b = blobs[size_t(id)];
+        b.runs.assign(1, r);
+        b.box = {r.x0, r.y, r.x1, r.y};
+        b.pixelCount = size_t(r.x1 - r.x0 + 1);
+        return id;
+    };
+    auto unite = [&](int a, int b) {
+        a = find(a), b = find(b);
+        if (a == b) return a;
+        if (blobs[size_t(a)].runs.size() < blobs[size_t(b)].runs.size()) std::swap(a, b);
+        Blob& into = blobs[size_t(a)];
+        Blob& from = blobs[size_t(b)];
+        // A blob too large to be looked at keeps no runs, only its size.
+        if (into.pixelCount + from.pixelCount <= kMaxBlobPixels)
+            into.runs.insert(into.runs.end(), from.runs.begin(), from.runs.end());
+        else
+            into.runs.clear();
+        into.box = {std::min(into.box.x0, from.box.x0), std::min(into.box.y0, from.box.y0),
+                    std::max(into.box.x1, from.box.x1), std::max(into.box.y1, from.box.y1)};
+        into.pixelCount += from.pixelCount;
+        from.runs.clear();
+        from.runs.shrink_to_fit();
+        parent[size_t(b)] = a;
+        return a;
+    };
+    // Ids of one blob other than its root are recycled once it is done:
+    // they are the ids of its runs' rows, which are gone by then.
+    std::vector<std::pair<Run, int>> previous, current;
+    std::vector<std::vector<int>> idsOf;
+    auto finish = [&](int root) -> bool {
+        Blob& b = blobs[size_t(root)];
+        const bool go = visit(b);
+        b.runs.clear();
+        b.runs.shrink_to_fit();
+        for (int id : idsOf[size_t(root)]) freeIds.push_back(id);
+        idsOf[size_t(root)].clear();
+        return go;
+    };
+    for (int y = 0; y <= map.height(); ++y) {
+        if (y % kPollRows == 0) {
+            if (hooks.stopRequested()) {
+                cancelled = true;
+                return;
+            }
+            hooks.report(progressFrom + (progressTo - progressFrom) * y / std::max(1, map.height()));
+        }
+        current.clear();
+        if (y < map.height()) {
+            for (int x = 0; x < map.width();) {
+                if (!map.inside(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < map.width() && map.inside(x, y)) ++x;
+                const Run run{y, x0, x - 1};
+                const int id = fresh(run);
+                if (idsOf.size() < parent.size()) idsOf.resize(parent.size());
+                idsOf[size_t(id)].assign(1, id);
+                current.push_back({run, id});
+            }
+        }
+        // 8-neighbours: runs of the rows above and below touch when their
+        // spans overlap or meet at a corner.
+        size_t p = 0;
+        for (auto& [run, id] : current) {
+            while (p < previous.size() && previous[p].first.x1 < run.x0 - 1) ++p;
+            for (size_t q = p; q < previous.size() && previous[q].first.x0 <= run.x1 + 1; ++q) {
+                const int a = find(id), b = find(previous[q].second);
+                if (a == b) continue;
+                const int root = unite(a, b), other = root == a ? b : a;
+                auto& keep = idsOf[size_t(root)];
+                auto& gone = idsOf[size_t(other)];
+                keep.insert(keep.end(), gone.begin(), gone.end());
+                gone.clear();
+            }
+        }
+        // A blob of the row above that no run of this row joined is complete.
+        std::vector<int> open;
+        open.reserve(current.size());
+        for (const auto& [run, id] : current) open.push_back(find(id));
+        std::sort(open.begin(), open.end());
+        std::vector<int> done;
+        for (const auto& [run, id] : previous) {
+            const int root = find(id);
+            if (!std::binary_search(open.begin(), open.end(), root)) done.push_back(root);
+        }
+        std::sort(done.begin(), done.end());
+        done.erase(std::unique(done.begin(), done.end()), done.end());
+        for (int root : done)
+            if (!finish(root)) return;
+        std::swap(previous, current);
+    }
 }
 
 // Squared Euclidean distance transform along one line (Felzenszwalb and
@@ -131,36 +277,42 @@ void distanceAlong(const std::vector<double>& f, std::vector<double>& d, std::ve
 // the squared distance to the nearest pixel not in `inSet`.
 struct DistanceField {
     Box box;  // the grown box
-    std::vector<double> squared;
+    std::vector<float> squared;
     double at(int x, int y) const { return squared[size_t(y - box.y0) * box.width() + (x - box.x0)]; }
 };
 
-template <class InSet>
-DistanceField distanceToOutside(Box b, InSet&& inSet) {
+DistanceField distanceToOutside(const Blob& blob, const BlobMask& mask) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
+    const Box b = blob.box;
     DistanceField field{{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}, {}};
     const int w = field.box.width(), h = field.box.height();
-    field.squared.assign(size_t(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) field.squared[size_t(y) * w + x] = inSet(field.box.x0 + x, field.box.y0 + y) ? kInf : 0;
+    field.squared.assign(size_t(w) * h, 0.f);
     std::vector<double> f, d, z;
     std::vector<int> v;
     for (int x = 0; x < w; ++x) {
         f.resize(size_t(h));
-        for (int y = 0; y < h; ++y) f[size_t(y)] = field.squared[size_t(y) * w + x];
+        for (int y = 0; y < h; ++y) f[size_t(y)] = mask.has(field.box.x0 + x, field.box.y0 + y) ? kInf : 0;
         distanceAlong(f, d, v, z);
-        for (int y = 0; y < h; ++y) field.squared[size_t(y) * w + x] = d[size_t(y)];
+        for (int y = 0; y < h; ++y) field.squared[size_t(y) * w + x] = float(d[size_t(y)]);
     }
     for (int y = 0; y < h; ++y) {
         f.assign(field.squared.begin() + ptrdiff_t(y) * w, field.squared.begin() + ptrdiff_t(y + 1) * w);
         distanceAlong(f, d, v, z);
-        std::copy(d.begin(), d.end(), field.squared.begin() + ptrdiff_t(y) * w);
+        for (int x = 0; x < w; ++x) field.squared[size_t(y) * w + x] = float(d[size_t(x)]);
     }
     return field;
 }
 
+std::vector<int> pixelsOf(const CoverageMap& map, const Blob& blob) {
+    std::vector<int> pixels;
+    pixels.reserve(blob.pixelCount);
+    for (const Run& r : blob.runs)
+        for (int x = r.x0; x <= r.x1; ++x) pixels.push_back(r.y * map.width() + x);
+    return pixels;
+}
+
 // A set of pixels together with the faint edge pixels around it.
-std::vector<int> withFringe(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
+std::vector<int> withFringe(const CoverageMap& map, const std::vector<int>& pixels) {
     std::vector<int> fringe;
     for (int i : pixels) {
         const int x = i % map.width(), y = i / map.width();
@@ -169,7 +321,7 @@ std::vector<int> withFringe(const CoverageMap& map, const std::vector<int>& pixe
                 const int nx = x + dx, ny = y + dy;
                 if (nx < 0 || ny < 0 || nx >= map.width() || ny >= map.height()) continue;
                 const int n = ny * map.width() + nx;
-                if (blobOf[size_t(n)] < 0 && map.at(n) > 0) fringe.push_back(n);
+                if (!map.inside(n) && map.at(n) > 0) fringe.push_back(n);
             }
     }
     std::sort(fringe.begin(), fringe.end());
@@ -178,60 +330,153 @@ std::vector<int> withFringe(const CoverageMap& map, const std::vector<int>& pixe
     return fringe;
 }
 
+// The coverage-weighted area, centroid, box and shape of a set of pixels
+// with its fringe.
 struct Weighed {
     double area = 0, x = 0, y = 0;  // area in pixels, centroid
+    Box box{0, 0, -1, -1};
+    std::vector<float> shape;  // kShapeGrid² coverage over the box, scaled to it
 };
 
-// The coverage-weighted area and centroid of a set of pixels with its fringe.
-Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels, const std::vector<int>& blobOf) {
+Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels) {
+    const std::vector<int> all = withFringe(map, pixels);
+    Weighed w;
     double sw = 0, sx = 0, sy = 0;
-    for (int i : withFringe(map, pixels, blobOf)) {
-        const double w = map.at(i) / 255.0;
-        sw += w, sx += w * (i % map.width() + 0.5), sy += w * (i / map.width() + 0.5);
+    for (int i : all) {
+        const double c = map.at(i) / 255.0;
+        sw += c, sx += c * (i % map.width() + 0.5), sy += c * (i / map.width() + 0.5);
     }
-    if (sw <= 0) return {};
-    return {sw, sx / sw, sy / sw};
+    if (sw <= 0) return w;
+    w.area = sw, w.x = sx / sw, w.y = sy / sw;
+    Box b{1 << 30, 1 << 30, -1, -1};
+    for (int i : pixels) {
+        const int x = i % map.width(), y = i / map.width();
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    }
+    w.box = b;
+    // Each cell the mean coverage over it, from 3 x 3 samples between pixel
+    // middles: the same shape drawn larger, or a fraction of a pixel further
+    // along, gives about the same cells.
+    const InkView view = map.view();
+    auto coverageAt = [&](double x, double y) {
+        const int i = int(std::floor(x - 0.5)), j = int(std::floor(y - 0.5));
+        const double fx = x - 0.5 - i, fy = y - 0.5 - j;
+        return (1 - fy) * ((1 - fx) * view.at(i, j) + fx * view.at(i + 1, j)) +
+               fy * ((1 - fx) * view.at(i, j + 1) + fx * view.at(i + 1, j + 1));
+    };
+    w.shape.assign(size_t(kShapeGrid) * kShapeGrid, 0.f);
+    const double bw = b.width(), bh = b.height();
+    for (int j = 0; j < kShapeGrid; ++j)
+        for (int i = 0; i < kShapeGrid; ++i) {
+            double sum = 0;
+            for (int sj = 0; sj < 3; ++sj)
+                for (int si = 0; si < 3; ++si)
+                    sum += coverageAt(b.x0 + (i + (si + 0.5) / 3) * bw / kShapeGrid,
+                                      b.y0 + (j + (sj + 0.5) / 3) * bh / kShapeGrid);
+            w.shape[size_t(j) * kShapeGrid + i] = float(sum / 9);
+        }
+    return w;
+}
+
+// How much two shapes scaled to their boxes have in common: 1 alike, 0
+// nothing (an x against a +, a glyph against a disc).
+double shapeMatch(const Weighed& a, const Weighed& b) {
+    double both = 0, either = 0;
+    for (size_t k = 0; k < a.shape.size(); ++k) {
+        both += std::min(a.shape[k], b.shape[k]);
+        either += std::max(a.shape[k], b.shape[k]);
+    }
+    return either > 0 ? both / either : 0;
+}
+
+// Where one edge of a shape lies, from its ink per row (or column)
+// `first`, `second`, `third` counted inwards from that edge: past a flat
+// edge the ink per row is constant and the edge row holds its share of it;
+// towards a vertex it falls linearly to nothing at the vertex.
+struct Edge {
+    double inset;  // from the outer side of the edge row
+    bool vertex;
+};
+
+Edge edgeFromProfile(double first, double second, double third) {
+    const double growth = third - second;
+    if (growth > kVertexGrowth * second && growth > 0) return {1.5 - second / growth, true};
+    return {second > 0 ? 1 - std::min(1.0, first / second) : 0, false};
+}
+
+// The middle of the shape's box less its centroid, along one axis, from
+// its ink per row: where a plotting tool put the marker's data point. A
+// shape with a vertex on one side and a flat side on the other (a
+// triangle) has it off the centroid; a symmetric one (a disc, a square, a
+// cross) has it at the centroid, which is the more precise of the two.
+double boxMiddleOffset(const std::vector<double>& profile, int origin, double centroid) {
+    const size_t n = profile.size();
+    if (n < 4) return 0;
+    double sw = 0, m2 = 0, m3 = 0;
+    for (size_t i = 0; i < n; ++i) sw += profile[i];
+    for (size_t i = 0; i < n; ++i) {
+        const double d = origin + i + 0.5 - centroid;
+        m2 += profile[i] * d * d, m3 += profile[i] * d * d * d;
+    }
+    if (sw <= 0 || m2 <= 0 || std::fabs(m3 / sw / std::pow(m2 / sw, 1.5)) < kTriangleSkew) return 0;
+    const Edge lead = edgeFromProfile(profile[0], profile[1], profile[2]);
+    const Edge trail = edgeFromProfile(profile[n - 1], profile[n - 2], profile[n - 3]);
+    if (lead.vertex == trail.vertex) return 0;
+    return origin + 0.5 * (lead.inset + (double(n) - trail.inset)) - centroid;
+}
+
+// The box middle less the centroid of a marker's pixels (with fringe).
+std::pair<double, double> boxMiddleOffset(const CoverageMap& map, const std::vector<int>& pixels, const Weighed& w) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int i : pixels) {
+        const int x = i % map.width(), y = i / map.width();
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    std::vector<double> columns(size_t(x1 - x0 + 1), 0.0), rows(size_t(y1 - y0 + 1), 0.0);
+    for (int i : pixels) {
+        const double c = map.at(i) / 255.0;
+        columns[size_t(i % map.width() - x0)] += c, rows[size_t(i / map.width() - y0)] += c;
+    }
+    return {boxMiddleOffset(columns, x0, w.x), boxMiddleOffset(rows, y0, w.y)};
 }
 
 // The pieces a blob falls into under an opening of radius r: each core (the
 // pixels farther than r from the blob's outside, one 8-connected group)
 // grown back by r within the blob.
-struct Split {
-    std::vector<std::vector<int>> pieces;
-};
-
-Split split(const CoverageMap& map, const Blob& blob, int blobId, const std::vector<int>& blobOf, double r,
-            const DistanceField& field) {
+std::vector<std::vector<int>> split(const CoverageMap& map, const Blob& blob, const BlobMask& mask, double r,
+                                    const DistanceField& field) {
     const Box g = field.box;
     const int w = g.width(), h = g.height();
     std::vector<int> core(size_t(w) * h, -1);
     std::vector<std::vector<int>> cores;
     const double r2 = r * r;
     std::vector<int> stack;
-    for (int i : blob.pixels) {
-        const int x = i % map.width() - g.x0, y = i / map.width() - g.y0;
-        if (field.squared[size_t(y) * w + x] <= r2 || core[size_t(y) * w + x] >= 0) continue;
-        const int id = int(cores.size());
-        cores.emplace_back();
-        stack.assign(1, y * w + x);
-        core[size_t(y) * w + x] = id;
-        while (!stack.empty()) {
-            const int c = stack.back();
-            stack.pop_back();
-            cores.back().push_back(c);
-            const int cx = c % w, cy = c / w;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = cx + dx, ny = cy + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const int n = ny * w + nx;
-                    if (core[size_t(n)] < 0 && field.squared[size_t(n)] > r2) core[size_t(n)] = id, stack.push_back(n);
-                }
+    for (const Run& run : blob.runs)
+        for (int px = run.x0; px <= run.x1; ++px) {
+            const int x = px - g.x0, y = run.y - g.y0;
+            if (field.squared[size_t(y) * w + x] <= r2 || core[size_t(y) * w + x] >= 0) continue;
+            const int id = int(cores.size());
+            cores.emplace_back();
+            stack.assign(1, y * w + x);
+            core[size_t(y) * w + x] = id;
+            while (!stack.empty()) {
+                const int c = stack.back();
+                stack.pop_back();
+                cores.back().push_back(c);
+                const int cx = c % w, cy = c / w;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const int n = ny * w + nx;
+                        if (core[size_t(n)] < 0 && field.squared[size_t(n)] > r2) core[size_t(n)] = id, stack.push_back(n);
+                    }
+            }
         }
-    }
-    Split result;
+    std::vector<std::vector<int>> pieces;
     const int reach = int(std::ceil(r));
-    std::vector<int> mark(size_t(w) * h, -1);
+    std::vector<int>& mark = core;  // reused: cores are copied out above
+    std::fill(mark.begin(), mark.end(), -1);
     for (size_t id = 0; id < cores.size(); ++id) {
         std::vector<int> piece;
         for (int c : cores[id]) {
@@ -242,27 +487,62 @@ Split split(const CoverageMap& map, const Blob& blob, int blobId, const std::vec
                     const int nx = cx + dx, ny = cy + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h || mark[size_t(ny) * w + nx] == int(id)) continue;
                     const int picX = nx + g.x0, picY = ny + g.y0;
-                    if (picX < 0 || picY < 0 || picX >= map.width() || picY >= map.height()) continue;
-                    const int i = picY * map.width() + picX;
-                    if (blobOf[size_t(i)] != blobId) continue;
+                    if (!mask.has(picX, picY)) continue;
                     mark[size_t(ny) * w + nx] = int(id);
-                    piece.push_back(i);
+                    piece.push_back(picY * map.width() + picX);
                 }
         }
-        result.pieces.push_back(std::move(piece));
+        pieces.push_back(std::move(piece));
     }
-    return result;
+    return pieces;
 }
 
-DistanceField fieldOf(const CoverageMap& map, const Blob& blob, int blobId, const std::vector<int>& blobOf) {
-    return distanceToOutside(blob.box, [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < map.width() && y < map.height() && blobOf[size_t(y) * map.width() + x] == blobId;
-    });
+// The boxes of strong or faint lines too short to be the plot's frame or
+// grid (a legend's box, an inset): a marker inside one that does not hold
+// the click is a legend's sample, not data. The lines that may make them:
+std::vector<StraightLine> boxLines(const StraightLines& lines) {
+    double longest[2] = {0, 0};
+    for (const StraightLine& l : lines.lines()) longest[l.horizontal] = std::max(longest[l.horizontal], l.length());
+    std::vector<StraightLine> shorter;
+    for (const StraightLine& l : lines.lines())
+        if (l.length() < kFrameShare * longest[l.horizontal]) shorter.push_back(l);
+    return shorter;
 }
+
+std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p) {
+    bool sides[4] = {false, false, false, false};
+    PlotArea box{-1e300, -1e300, 1e300, 1e300};
+    const double x = double(p.x), y = double(p.y);
+    for (const StraightLine& l : lines) {
+        if (l.horizontal && x >= l.from && x <= l.to + 1) {
+            if (l.across1 + 1 <= y && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
+            if (l.across0 >= y && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
+        } else if (!l.horizontal && y >= l.from && y <= l.to + 1) {
+            if (l.across1 + 1 <= x && l.across1 + 1 > box.x0) box.x0 = l.across1 + 1, sides[2] = true;
+            if (l.across0 >= x && l.across0 < box.x1) box.x1 = l.across0, sides[3] = true;
+        }
+    }
+    if (sides[0] && sides[1] && sides[2] && sides[3]) return box;
+    return std::nullopt;
+}
+
+bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x0 == b->x0 && a->y0 == b->y0 && a->x1 == b->x1 && a->y1 == b->y1;
+}
+
+// The clicked marker, the kind every other one is measured against.
+struct Kind {
+    Weighed weighed;
+    double radius = 1;  // of the opening
+    bool thin = false;  // drawn with thin strokes: never opened
+    double offsetX = 0, offsetY = 0;  // box middle minus centroid
+};
 
 }  // namespace
 
-FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const WorkHooks& hooks) {
+FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const WorkHooks& hooks,
+                         const MarkerSearchLimits& limits) {
     FoundMarkers found;
     if (picture.empty()) return found;
     const int px = int(std::floor(double(click.x))), py = int(std::floor(double(click.y)));
@@ -276,75 +556,127 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     if (!ink.distinct()) return found;
     found.colour = colour;
 
+    const StraightLines lines(picture, background, hooks, found.cancelled);
+    if (found.cancelled) return found;
+    PlotArea area = plotAreaAround(lines, click, picture.width(), picture.height());
+    const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();
+    if (!framed && limits.calibrated) area = *limits.calibrated;
+    const std::vector<StraightLine> legendLines = boxLines(lines);
+    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click);
+
     const CoverageMap map(picture, ink, hooks, found.cancelled);
     if (found.cancelled) return found;
-    std::vector<int> blobOf;
-    const std::vector<Blob> blobs = findBlobs(map, blobOf);
 
     // The clicked blob: under the click or the nearest within 3 pixels.
-    int clicked = -1, clickedPixel = -1;
-    for (int d2 = 0, best = 1 << 30; d2 <= 9 && clicked < 0; ++d2)
+    int seed = -1;
+    for (int d2 = 0, best = 1 << 30; d2 <= 9 && seed < 0; ++d2)
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
                 const int x = px + dx, y = py + dy;
                 if (dx * dx + dy * dy != d2 || x < 0 || y < 0 || x >= map.width() || y >= map.height()) continue;
-                const int i = y * map.width() + x;
-                if (blobOf[size_t(i)] >= 0 && d2 < best) best = d2, clicked = blobOf[size_t(i)], clickedPixel = i;
+                if (map.inside(x, y) && d2 < best) best = d2, seed = y * map.width() + x;
             }
-    if (clicked < 0) return found;
+    if (seed < 0) return found;
+    const int seedX = seed % map.width(), seedY = seed / map.width();
 
     // Its size: the largest disc inside it sets the opening, and the piece
     // the click is in after the opening is the marker itself.
-    const DistanceField clickedField = fieldOf(map, blobs[size_t(clicked)], clicked, blobOf);
-    double inscribed2 = 0;
-    for (int i : blobs[size_t(clicked)].pixels)
-        inscribed2 = std::max(inscribed2, clickedField.at(i % map.width(), i / map.width()));
-    const double radius = std::max(1.0, kCoreShare * std::sqrt(inscribed2));
-    const Split clickedSplit = split(map, blobs[size_t(clicked)], clicked, blobOf, radius, clickedField);
-    const std::vector<int>* clickedPiece = &blobs[size_t(clicked)].pixels;
-    if (clickedSplit.pieces.size() > 1 ||
-        (clickedSplit.pieces.size() == 1 && blobs[size_t(clicked)].pixels.size() > 2 * clickedSplit.pieces[0].size())) {
-        for (const auto& piece : clickedSplit.pieces)
-            if (std::find(piece.begin(), piece.end(), clickedPixel) != piece.end()) clickedPiece = &piece;
-        if (clickedPiece == &blobs[size_t(clicked)].pixels) clickedPiece = &clickedSplit.pieces[0];
+    std::optional<Kind> kind;
+    std::optional<MarkerTemplate> clickedMarker;
+    forEachBlob(map, hooks, 0.3, 0.4, found.cancelled, [&](const Blob& blob) {
+        if (blob.box.y0 > seedY || blob.box.y1 < seedY || blob.box.x0 > seedX || blob.box.x1 < seedX ||
+            !blob.contains(seedX, seedY))
+            return true;
+        if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return false;
+        const BlobMask mask(blob, 1);
+        const DistanceField field = distanceToOutside(blob, mask);
+        double inscribed2 = 0;
+        for (const Run& r : blob.runs)
+            for (int x = r.x0; x <= r.x1; ++x) inscribed2 = std::max(inscribed2, field.at(x, r.y));
+        Kind k;
+        k.thin = std::sqrt(inscribed2) <= kThinRadius;
+        k.radius = std::max(1.0, kCoreShare * std::sqrt(inscribed2));
+        const std::vector<int> all = pixelsOf(map, blob);
+        const auto pieces = k.thin ? std::vector<std::vector<int>>{} : split(map, blob, mask, k.radius, field);
+        const std::vector<int>* piece = &all;
+        if (pieces.size() > 1 || (pieces.size() == 1 && all.size() > 2 * pieces[0].size())) {
+            piece = &pieces[0];
+            for (const auto& p : pieces)
+                if (std::find(p.begin(), p.end(), seed) != p.end()) piece = &p;
+        }
+        k.weighed = weigh(map, *piece);
+        std::tie(k.offsetX, k.offsetY) = boxMiddleOffset(map, withFringe(map, *piece), k.weighed);
+        clickedMarker.emplace(map.view(), withFringe(map, *piece));
+        kind = std::move(k);
+        return false;
+    });
+    if (found.cancelled || !kind) {
+        found.centres.clear();
+        return found;
     }
-    const MarkerTemplate clickedMarker(map.view(), withFringe(map, *clickedPiece, blobOf));
-    found.area = clickedMarker.area();
+    found.area = clickedMarker->area();
     const double minArea = kMinAreaRatio * found.area, maxArea = kMaxAreaRatio * found.area;
+    const Box& kindBox = kind->weighed.box;
     auto sized = [&](const Weighed& w) { return w.area >= minArea && w.area <= maxArea; };
+    auto ofTheKind = [&](const Weighed& w) {
+        auto within = [](double a, double b) { return a <= b * kBoxFactor + 1 && b <= a * kBoxFactor + 1; };
+        return sized(w) && within(w.box.width(), kindBox.width()) && within(w.box.height(), kindBox.height()) &&
+               shapeMatch(w, kind->weighed) >= kMinShapeMatch;
+    };
+    // Larger than the kind, with its proportions, its share of the box
+    // inked and its shape.
+    auto fill = [](const Weighed& w) { return w.area / double(w.box.area()); };
+    auto largerOfTheShape = [&](const Weighed& w) {
+        const double aspect = double(w.box.width()) / w.box.height(), kindAspect = double(kindBox.width()) / kindBox.height();
+        return (w.box.width() > kindBox.width() * kBoxFactor + 1 || w.box.height() > kindBox.height() * kBoxFactor + 1) &&
+               std::fabs(aspect / kindAspect - 1) < kSameProportions &&
+               std::fabs(fill(w) / fill(kind->weighed) - 1) < kSameProportions && shapeMatch(w, kind->weighed) >= kSameShape;
+    };
+    auto take = [&](double x, double y) {
+        const RealPoint p{x + kind->offsetX, y + kind->offsetY};
+        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
+        found.centres.push_back(p);
+    };
 
-    for (size_t id = 0; id < blobs.size(); ++id) {
-        if (id % 256 == 0) {
-            if (hooks.stopRequested()) {
-                found.cancelled = true;
-                found.centres.clear();
-                return found;
-            }
-            hooks.report(0.5 + 0.5 * double(id) / double(blobs.size()));
+    forEachBlob(map, hooks, 0.4, 1.0, found.cancelled, [&](const Blob& blob) {
+        if (double(blob.pixelCount) < minArea * 0.5) return true;  // a speck: even with its edge it cannot reach the size
+        if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return true;
+        const std::vector<int> all = pixelsOf(map, blob);
+        const Weighed whole = weigh(map, all);
+        const BlobMask mask(blob, 1);
+        std::vector<std::vector<int>> pieces;
+        // A blob of the kind's size and shape is one marker, taken at once;
+        // others are opened, and taken whole when that leaves one piece.
+        bool oneBlob = whole.area <= kOverlapsFrom * found.area && ofTheKind(whole);
+        if (!oneBlob && !kind->thin) {
+            pieces = split(map, blob, mask, kind->radius, distanceToOutside(blob, mask));
+            oneBlob = pieces.size() <= 1 && sized(whole);
         }
-        const Blob& blob = blobs[id];
-        if (blob.pixels.size() < minArea * 0.5) continue;  // a speck: even with its edge it cannot reach the size
-        const Weighed whole = weigh(map, blob.pixels, blobOf);
-        const Split parts = split(map, blob, int(id), blobOf, radius, fieldOf(map, blob, int(id), blobOf));
-        const bool oneBlob = parts.pieces.size() <= 1 && sized(whole);
-        std::vector<const std::vector<int>*> regions{&blob.pixels};
-        if (!oneBlob) {
-            regions.clear();
-            for (const auto& piece : parts.pieces) regions.push_back(&piece);
-        }
-        for (const std::vector<int>* region : regions) {
-            const Weighed w = oneBlob ? whole : weigh(map, *region, blobOf);
+        if (oneBlob || pieces.empty()) pieces.assign(1, all);
+        for (const std::vector<int>& region : pieces) {
+            const Weighed w = oneBlob ? whole : weigh(map, region);
             // Larger than one marker by more than markers vary: perhaps
             // several that overlap.
+            if (largerOfTheShape(w)) continue;
             if (w.area > kOverlapsFrom * found.area) {
-                const std::vector<RealPoint> copies = clickedMarker.split(map.view(), *region);
+                const std::vector<RealPoint> copies = clickedMarker->split(map.view(), region);
                 if (!copies.empty()) {
-                    found.centres.insert(found.centres.end(), copies.begin(), copies.end());
+                    for (const RealPoint& c : copies) take(double(c.x), double(c.y));
                     continue;
                 }
             }
-            if (sized(w)) found.centres.push_back({w.x, w.y});
+            if (ofTheKind(w)) take(w.x, w.y);
         }
+        return found.centres.size() <= limits.maxMarkers;
+    });
+    if (found.cancelled) {
+        found.centres.clear();
+        return found;
+    }
+    if (found.centres.size() > limits.maxMarkers) {
+        found.tooMany = true;
+        found.centres.clear();
+        return found;
     }
     std::sort(found.centres.begin(), found.centres.end(),
               [](const RealPoint& a, const RealPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });

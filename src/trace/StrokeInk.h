@@ -38,7 +38,7 @@ public:
     bool distinct() const { return length_ >= kMinContrast; }
 
     static constexpr float kNoise = 12.f;        // off-segment distance any pixel may have (8-bit units)
-    static constexpr float kShade = 0.3f;        // further off-segment distance, per unit of stroke
+    static constexpr float kShade = 0.2f;        // further off-segment distance, per unit of stroke
     static constexpr float kMinContrast = 32.f;  // below this a stroke is not told from the background
 
 private:

@@ -56,6 +56,13 @@ size_t bytesOf(const ChartStep& step) {
     return sizeof(ChartStep) + stateBytes(crop.before) + stateBytes(crop.after);
 }
 
+size_t pictureBytesOf(const ChartStep& step) {
+    const auto* crop = std::get_if<CropStep>(&step);
+    if (!crop) return 0;
+    const io::ChartPicture& p = crop->otherPicture;
+    return size_t(4) * size_t(p.width()) * size_t(p.height()) + p.sourceBmp.capacity();
+}
+
 void ChartHistory::reset(const io::ChartDocument& chart) {
     steps_.clear();
     settled_ = CalibrationState::of(chart);

@@ -49,10 +49,16 @@ struct PointsChanges {
 };
 using ChartStep = std::variant<model::PointsChange, PointsChanges, CalibrationStep, CropStep>;
 size_t bytesOf(const ChartStep& step);
+// The picture a crop step keeps (its pixels and any BMP bytes); 0 for others.
+size_t pictureBytesOf(const ChartStep& step);
 
 class ChartHistory {
 public:
     static constexpr size_t kCapacity = 200;
+    // The pictures crops replaced are kept up to this many bytes, the oldest
+    // going first: sixteen crops of a 4K capture, two of the largest picture.
+    // The picture shown is not in the history, so it never goes.
+    static constexpr size_t kPictureBudget = size_t(512) << 20;
 
     // A new chart (capture or load): nothing to undo.
     void reset(const io::ChartDocument& chart);
@@ -80,12 +86,13 @@ public:
     std::optional<Outcome> redo(io::ChartDocument& chart);
 
     size_t byteCount() const { return steps_.byteCount(); }
+    size_t pictureBytes() const { return steps_.heldBytes(); }
     size_t size() const { return steps_.size(); }
 
 private:
     Outcome apply(ChartStep& step, io::ChartDocument& chart, bool forward);
 
-    model::UndoHistory<ChartStep> steps_{kCapacity};
+    model::UndoHistory<ChartStep> steps_{kCapacity, kPictureBudget, &pictureBytesOf};
     CalibrationState settled_;
 };
 

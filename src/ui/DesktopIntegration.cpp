@@ -19,17 +19,30 @@ constexpr const char* kCaptureCaption = "&Capture";
 
 std::string runValueCommand(const std::string& executablePath) { return "\"" + executablePath + "\""; }
 
+std::optional<std::string> refusedCaptureHotkey(const io::Settings& settings) {
+    const auto text = settings.get(kHotkeySetting);
+    if (!text) return std::nullopt;
+    const auto hotkey = platform::parseHotkey(*text);
+    if (hotkey && platform::isGlobalHotkeyChoice(*hotkey)) return std::nullopt;
+    return text;
+}
+
 platform::Hotkey captureHotkeyFrom(const io::Settings& settings) {
     const auto text = settings.get(kHotkeySetting);
-    if (!text) return kDefaultCaptureHotkey;
-    return platform::parseHotkey(*text).value_or(kDefaultCaptureHotkey);
+    if (!text || refusedCaptureHotkey(settings)) return kDefaultCaptureHotkey;
+    return *platform::parseHotkey(*text);
 }
 
 DesktopIntegration::DesktopIntegration(platform::NativeWindow& window, platform::TrayIcon& trayIcon,
                                        TrayMenu& trayMenu, Actions actions)
     : trayIcon_(trayIcon), trayMenu_(trayMenu), actions_(std::move(actions)) {
-    captureHotkey_ = captureHotkeyFrom(io::readSettingsFile(settingsFilePath()));
+    const io::Settings settings = io::readSettingsFile(settingsFilePath());
+    captureHotkey_ = captureHotkeyFrom(settings);
     registerCaptureHotkey();
+    if (const auto refused = refusedCaptureHotkey(settings))
+        trayIcon_.showBalloon("Velmora", "The hotkey " + *refused + " needs Ctrl, Alt or Win; " +
+                                             platform::hotkeyText(captureHotkey_) +
+                                             " is used. Choose another one in Settings...");
     dropTarget_ = platform::acceptDroppedFiles(window, actions_.filesDropped);
     trayMenu_.root.onOpen = [this] { refreshTrayMenu(); };
 }
@@ -63,14 +76,10 @@ void DesktopIntegration::switchStartWithWindows() {
 
 void DesktopIntegration::editSettings() {
     const auto chosen = platform::runSettingsDialog(captureHotkey_);
-    if (!chosen || chosen->key == 0) return;
+    if (!chosen || !platform::isGlobalHotkeyChoice(*chosen)) return;
     captureHotkey_ = *chosen;
     registerCaptureHotkey();
-    // Into what the file holds now, so that the other keys written since the
-    // start survive.
-    io::Settings settings = io::readSettingsFile(settingsFilePath());
-    settings.set(kHotkeySetting, platform::hotkeyText(*chosen));
-    io::writeSettingsFile(settingsFilePath(), settings);
+    io::updateSettingsFile(settingsFilePath(), {{kHotkeySetting, platform::hotkeyText(*chosen)}});
 }
 
 void DesktopIntegration::refreshTrayMenu() {

@@ -3,6 +3,7 @@
 // capture hotkey, starting with Windows, and the user's settings file.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ inline constexpr platform::Hotkey kDefaultCaptureHotkey{true, true, true, false,
 // path with blanks is one program name.
 std::string runValueCommand(const std::string& executablePath);
 
-// The hotkey the settings name, the default when they name none or one that
-// does not parse.
+// The hotkey the settings name, the default when they name none, one that
+// does not parse or one without Ctrl, Alt or Win.
 platform::Hotkey captureHotkeyFrom(const io::Settings& settings);
+// The text of a hotkey the settings name that captureHotkeyFrom passes over.
+std::optional<std::string> refusedCaptureHotkey(const io::Settings& settings);
 
 // The tray's extras: the global capture hotkey with its "Settings..." dialog,
 // "Start with Windows", files dropped on the window, and what the tray menu

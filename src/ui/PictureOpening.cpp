@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "io/ClipboardPicture.h"
 #include "io/ContentKind.h"
 #include "io/ExifOrientation.h"
 #include "platform/ClipboardImage.h"
@@ -43,11 +44,17 @@ std::string discardForHandoffQuestion(const std::string& path) {
     return "Discard changes in current chart and open \"" + platform::splitPath(path).fileName + "\"?";
 }
 
+std::string damagedPictureMessage(const std::string& path, const std::string& systemCode) {
+    return "The picture \"" + platform::fullPath(path) + "\" is damaged or cut short and cannot be opened." +
+           (systemCode.empty() ? "" : " " + systemCode);
+}
+
 platform::Bitmap decodePictureFile(const std::string& path) {
     platform::Bitmap picture;
     try {
         picture = platform::decodeImageFile(path);
     } catch (const platform::ImageDecodeError& e) {
+        if (e.rejectedData()) throw std::runtime_error(damagedPictureMessage(path, e.systemCode()));
         throw std::runtime_error(imageOpenFailure(path, e.what()));
     }
     if (const int orientation = storedOrientation(path); orientation != 1)
@@ -62,7 +69,8 @@ void MainWindow::openFileByContent(const std::string& path) {
         loadChart(path);
 }
 
-void MainWindow::openImage() { openFromDialog({kImageFilter, "", ""}, &MainWindow::openImageFile); }
+// As every other way in: a chart file chosen here opens as a chart.
+void MainWindow::openImage() { openFromDialog({kImageFilter, "", ""}, &MainWindow::openFileByContent); }
 
 void MainWindow::openImageFile(const std::string& path) {
     showPictureAsChart(decodePictureFile(path));
@@ -79,7 +87,7 @@ void MainWindow::pasteImage() {
     if (session_->modified && !platform::confirm(kDiscardForPasteQuestion)) return;
     platform::Bitmap picture;
     try {
-        picture = platform::readClipboardImage(*format);
+        picture = io::readClipboardPicture();
     } catch (const platform::ImageDecodeError& e) {
         throw std::runtime_error(std::string("Cannot paste the image. ") + e.what());
     }

@@ -23,8 +23,13 @@ std::string discardForHandoffQuestion(const std::string& path);
 // decoded or is too large.
 std::string imageOpenFailure(const std::string& path, const std::string& reason);
 
+// "The picture "<full path>" is damaged or cut short and cannot be opened.",
+// then the system's code for it: a picture the decoder rejects.
+std::string damagedPictureMessage(const std::string& path, const std::string& systemCode);
+
 // The picture of an image file as it is meant to be seen (a JPEG turned as
-// its Exif orientation says). Throws std::runtime_error(imageOpenFailure).
+// its Exif orientation says). Throws std::runtime_error(imageOpenFailure or
+// damagedPictureMessage).
 platform::Bitmap decodePictureFile(const std::string& path);
 
 }  // namespace ui

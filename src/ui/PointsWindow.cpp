@@ -3,6 +3,9 @@
 #include "io/PointsExport.h"
 #include "model/valueMapping.h"
 #include "platform/Forms.h"
+#include "platform/Screen.h"
+#include "platform/WindowPlacement.h"
+#include "platform/Window.h"
 #include "ui/EventEdge.h"
 #include "ui/ValueEditor.h"
 #include "view/formatValue.h"
@@ -33,7 +36,8 @@ PointsWindow::PointsWindow(platform::NativeWindow& owner, io::ChartDocument& cha
     list_->setEmptyText(kEmptyPointsText);
     list_->setHints(kPointsHints);
     if (store_.load)
-        if (const auto placed = store_.load()) list_->setBounds(*placed);
+        if (const auto placed = store_.load())
+            list_->setBounds(platform::reachablePlacement(*placed, platform::monitorWorkAreas(), owner.bounds()));
     refresh();
 }
 

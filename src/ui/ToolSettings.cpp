@@ -35,11 +35,9 @@ ToolSettings readToolSettings(const std::string& path) {
 }
 
 void writeToolSettings(const std::string& path, const ToolSettings& settings) {
-    io::Settings file = io::readSettingsFile(path);
-    file.set(kMagnifierKey, settings.magnifier ? "1" : "0");
-    file.set(kShowResolutionKey, settings.showResolution ? "1" : "0");
-    file.set(kSnapToStrokesKey, settings.snapToStrokes ? "1" : "0");
-    io::writeSettingsFile(path, file);
+    io::updateSettingsFile(path, {{kMagnifierKey, settings.magnifier ? "1" : "0"},
+                                  {kShowResolutionKey, settings.showResolution ? "1" : "0"},
+                                  {kSnapToStrokesKey, settings.snapToStrokes ? "1" : "0"}});
 }
 
 }  // namespace ui

@@ -22,7 +22,7 @@ platform::Rect WindowPlacement::currentMonitor() {
 
 platform::Rect WindowPlacement::currentWorkArea() {
     const platform::Rect m = currentMonitor();
-    const auto areas = platform::workAreas();
+    const auto areas = platform::monitorWorkAreas();
     return monitorIndex_ < static_cast<int>(areas.size()) ? areas[monitorIndex_] : m;
 }
 

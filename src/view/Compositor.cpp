@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "parallel/ParallelPieces.h"
-
 namespace view {
 
 void ViewCompositor::composeBase(platform::Bitmap& backBuffer, const platform::Bitmap& picture,
@@ -58,30 +56,7 @@ void ViewCompositor::composeMoved(platform::Bitmap& backBuffer, const platform::
 
 void ViewCompositor::composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                                  const platform::Rect& clip) {
-    const int rows = clip.bottom - clip.top;
-    if (rows <= 0 || clip.right <= clip.left) return;
-    // A helper thread costs a wake (tens of microseconds on a busy virtual
-    // machine). A straight or enlarged copy runs at what one core can move,
-    // a fraction of what the memory can, so it gets a helper per half a
-    // million pixels (at 1920 x 1080 three, which measured faster than one
-    // or none); a shrink, whose combining of pixels keeps a core busy, one
-    // per 128 thousand.
-    const size_t pixels = static_cast<size_t>(rows) * static_cast<size_t>(clip.right - clip.left);
-    const size_t helpers = pixels / (view.zoom < 1 ? kPixelsPerHelper / 4 : kPixelsPerHelper);
-    if (helpers == 0) {
-        composeBand(backBuffer, picture, view, clip);
-        return;
-    }
-    // Every band reads the maps: they are made once, before the bands start.
-    scale_.prepare(picture.width(), picture.height(), view, backBuffer.width(), backBuffer.height());
-    parallel::inParallel(static_cast<size_t>(rows), kRowsPerBand, helpers, [&](size_t begin, size_t end) {
-        composeBand(backBuffer, picture, view,
-                    {clip.left, clip.top + static_cast<int>(begin), clip.right, clip.top + static_cast<int>(end)});
-    });
-}
-
-void ViewCompositor::composeBand(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
-                                 const platform::Rect& clip) {
+    if (clip.bottom <= clip.top || clip.right <= clip.left) return;
     // White only where the picture does not land, so that every pixel is
     // written once: the result equals a white fill followed by the copy.
     const platform::Rect dest = pictureRect(view, picture.width(), picture.height());

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Bitmap.h"
+#include "view/PictureScaler.h"
 #include "view/Raster.h"
 #include "view/Viewport.h"
 
@@ -43,11 +44,6 @@ private:
     void composePart(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
                      const platform::Rect& clip);
 
-    // composePart for a band of rows, which other bands are composed beside.
-    void composeBand(platform::Bitmap& backBuffer, const platform::Bitmap& picture, const ViewState& view,
-                     const platform::Rect& clip);
-    static constexpr size_t kRowsPerBand = 16;
-    static constexpr size_t kPixelsPerHelper = 1 << 19;
     ScaleCache scale_;
 };
 

@@ -16,19 +16,6 @@ constexpr long long kMendLimitDenominator = 2;
 // Patches kept for reuse beyond those of one frame's changed steps.
 constexpr size_t kSpareLimit = 64;
 
-// Cuts b out of r: the up to four pieces of r that lie outside b.
-void subtract(const platform::Rect& r, const platform::Rect& b, std::vector<platform::Rect>& out) {
-    if (!intersects(r, b)) {
-        out.push_back(r);
-        return;
-    }
-    const platform::Rect i = intersection(r, b);
-    if (r.top < i.top) out.push_back({r.left, r.top, r.right, i.top});
-    if (i.bottom < r.bottom) out.push_back({r.left, i.bottom, r.right, r.bottom});
-    if (r.left < i.left) out.push_back({r.left, i.top, i.left, i.bottom});
-    if (i.right < r.right) out.push_back({i.right, i.top, r.right, i.bottom});
-}
-
 // Copies the rows of r between the frame and a patch laid out row by row.
 template <class Copy>
 void forEachRow(const platform::Rect& r, Copy&& copy) {
@@ -38,18 +25,6 @@ void forEachRow(const platform::Rect& r, Copy&& copy) {
 }
 
 }  // namespace
-
-void addDisjoint(std::vector<platform::Rect>& rects, const platform::Rect& r) {
-    if (isEmpty(r)) return;
-    std::vector<platform::Rect> pieces{r}, next;
-    for (const platform::Rect& held : rects) {
-        next.clear();
-        for (const platform::Rect& p : pieces) subtract(p, held, next);
-        pieces.swap(next);
-        if (pieces.empty()) return;
-    }
-    rects.insert(rects.end(), pieces.begin(), pieces.end());
-}
 
 uint32_t* KeptComposition::Patch::reserve(size_t count) {
     if (count > capacity) {
@@ -199,6 +174,10 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
             composeAfresh(frame, picture, view, layer, overlays);
             damage.whole = true;
         } else {
+            // Mended and presented in few rectangles: a text is drawn
+            // again once per rectangle it reaches, and each piece is a call
+            // into the system.
+            dirty_ = mergeForPresent(dirty_);
             // The composition back in every dirty rectangle: from what was
             // kept under the shown steps, and elsewhere the frame holds it.
             for (size_t k = 0; k < shown_.size(); ++k) {
@@ -243,7 +222,7 @@ FrameDamage KeptComposition::update(platform::Bitmap& frame, const platform::Bit
                             overlays.drawStep(frame, j, d);
                             break;
                         }
-            for (const platform::Rect& d : dirty_) damage.parts.push_back(d);
+            damage.parts = dirty_;
         }
     }
     if (presentWhole_) {

@@ -19,6 +19,7 @@
 #include "platform/Geometry.h"
 #include "view/Compositor.h"
 #include "view/OverlayList.h"
+#include "view/PresentRects.h"
 #include "view/Viewport.h"
 
 namespace view {
@@ -26,12 +27,8 @@ namespace view {
 // What a redraw changed in the frame.
 struct FrameDamage {
     bool whole = false;                  // present the whole frame
-    std::vector<platform::Rect> parts;  // otherwise only these (disjoint) parts
+    std::vector<platform::Rect> parts;  // otherwise only these (disjoint) parts, merged for few blits
 };
-
-// Adds r to a list of disjoint rectangles, as the pieces of it that the list
-// does not already hold.
-void addDisjoint(std::vector<platform::Rect>& rects, const platform::Rect& r);
 
 // What the composition draws over the picture, under every overlay step.
 // Its key changes whenever its drawing would (the view and the frame aside,

@@ -90,12 +90,28 @@ driver() {
 # Windows path of a Linux path, through the drive Z: that Wine maps to /.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 
-# SETTINGS_FILE: the user's settings file of the prefix, found once.
+# The user's application-data folder of the prefix, found once: APPDATA_WIN
+# as Windows names it, APPDATA_DIR as Linux does.
+find_appdata() {
+    [ -z "${APPDATA_DIR:-}" ] || return 0
+    APPDATA_WIN=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+    APPDATA_DIR=$(w winepath -u "$APPDATA_WIN" 2>/dev/null | tr -d '\r')
+    [ -d "$APPDATA_DIR" ] || fail "no application-data folder ($APPDATA_WIN)"
+}
+
+# The program's own folder there, empty (the program never creates it), and
+# LIST, the recent-files list in it.
+fresh_velmora_folder() {
+    find_appdata
+    LIST="$APPDATA_DIR/Velmora/RecentFiles.txt"
+    rm -rf "$APPDATA_DIR/Velmora"
+    mkdir -p "$APPDATA_DIR/Velmora"
+}
+
+# SETTINGS_FILE: the user's settings file of the prefix.
 find_settings_file() {
-    [ -z "${SETTINGS_FILE:-}" ] || return 0
-    local appdata
-    appdata=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-    SETTINGS_FILE="$(w winepath -u "$appdata" 2>/dev/null | tr -d '\r')/Velmora/Settings.ini"
+    find_appdata
+    SETTINGS_FILE="$APPDATA_DIR/Velmora/Settings.ini"
 }
 # The loupe beside the pointer would cover what the suites check there (the
 # point texts, the crosses): every start has it off, unless the suite keeps

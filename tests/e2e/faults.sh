@@ -7,12 +7,7 @@
 source "$(dirname "$0")/common.sh"
 start_suite
 
-APPDATA_WIN=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-APPDATA_DIR=$(w winepath -u "$APPDATA_WIN" 2>/dev/null | tr -d '\r')
-[ -d "$APPDATA_DIR" ] || fail "no application-data folder ($APPDATA_WIN)"
-LIST="$APPDATA_DIR/Velmora/RecentFiles.txt"
-rm -rf "$APPDATA_DIR/Velmora"
-mkdir -p "$APPDATA_DIR/Velmora"
+fresh_velmora_folder
 
 SAMPLE_FILE="$(dirname "$0")/../../samples/sample.chart"
 CENTRED="$((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2))"

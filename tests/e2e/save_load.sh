@@ -6,12 +6,7 @@
 source "$(dirname "$0")/common.sh"
 start_suite
 
-APPDATA_WIN=$(w cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-APPDATA_DIR=$(w winepath -u "$APPDATA_WIN" 2>/dev/null | tr -d '\r')
-[ -d "$APPDATA_DIR" ] || fail "no application-data folder ($APPDATA_WIN)"
-LIST="$APPDATA_DIR/Velmora/RecentFiles.txt"
-rm -rf "$APPDATA_DIR/Velmora"
-mkdir -p "$APPDATA_DIR/Velmora"  # the program never creates it
+fresh_velmora_folder
 
 ONE=$(winpath "$E2E_WORK/one.chart")
 TWO=$(winpath "$E2E_WORK/two.chart")

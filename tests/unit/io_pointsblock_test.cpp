@@ -1,9 +1,9 @@
 // The points block after the picture: round trip, damage at every length,
 // charts without points exactly as before, and tables long enough to be
-// read beside the picture and in pieces side by side, from a file and from
-// memory.
+// read in several blocks, from a file and from memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -124,8 +124,27 @@ TEST(PointsBlock, CountsAndIndicesThatDoNotFitAreDamage) {
     }
 }
 
-// Three pieces of records and a few more: the pieces are read at their
-// offsets, and the file must stand after the block afterwards.
+// A point is bound as an axis end is: within 2^24 pixels of the 3 x 2
+// picture. One beyond is left out, the others are kept, and the warning is
+// given once.
+TEST(PointsBlock, PointsFarOutsideThePictureAreLeftOutWithTheWarning) {
+    const Extended margin = 16777216;
+    io::ChartDocument chart = smallChart();
+    chart.points.add({1, 1});
+    chart.points.add({std::ldexp(Extended(1), 40), 1});
+    chart.points.add({-margin, 2 + margin});  // the edge: kept
+    chart.points.add({1, -margin - 1});
+    chart.points.add({3 + margin, std::ldexp(Extended(1), 13300)});
+    const std::vector<uint8_t> file = io::encodeChart(chart);
+    const io::LoadedChart loaded = io::readChartBytes(file.data(), file.size());
+    EXPECT_EQ(loaded.warning, io::kDamagedPointsWarning);
+    ASSERT_EQ(loaded.document.points.points().size(), 2u);
+    EXPECT_EQ(loaded.document.points.points()[0].at.x, 1);
+    EXPECT_EQ(loaded.document.points.points()[1].at.x, -margin);
+    EXPECT_EQ(loaded.document.points.series(), chart.points.series());
+}
+
+// Three blocks of records and a few more, each block read on its own.
 TEST(PointsBlock, ALongTableIsReadWholeFromAFileAndFromMemoryAndAnyBadRecordIsDamage) {
     constexpr size_t kCount = 3 * 2048 + 5;
     io::ChartDocument chart = smallChart();
@@ -166,9 +185,8 @@ TEST(PointsBlock, ALongTableIsReadWholeFromAFileAndFromMemoryAndAnyBadRecordIsDa
             EXPECT_TRUE(loaded->document.points.isDefault()) << s.record;
         }
     }
-    // The table is read beside the picture: a file cut among the records
-    // still loads without them, and a spoilt picture fails the load as
-    // before, from the file and from memory.
+    // A file cut among the records still loads without them, and a spoilt
+    // picture fails the load as before, from the file and from memory.
     const std::vector<uint8_t> cut(good.begin(), good.end() - 24 * 2048);
     const auto [cutFile, cutMemory] = load(cut);
     for (const io::LoadedChart* loaded : {&cutFile, &cutMemory}) {
@@ -189,7 +207,7 @@ TEST(PointsBlock, ALongTableIsReadWholeFromAFileAndFromMemoryAndAnyBadRecordIsDa
     }
 }
 
-TEST(ByteReader, ReadsAheadWithoutMovingAndSkipsPastFromAFileAndFromMemory) {
+TEST(ByteReader, SkipsPastFromAFileAndFromMemory) {
     std::vector<uint8_t> bytes(100000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
     const iotest::TempFolder folder;
@@ -198,22 +216,13 @@ TEST(ByteReader, ReadsAheadWithoutMovingAndSkipsPastFromAFileAndFromMemory) {
     platform::File file = platform::File::openForReading(path);
     io::FileSource fromFile(file);
     io::MemorySource fromMemory(bytes.data(), bytes.size());
-    // The headless files built for Windows have no reads at offsets.
-    EXPECT_TRUE(fromMemory.readsAhead());
     for (io::ByteSource* source : {static_cast<io::ByteSource*>(&fromFile), static_cast<io::ByteSource*>(&fromMemory)}) {
         io::ByteReader in(*source);
         in.skip(3);
-        uint8_t ahead[5000];
-        if (in.readsAhead()) {
-            in.readAheadExactly(60000, ahead, sizeof ahead);
-            EXPECT_TRUE(std::equal(ahead, ahead + sizeof ahead, bytes.begin() + 60003));
-        }
-        EXPECT_EQ(in.u8(), bytes[3]);  // the position did not move
+        EXPECT_EQ(in.u8(), bytes[3]);
         in.skip(80000);
         EXPECT_EQ(in.u8(), bytes[80004]);
-        if (in.readsAhead()) {
-            EXPECT_THROW(in.readAheadExactly(100000 - 80005 - 10, ahead, 11), platform::FileError);
-        }
+        EXPECT_THROW(in.skip(100000 - 80005 + 1), platform::FileError);
         EXPECT_EQ(in.remaining(), 100000u - 80005);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "io/PointsExport.h"
+#include "model/Calendar.h"
 #include "io_testing.h"
 #include "model/valueMapping.h"
 
@@ -41,6 +42,23 @@ TEST(PointsExport, TabTextHasAHeaderAndTenDigitsInEitherLocale) {
               "Series\tt [s]\tY\r\nSeries 1\t0,3333333333\t2500000\r\nSeries 1\t-2000\t0\r\n");
     c.y.undefineAxis();  // no values yet: empty cells
     EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'), "Series\tt [s]\tY\r\nSeries 1\t\t\r\nSeries 1\t\t\r\n");
+}
+
+// A date axis's values as the text every spreadsheet reads as a date, or
+// as its day numbers; the other axis's stay numbers.
+TEST(PointsExport, DateAxisValuesAsDateTextOrDayNumbers) {
+    Calibrated c;
+    c.x.point[0].value = model::secondsAt({2024, 3, 1});
+    c.x.point[1] = {{24, 0}, model::secondsAt({2024, 3, 2}), true};  // an hour a pixel
+    model::PointsTable t;
+    t.add({13.5L, -2.5L});
+    io::AxisCells cells;
+    cells.x.dateTime = true;
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,t [s],y\r\nSeries 1,2024-03-01 13:30:00,2500000\r\n");
+    cells.x.time = io::TimeCells::dayNumber;
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, ',', cells),
+              "Series\tt [s]\tY\r\nSeries 1\t45352,5625\t2500000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,t [s],y\r\nSeries 1,45352.5625,2500000\r\n");
 }
 
 TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {
@@ -87,6 +105,33 @@ TEST(PointsExport, CsvHeaderNamesTheColumnsAsTheClipboardDoes) {
         const auto bytes = iotest::readBytes(folder.file("p.csv"));
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), csv) << "the file holds the same text";
     }
+}
+
+// A point beyond what a step of the mapping can hold (finite in 80 bits,
+// its square not) gives an empty cell; every other value and point is
+// exported.
+TEST(PointsExport, AValueThatCannotBeComputedIsAnEmptyCell) {
+    Calibrated c;
+    model::PointsTable t;
+    t.add({3, -1});
+    t.add({std::ldexp(Extended(1), 13300), -1});
+    t.add({6, -2});
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'),
+              "Series\tt [s]\tY\r\nSeries 1\t1\t1000000\r\nSeries 1\t\t1000000\r\nSeries 1\t2\t2000000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y),
+              "series,t [s],y\r\nSeries 1,1,1e+06\r\nSeries 1,,1e+06\r\nSeries 1,2,2e+06\r\n");
+}
+
+// Every reader of the text stops at a NUL: in a series name or a header it
+// becomes a space.
+TEST(PointsExport, ANulInATextCellIsASpace) {
+    Calibrated c;
+    c.x.axisSymbol = std::string("t\0", 2);
+    model::PointsTable t;
+    t.rename(0, std::string("a\0b", 3));
+    t.add({3, -1});
+    EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'), "Series\tt  [s]\tY\r\na b\t1\t1000000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,t  [s],y\r\na b,1,1e+06\r\n");
 }
 
 TEST(PointsExport, EveryCsvValueReadsBackToTheSameDouble) {

@@ -68,8 +68,9 @@ TEST(TraceCurve, FollowsShadesOfItsColourAndStopsAtAnother) {
     }
 }
 
-TEST(TraceCurve, BridgesGapsUpToEightPixelsAndNoLonger) {
-    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{10.0, false}, std::pair{14.0, false}}) {
+// A solid line shows no dash pattern: gaps up to 16 pixels are bridged.
+TEST(TraceCurve, BridgesGapsUpToSixteenPixelsAndNoLongerOnASolidLine) {
+    for (const auto& [gap, bridged] : {std::pair{8.0, true}, std::pair{16.0, true}, std::pair{18.0, false}, std::pair{26.0, false}}) {
         platform::Bitmap picture = blank(200, 100);
         // Butt ends: the ink gap is exactly `gap`.
         paint(picture, 20, 48, 99, 51, kBlue, [](int, int y) { return y == 49 || y == 50 ? 1.0 : 0.0; });
@@ -132,6 +133,55 @@ TEST(ResampleCurve, ACircleStaysInPathOrderAndCloses) {
         EXPECT_LT(std::hypot(double(points[i].x - points[i - 1].x), double(points[i].y - points[i - 1].y)), 10.01);
     EXPECT_EQ(double(points.front().x), double(points.back().x));
     EXPECT_EQ(double(points.front().y), double(points.back().y));
+}
+
+}  // namespace
+
+namespace {
+
+// A line with a gap too long to bridge: the trace says where it lost it,
+// and a click past the gap continues it as a second piece in X order.
+TEST(TraceCurve, SaysWhereItStoppedAndContinuesFromAFurtherClick) {
+    platform::Bitmap picture = blank(300, 100);
+    drawStroke(picture, {{10.0, 50.3}, {120.0, 40.3}}, 1.5, kBlue);
+    drawStroke(picture, {{160.0, 36.66}, {290.0, 24.84}}, 1.5, kBlue);  // the same line, 40 px on
+    const auto first = trace::traceCurve(picture, {200.3, 33.0});
+    ASSERT_FALSE(first.path.empty());
+    const trace::TraceEnd& left = first.path.front().x < first.path.back().x ? first.ends[0] : first.ends[1];
+    EXPECT_EQ(left.reason, trace::TraceStop::strokeEnds);
+    EXPECT_NEAR(double(left.where.x), 160, 3);
+    EXPECT_TRUE(trace::stoppedEarly(left));
+    EXPECT_EQ(trace::describeStop(left).rfind("The trace lost the curve at (16", 0), 0u) << trace::describeStop(left);
+
+    const auto joined = trace::continueTrace(picture, first, {60.4, 45.8});
+    ASSERT_EQ(joined.pieceStarts.size(), 2u);
+    EXPECT_LT(double(joined.path.front().x), 13);
+    EXPECT_GT(double(joined.path.back().x), 287);
+    const auto points = trace::resampleCurve(joined, 10);
+    for (size_t i = 1; i < points.size(); ++i) EXPECT_LT(points[i - 1].x, points[i].x);
+    // Nothing between the pieces: no point is made up across the gap.
+    for (const RealPoint& p : points) EXPECT_FALSE(p.x > 122 && p.x < 158) << p.x;
+
+    // A click on another colour continues nothing.
+    drawStroke(picture, {{10.0, 80.3}, {290.0, 80.3}}, 1.5, 0xD02020);
+    const auto unchanged = trace::continueTrace(picture, first, {150.3, 80.3});
+    EXPECT_EQ(unchanged.path.size(), first.path.size());
+}
+
+TEST(TraceCurve, AnEndAtTheFrameOrThePicturesEdgeIsNoEarlyStop) {
+    platform::Bitmap picture = blank(300, 120);
+    drawStroke(picture, {{40.5, 10.5}, {40.5, 110.5}}, 1, platform::kBlack);  // the left axis
+    drawStroke(picture, {{40.5, 110.5}, {300.0, 110.5}}, 1, platform::kBlack);
+    drawStroke(picture, {{41.0, 60.3}, {300.0, 40.3}}, 1.5, kBlue);  // from the axis out of the picture
+    const auto curve = trace::traceCurve(picture, {150.4, 51.8});
+    ASSERT_FALSE(curve.path.empty());
+    const bool leftFirst = curve.path.front().x < curve.path.back().x;
+    EXPECT_EQ(curve.ends[leftFirst ? 0 : 1].reason, trace::TraceStop::frame);
+    EXPECT_EQ(curve.ends[leftFirst ? 1 : 0].reason, trace::TraceStop::pictureEdge);
+    EXPECT_FALSE(trace::stoppedEarly(curve.ends[0]));
+    EXPECT_FALSE(trace::stoppedEarly(curve.ends[1]));
+    EXPECT_TRUE(trace::describeStop(curve.ends[0]).empty());
+    for (const RealPoint& p : curve.path) EXPECT_GT(double(p.x), 41.5);
 }
 
 }  // namespace

@@ -107,6 +107,33 @@ TEST_F(DesktopTest, DamagedSettingsMeanTheDefaultHotkeyWithoutAMessage) {
     }
 }
 
+// A hotkey of the file that the Settings dialog would never give (a plain
+// key, Shift alone) is not registered: the default is, and a balloon says
+// why, as for a hotkey another program holds.
+TEST_F(DesktopTest, AStoredHotkeyWithoutCtrlAltOrWinGivesTheDefaultAndSaysSo) {
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {{"A", false}, {"Shift+A", false}, {"F9", false}, {"Ctrl+Nothing", false},
+                 {"Alt+A", true}, {"Win+Shift+A", true}, {"Ctrl+F9", true}};
+    for (const auto& c : cases) {
+        writeSettings(std::string("Hotkey=") + c.text + "\r\n");
+        start();
+        const Hotkey expected = c.taken ? *platform::parseHotkey(c.text) : kDefaultCaptureHotkey;
+        EXPECT_EQ(desk().images.registeredHotkey, expected) << c.text;
+        if (c.taken) {
+            EXPECT_TRUE(desk().images.balloons.empty()) << c.text;
+        } else {
+            ASSERT_EQ(desk().images.balloons.size(), 1u) << c.text;
+            EXPECT_EQ(desk().images.balloons[0].second, std::string("The hotkey ") + c.text +
+                                                          " needs Ctrl, Alt or Win; Ctrl+Alt+Shift+V is used. "
+                                                          "Choose another one in Settings...");
+        }
+        stop();
+        desk().images.balloons.clear();
+    }
+}
+
 TEST_F(DesktopTest, StartWithWindowsWritesTheQuotedPathAndShowsTheRegistry) {
     EXPECT_EQ(runValueCommand("C:\\Program Files\\Velmora\\Velmora.exe"), "\"C:\\Program Files\\Velmora\\Velmora.exe\"");
     desk().executablePath = "C:\\Program Files\\My Tools\\Velmora.exe";

@@ -75,6 +75,40 @@ TEST_F(FilesTest, FailedSaveChangesNothing) {
     EXPECT_EQ(w.pointerState(), PointerState::idle);
 }
 
+// A disk that fills up while a file is written: the chart, the view as a
+// PNG and the points as CSV each say so and name the file, which keeps its
+// old contents.
+TEST_F(FilesTest, AFullDiskIsNamedAndTheOldFileStays) {
+    const std::string chart = savedChart("full.chart");
+    Window& w = *window;
+    w.arrangeChart().points.add({5, 5});  // something for the CSV
+    struct Save {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Save saves[] = {
+        {"full.chart", [&] { w.contextMenu().saveChart->click(); }},
+        {"view.png", [&] { w.contextMenu().exportView->click(); }},
+        {"points.csv", [&] { w.contextMenu().points.exportCsv->click(); }},
+    };
+    for (const Save& save : saves) {
+        const std::string path = chartPath(save.name);
+        if (path != chart) iotest::writeBytes(path, {'o', 'l', 'd'});
+        const std::vector<uint8_t> before = iotest::readBytes(path);
+        desk().standardErrors.clear();
+        desk().saveDialogAnswers = {path};
+        desk().diskFull = true;
+        save.run();
+        desk().diskFull = false;
+        EXPECT_EQ(desk().standardErrors,
+                  std::vector<std::string>{"There is not enough space on the disk to save \"" + platform::fullPath(path) + "\"."})
+            << save.name;
+        EXPECT_EQ(iotest::readBytes(path), before) << save.name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(appData.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
+}
+
 TEST_F(FilesTest, OpenDialogLoadsTheChartWindowedWithItsOptions) {
     const std::string path = savedChart("c.chart");
     Window& w = *window;

@@ -2,6 +2,8 @@
 // deciding by content, dropped files and the clipboard's picture.
 #include "support/AppHarness.h"
 
+#include <filesystem>
+
 #include "io/Handoff.h"
 #include "platform/ClipboardImage.h"
 #include "platform/File.h"
@@ -104,24 +106,51 @@ TEST_F(PicturesTest, APictureThatCannotBeOpenedLeavesTheChart) {
     iotest::writeBytes(broken, kPngHead);
     const std::string huge = imageFile("huge.tif", picture(1, 1, 0), {'I', 'I', '*', 0});
     desk().images.hugeImageFiles[huge] = {20000, 20000};
+    const std::string negative = imageFile("negative.bmp", picture(1, 1, 0), {'B', 'M', 0, 0});
+    desk().images.hugeImageFiles[negative] = {-100, 80};
+    const std::string cut = imageFile("cut.jpg", picture(1, 1, 0), {0xFF, 0xD8, 0xFF, 0xE0});
+    desk().images.damagedImageFiles[cut] = "(WIC error 0x80004005)";
+    const std::string empty = appData.file("empty.png");
+    iotest::writeBytes(empty, {});
+    const auto cannotOpen = [](const std::string& path, const std::string& reason) {
+        return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
+    };
     const struct {
-        std::string path, reason;
+        std::string path, message;
     } cases[] = {
-        {broken, desk().images.undecodableReason},
-        {huge, "The picture has 20000 x 20000 pixels; Velmora opens pictures of up to 268435456 pixels."},
+        {broken, cannotOpen(broken, desk().images.undecodableReason)},
+        {huge, cannotOpen(huge, "The picture has 20000 x 20000 pixels; Velmora opens pictures of up to 268435456 pixels.")},
+        {negative, cannotOpen(negative, "The picture has -100 x 80 pixels; Velmora opens pictures of up to 268435456 pixels.")},
+        {cut, "The picture \"" + platform::fullPath(cut) + "\" is damaged or cut short and cannot be opened. "
+              "(WIC error 0x80004005)"},
+        {empty, "The file \"" + platform::fullPath(empty) + "\" is empty and cannot be opened."},
     };
     for (const auto& c : cases) {
         desk().standardErrors.clear();
         desk().openDialogAnswers = {c.path};
         f.trayMenu().openImage->click();
-        EXPECT_EQ(desk().standardErrors,
-                  std::vector<std::string>{"Cannot open image \"" + platform::fullPath(c.path) + "\". " + c.reason});
+        EXPECT_EQ(desk().standardErrors, std::vector<std::string>{c.message});
         EXPECT_TRUE(f.xAxis().axisDefined);
         EXPECT_TRUE(f.chart().pointMarked);
         EXPECT_TRUE(f.chartModified());
         EXPECT_EQ(f.chartFileName(), appData.file("saved.chart"));
         EXPECT_EQ(f.chart().picture.width(), 1920);
     }
+}
+
+// "Open image..." decides by content as the command line does: a chart
+// file opens as a chart, whatever its name.
+TEST_F(PicturesTest, OpenImageOpensAChartFileAsAChart) {
+    Window& f = calibratedChart();
+    const std::string chart = appData.file("figure.png");
+    std::filesystem::copy_file(appData.file("saved.chart"), chart);
+    f.arrangeChart().xAxis.ResetAxis();
+    desk().openDialogAnswers = {chart};
+    f.trayMenu().openImage->click();
+    EXPECT_TRUE(desk().standardErrors.empty()) << desk().standardErrors.front();
+    EXPECT_TRUE(f.xAxis().axisDefined);
+    EXPECT_EQ(f.chartFileName(), chart);
+    EXPECT_TRUE(desk().images.decodedFiles.empty());
 }
 
 TEST_F(PicturesTest, AJpegIsShownTheWayItsExifOrientationSays) {

@@ -4,6 +4,7 @@
 #include "support/AppHarness.h"
 
 #include "io/PointsExport.h"
+#include "io/WindowPlacementFile.h"
 #include "model/valueMapping.h"
 #include "view/PointMarkers.h"
 #include "view/formatValue.h"
@@ -313,6 +314,15 @@ TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     stop();
     start().contextMenu().points.showTable->click();
     EXPECT_EQ(desk().listWindow.bounds, platform::Rect::withSize(50, 60, 500, 400));
+
+    // A place off every monitor: centred on the main window's monitor.
+    stop();
+    desk().monitors = {platform::Rect::withSize(0, 0, 1280, 800), platform::Rect::withSize(1280, 0, 1280, 800)};
+    io::writeWindowPlacement(ui::pointsWindowPlacementPath(), platform::Rect::withSize(-30000, -30000, 500, 400));
+    Window& again = start();
+    again.nativeWindow().setBounds(platform::Rect::withSize(1300, 10, 600, 400));
+    again.contextMenu().points.showTable->click();
+    EXPECT_EQ(desk().listWindow.bounds, platform::Rect::withSize(1670, 200, 500, 400));
 }
 
 // The table is a window of the main window's own: in front of it in every

@@ -426,8 +426,20 @@ TEST_F(ToolsTest, ChoicesComeBackAfterARestartBesideOtherKeys) {
               "[Velmora]\r\nHotkey=Ctrl+F9\r\nMagnifier=1\r\nShowResolution=1\r\nSnapToStrokes=1\r\n");
 }
 
+// One line the reader cannot take costs that line only: the hotkey still
+// counts, and a toggle changes its own key and keeps every other line.
+TEST_F(ToolsTest, AnOddLineInTheSettingsLosesNothing) {
+    const std::string odd = "Hotkey=Ctrl+Alt+F9\r\nsomething odd\r\n; caf\xE9\r\nSnapToStrokes=1\r\n";
+    writeSettings(odd);
+    Window& w = start();
+    EXPECT_EQ(desk().images.registeredHotkey, platform::parseHotkey("Ctrl+Alt+F9"));
+    EXPECT_TRUE(w.contextMenu().snapToStrokes->checked);
+    w.contextMenu().magnifier->click();
+    EXPECT_EQ(settingsText(), odd + "Magnifier=0\r\nShowResolution=0\r\n");
+}
+
 TEST_F(ToolsTest, DamagedOrStrangeSettingsGiveTheDefaultsSilently) {
-    for (const std::string& text : {std::string("Magnifier=0\nnot a setting\n"), std::string("Magnifier=0\0", 12),
+    for (const std::string& text : {std::string("Magnifier 0\nnot a setting\n"), std::string("Magnifier=0\0", 12),
                                    std::string("Magnifier=off\nShowResolution=yes\n")}) {
         SetUp();
         writeSettings(text);

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "view/PictureScaler.h"
 #include "view/Raster.h"
 #include "view_test_pixels.h"
 

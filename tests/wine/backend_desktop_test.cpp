@@ -1,5 +1,7 @@
 // Dropped files, the clipboard's pictures, the global hotkey, the Settings
 // dialog and the user's Run list, on the real system.
+#include "io/BmpCodec.h"
+#include "io/ClipboardPicture.h"
 #include "io/PngEncoder.h"
 #include "platform/ClipboardImage.h"
 #include "platform/DropTarget.h"
@@ -90,20 +92,41 @@ TEST(ClipboardPictures, EachFormatReadsBackPixelForPixel) {
     putOnClipboard(CF_DIB, dib.data(), dib.size());
     ASSERT_TRUE(offered(ClipboardImageFormat::Dib));
     EXPECT_FALSE(offered(ClipboardImageFormat::Png));
-    EXPECT_TRUE(samePixels(readClipboardImage(ClipboardImageFormat::Dib), picture));
+    EXPECT_TRUE(samePixels(io::decodePackedDib(readClipboardDib(ClipboardImageFormat::Dib)), picture));
 
     copyBitmapToClipboard(picture);  // CF_BITMAP, as the view's "Copy image" puts it there
     ASSERT_TRUE(offered(ClipboardImageFormat::Bitmap));
     EXPECT_TRUE(samePixels(readClipboardImage(ClipboardImageFormat::Bitmap), picture));
-    const auto best = preferredClipboardImageFormat(clipboardImageFormats());
-    ASSERT_TRUE(best);
-    EXPECT_TRUE(samePixels(readClipboardImage(*best), picture)) << "also in the forms the system makes of it";
+    ASSERT_TRUE(preferredClipboardImageFormat(clipboardImageFormats()));
+    EXPECT_TRUE(samePixels(io::readClipboardPicture(), picture)) << "also in the forms the system makes of it";
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
     EXPECT_FALSE(preferredClipboardImageFormat(clipboardImageFormats()));
     EXPECT_THROW(readClipboardImage(ClipboardImageFormat::Png), ImageDecodeError);
+}
+
+// A palette DIB placed as CF_DIB: the system lists the CF_DIBV5 it makes of
+// it (without the colour table under Wine) after it, and the paste reads
+// the one placed. Each depth a program may place.
+TEST(ClipboardPictures, APaletteDibPlacedAsCfDibPastesWithItsColours) {
+    for (const uint16_t bits : {1, 4, 8}) {
+        io::BmpFormat format;
+        format.bitsPerPixel = bits;
+        for (uint32_t i = 0; i < (1u << bits); ++i) format.palette.push_back((i * 0x3B1F07u + 0x102030u) & 0xFFFFFF);
+        Bitmap picture(13, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) picture.at(x, y) = format.palette[size_t(x * 7 + y * 3) % format.palette.size()];
+        std::vector<uint8_t> file;
+        io::VectorSink sink(file);
+        io::encodeBmpImage(picture, format, sink);
+        putOnClipboard(CF_DIB, file.data() + 14, file.size() - 14);
+        const std::vector<ClipboardImageFormat> formats = clipboardImageFormats();
+        ASSERT_FALSE(formats.empty()) << bits;
+        EXPECT_EQ(clipboardFormatsToTry(formats).front(), ClipboardImageFormat::Dib) << bits;
+        EXPECT_TRUE(samePixels(io::readClipboardPicture(), picture)) << bits;
+    }
 }
 
 TEST(DroppedFiles, AllPathsOfADropArriveInOrder) {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
 
+#include "platform/win32/Common_win32.h"
 #include "platform/win32/Text_win32.h"
 
 using namespace platform;
@@ -180,32 +180,44 @@ TEST_F(Files, CreateDirectoriesMakesTheMissingParents) {
     EXPECT_FALSE(createDirectories(folder + "\\a.chart\\sub"));  // a file is in the way
 }
 
-TEST_F(Files, ReadsAtOffsetsFromSeveralThreadsAndASeekSetsThePositionAgain) {
+TEST_F(Files, ASeekSetsThePositionOfTheNextRead) {
     std::string text(280000, '\0');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + (i * 7 + i / 1000) % 26);
     const std::string path = folder + "\\a.chart";
     writeAll(path, text);
     File f = File::openForReading(path);
-    ASSERT_TRUE(f.readsAtOffsets());
-    // They move the file pointer: nobody may read on in turn meanwhile.
-    EXPECT_FALSE(f.readsAtOffsetsAlongside());
     char first[10];
     f.readExactly(first, sizeof first);
-    std::vector<std::string> pieces(8, std::string(30000, '\0'));
-    std::vector<size_t> got(pieces.size());
-    {
-        std::vector<std::thread> readers;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            readers.emplace_back([&, i] { got[i] = f.readAt(100 + 37000 * i, pieces[i].data(), pieces[i].size()); });
-        for (std::thread& t : readers) t.join();
-    }
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const size_t expected = std::min<size_t>(30000, text.size() - (100 + 37000 * i));
-        EXPECT_EQ(got[i], expected) << i;
-        EXPECT_EQ(pieces[i].substr(0, expected), text.substr(100 + 37000 * i, expected)) << i;
-    }
+    EXPECT_EQ(std::string(first, 10), text.substr(0, 10));
     ASSERT_TRUE(f.seek(12345));
     char next[5];
     f.readExactly(next, sizeof next);
     EXPECT_EQ(std::string(next, 5), text.substr(12345, 5));
 }
+
+namespace {
+
+// A write that finds no room: the device that is always full stands for a
+// full disk, through the system's own mapping of the error.
+TEST_F(Files, AWriteOntoAFullDiskIsToldApart) {
+    EXPECT_TRUE(win32::isDiskFullError(ERROR_DISK_FULL));
+    EXPECT_TRUE(win32::isDiskFullError(ERROR_HANDLE_DISK_FULL));
+    EXPECT_FALSE(win32::isDiskFullError(ERROR_ACCESS_DENIED));
+    if (!underWine()) GTEST_SKIP() << "a full device is Wine's view of /dev/full";
+    std::string systemError;
+    const auto full = openFileHandle("Z:\\dev\\full", FileMode::Create, systemError);
+    ASSERT_TRUE(full) << systemError;
+    const std::vector<char> block(1 << 16, 'x');
+    EXPECT_FALSE(full->write(block.data(), block.size()));
+    EXPECT_TRUE(full->diskWasFull());
+
+    const std::string path = folder + "\\a.chart";
+    writeAll(path, "old");
+    std::string fine;
+    const auto file = openFileHandle(path, FileMode::Read, fine);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->write("x", 1)) << "opened for reading";
+    EXPECT_FALSE(file->diskWasFull());
+}
+
+}  // namespace

@@ -50,6 +50,10 @@ TEST(Screen, CopyReadsTheColourOfAKnownWindow) {
         return allPixels(copy, 0x129A56);
     });
     EXPECT_TRUE(seen) << "first pixel " << std::hex << (copy.at(0, 0) & 0xFFFFFF);
+    // A copy into memory not cleared first holds every pixel as well.
+    const Bitmap fresh = copyOfScreen(Rect::withSize(130, 90, 80, 50));
+    EXPECT_EQ(fresh.width(), 80);
+    EXPECT_TRUE(allPixels(fresh, 0x129A56));
 
     // One pixel more to the left and above lies outside the window.
     Bitmap wider(81, 51);

@@ -2,7 +2,8 @@
 # Every picture format "Open image..." reads, against ImageMagick's reading
 # of the same file made here: pixel for pixel (a JPEG within a small
 # tolerance), transparency over white, a JPEG turned by its Exif
-# orientation; a damaged PNG and a text file named ".png" give the message.
+# orientation; a cut PNG, JPEG, GIF and TIFF say they are damaged, and a text
+# file named ".png" gives the message.
 # Arguments: the Wine runner and decode_image.exe.
 set -euo pipefail
 WINE_RUN=$1 DECODE=$2
@@ -63,13 +64,28 @@ done
 [ "$(identify -format %wx%h turned.jpg)" = 37x23 ] && [ "$(identify -format %wx%h ours.ppm)" = 23x37 ] ||
     fail "the Exif orientation was not applied"
 
+# A cut picture says so, with the system's code after it; a text file is
+# no picture the system knows.
 head -c 200 rgb8.png >damaged.png
+head -c 300 photo.jpg >cut.jpg
+head -c 100 gif.gif >cut.gif
+head -c 150 tiff.tif >cut.tif
 printf 'This is a text file, not a picture.\r\n%.0s' {1..20} >notes.png
-for f in damaged.png notes.png; do
+# A BMP whose header holds a negative width: the size as the header says it.
+python3 -c "import struct, sys; b = bytearray(open('bmp.bmp', 'rb').read()); b[18:22] = struct.pack('<i', -37)
+open('negative.bmp', 'wb').write(b)"
+for f in damaged.png cut.jpg cut.gif cut.tif notes.png negative.bmp; do
     if "$WINE_RUN" "$DECODE" "$(winpath "$WORK/$f")" "$(winpath "$WORK/ours.bmp")" | tr -d '\r' >message.txt; then
         fail "$f was decoded"
     fi
-    grep -q "^Cannot open image \"$(winpath "$WORK/$f" | sed 's/\\/\\\\/g')\"\. ." message.txt ||
-        fail "$f: the message is \"$(cat message.txt)\""
+    path=$(winpath "$WORK/$f" | sed 's/\\/\\\\/g')
+    if [ "$f" = notes.png ]; then
+        expected="^Cannot open image \"$path\"\. ."
+    elif [ "$f" = negative.bmp ]; then
+        expected="^Cannot open image \"$path\"\. The picture has -37 x 23 pixels;"
+    else
+        expected="^The picture \"$path\" is damaged or cut short and cannot be opened\. (WIC error 0x[0-9A-F]\{8\})$"
+    fi
+    grep -q "$expected" message.txt || fail "$f: the message is \"$(cat message.txt)\""
     echo "ok      $f: $(cat message.txt)"
 done

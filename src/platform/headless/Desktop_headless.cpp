@@ -303,7 +303,7 @@ std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTimer
 void sleepMs(int ms) { desktop().sleeps.push_back(ms); }
 
 std::vector<Rect> monitors() { return desktop().monitors; }
-std::vector<Rect> workAreas() { return desktop().workAreas.empty() ? desktop().monitors : desktop().workAreas; }
+std::vector<Rect> monitorWorkAreas() { return desktop().workAreas.empty() ? desktop().monitors : desktop().workAreas; }
 
 void copyScreen(const Rect& source, Bitmap& target) {
     desktop().screenCopies.push_back(source);

@@ -7,16 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
-
-// Where the headless backend is built for Windows (its unit tests under
-// Wine), there is no preadv / pwritev and the parts go one by one.
-#if __has_include(<sys/uio.h>)
-#define VELMORA_VECTORED_IO 1
-#include <limits.h>
-#include <sys/uio.h>
-#include <unistd.h>
-#endif
 
 #include "platform/File.h"
 #include "platform/Strings.h"
@@ -28,34 +18,8 @@ namespace {
 
 const char* const kSharingViolation = "The process cannot access the file because it is being used by another process.";
 
-#ifdef VELMORA_VECTORED_IO
-// Moves the parts' bytes from offset at on, at most IOV_MAX parts a call,
-// going on after partial transfers; stops at the end of the file or an error.
-template <class Call>
-size_t transfer(std::vector<iovec>& io, off_t at, Call&& call) {
-    size_t done = 0;
-    iovec* v = io.data();
-    size_t left = io.size();
-    while (left) {
-        while (left && v->iov_len == 0) ++v, --left;
-        if (!left) break;
-        const ssize_t n = call(v, static_cast<int>(std::min<size_t>(left, IOV_MAX)), at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-        for (size_t moved = static_cast<size_t>(n); moved;) {
-            const size_t step = std::min(moved, v->iov_len);
-            v->iov_base = static_cast<char*>(v->iov_base) + step;
-            v->iov_len -= step;
-            moved -= step;
-            if (v->iov_len == 0) ++v, --left;
-        }
-    }
-    return done;
-}
-#endif
-
-class PosixFile : public FileHandle {
+// Scattered transfers go through one block, as the win32 backend's do.
+class PosixFile : public BlockedFileHandle {
 public:
     PosixFile(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) { headless::desktop().lockedPaths.insert(path_); }
     ~PosixFile() override {
@@ -64,54 +28,18 @@ public:
     }
     size_t read(void* buffer, size_t count) override { return std::fread(buffer, 1, count, f_); }
 
-#ifdef VELMORA_VECTORED_IO
-    // Straight between the file and the parts with preadv / pwritev, past
-    // the stream's buffer, which is emptied first and told where the file
-    // stands afterwards.
-    size_t readScattered(const ReadPart* parts, size_t count) override {
-        const off_t start = ftello(f_);
-        if (start < 0) return FileHandle::readScattered(parts, count);
-        std::vector<iovec> io(count);
-        for (size_t i = 0; i < count; ++i) io[i] = {parts[i].data, parts[i].size};
-        const size_t done = transfer(io, start, [this](const iovec* v, int n, off_t at) {
-            return ::preadv(fileno(f_), v, n, at);
-        });
-        fseeko(f_, start + static_cast<off_t>(done), SEEK_SET);
-        return done;
-    }
-    bool writeGathered(const WritePart* parts, size_t count) override {
-        if (std::fflush(f_) != 0) return false;
-        const off_t start = ftello(f_);
-        if (start < 0) return FileHandle::writeGathered(parts, count);
-        std::vector<iovec> io(count);
-        size_t total = 0;
-        for (size_t i = 0; i < count; ++i) {
-            io[i] = {const_cast<void*>(parts[i].data), parts[i].size};
-            total += parts[i].size;
-        }
-        const size_t done = transfer(io, start, [this](const iovec* v, int n, off_t at) {
-            return ::pwritev(fileno(f_), v, n, at);
-        });
-        fseeko(f_, start + static_cast<off_t>(done), SEEK_SET);
-        return done == total;
-    }
-    // pread leaves both the stream and the file's position alone.
-    bool readsAtOffsets() const override { return true; }
-    bool readsAtOffsetsAlongside() const override { return true; }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) override {
-        auto* p = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(fileno(f_), p + done, count - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        return done;
-    }
-    bool seek(uint64_t offset) override { return fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0; }
+    bool seek(uint64_t offset) override {
+#ifdef _WIN32
+        return _fseeki64(f_, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+        return fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
-    bool write(const void* buffer, size_t count) override { return std::fwrite(buffer, 1, count, f_) == count; }
+    }
+    bool write(const void* buffer, size_t count) override {
+        if (headless::desktop().diskFull) return failFull();
+        return std::fwrite(buffer, 1, count, f_) == count || failed();
+    }
+    bool diskWasFull() const override { return diskWasFull_; }
     uint64_t size() override {
         const long pos = std::ftell(f_);
         std::fseek(f_, 0, SEEK_END);
@@ -121,8 +49,21 @@ public:
     }
 
 private:
+    bool failFull() {
+        diskWasFull_ = true;
+        return false;
+    }
+    bool failed() {
+#ifdef EDQUOT
+        diskWasFull_ = errno == ENOSPC || errno == EDQUOT;
+#else
+        diskWasFull_ = errno == ENOSPC;
+#endif
+        return false;
+    }
     std::FILE* f_;
     std::string path_;
+    bool diskWasFull_ = false;
 };
 
 // Paths come in the program's Windows form; here '\' is a delimiter too.

@@ -40,6 +40,12 @@ void showStandardErrorBox(const std::string& text) {
 
 char decimalSeparator() { return headless::desktop().decimalSeparator; }
 
+ShortDateFormat shortDateFormat() { return headless::desktop().shortDate; }
+
+MonthNames monthNames() { return headless::desktop().monthNames; }
+
+MonthNames abbreviatedMonthNames() { return headless::desktop().abbreviatedMonthNames; }
+
 int screenPixelsPerInch() { return headless::desktop().pixelsPerInch; }
 
 uint32_t colorToRgb(int32_t color) {

@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/Geometry.h"
 #include "platform/ListWindow.h"
+#include "platform/Locale.h"
 #include "platform/Menu.h"
 #include "platform/ModalRun.h"
 #include "platform/WaitingHandoff.h"
@@ -82,6 +83,11 @@ struct Desktop {
 
     // Locale, text and fonts.
     char decimalSeparator = '.';
+    platform::ShortDateFormat shortDate;  // month/day/year with '/'
+    platform::MonthNames monthNames{"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
+    platform::MonthNames abbreviatedMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int pixelsPerInch = 96;
 
     // Message boxes.
@@ -93,7 +99,7 @@ struct Desktop {
     // Screen. screenPixel gives the colour at a virtual-screen point; the
     // default is a pattern that differs from pixel to pixel.
     std::vector<platform::Rect> monitors{platform::Rect::withSize(0, 0, 1920, 1080)};
-    std::vector<platform::Rect> workAreas;  // one per monitor; none: the monitors' bounds
+    std::vector<platform::Rect> workAreas;  // one per monitor; none set: the monitors whole
     std::function<uint32_t(int x, int y)> screenPixel;
     std::vector<platform::Rect> screenCopies;  // copyScreen sources, in order
     std::vector<int> sleeps;                     // sleepMs calls
@@ -122,6 +128,8 @@ struct Desktop {
     // Files are real files (tests use temporary folders); a path in
     // lockedPaths behaves as held open by another process.
     std::set<std::string> lockedPaths;
+    // Every file write fails as on a full disk while this is set.
+    bool diskFull = false;
 
     // Clipboard, registry, shell.
     platform::Bitmap clipboard;

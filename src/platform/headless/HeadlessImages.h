@@ -22,11 +22,18 @@ struct ImageDesktop {
     // to hold (decoded as the size check sees it), or else the reason below.
     std::map<std::string, platform::Bitmap> imageFiles;
     std::map<std::string, platform::Size> hugeImageFiles;
+    std::map<std::string, std::string> damagedImageFiles;  // path -> the system's code the decoder gives
     std::string undecodableReason = "No imaging component suitable to complete this operation was found.";
     std::vector<std::string> decodedFiles;  // decodeImageFile calls, in order
 
-    // The clipboard's pictures by format; reads are recorded in order.
+    // The clipboard's pictures by format; reads are recorded in order. A
+    // DIB format reads as a 32-bit DIB of its picture, or as the bytes in
+    // clipboardDibs; a format in clipboardFailures fails with that reason.
+    // The formats are listed in clipboardOrder first, then by format.
     std::map<platform::ClipboardImageFormat, platform::Bitmap> clipboard;
+    std::map<platform::ClipboardImageFormat, std::vector<uint8_t>> clipboardDibs;
+    std::map<platform::ClipboardImageFormat, std::string> clipboardFailures;
+    std::vector<platform::ClipboardImageFormat> clipboardOrder;
     std::vector<platform::ClipboardImageFormat> clipboardReads;
 
     // Hotkeys held by other programs (hotkeyText), and the one registered.

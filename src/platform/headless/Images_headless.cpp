@@ -1,6 +1,8 @@
 // headless backend: decodeImageFile, the clipboard's
 // pictures, registerGlobalHotkey, runSettingsDialog, acceptDroppedFiles and
 // the user's Run list, as records in headless::Desktop::images.
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/ClipboardImage.h"
@@ -34,20 +36,59 @@ public:
 Bitmap decodeImageFile(const std::string& path) {
     images().decodedFiles.push_back(path);
     if (const auto huge = images().hugeImageFiles.find(path); huge != images().hugeImageFiles.end())
-        throw ImageDecodeError(tooLargeReason(uint64_t(huge->second.width), uint64_t(huge->second.height)));
+        throw ImageDecodeError(tooLargeReason(huge->second.width, huge->second.height));
+    if (const auto damaged = images().damagedImageFiles.find(path); damaged != images().damagedImageFiles.end())
+        throw ImageDecodeError::rejected("The picture's data ends too early. " + damaged->second, damaged->second);
     const auto it = images().imageFiles.find(path);
     if (it == images().imageFiles.end()) throw ImageDecodeError(images().undecodableReason);
     return it->second.clone();
 }
 
 std::vector<ClipboardImageFormat> clipboardImageFormats() {
-    std::vector<ClipboardImageFormat> offered;
-    for (const auto& [format, bitmap] : images().clipboard) offered.push_back(format);
+    std::vector<ClipboardImageFormat> offered = images().clipboardOrder;
+    auto add = [&](ClipboardImageFormat f) {
+        if (std::find(offered.begin(), offered.end(), f) == offered.end()) offered.push_back(f);
+    };
+    for (const auto& [format, bitmap] : images().clipboard) add(format);
+    for (const auto& [format, dib] : images().clipboardDibs) add(format);
     return offered;
 }
 
-Bitmap readClipboardImage(ClipboardImageFormat format) {
+namespace {
+
+// A picture held in a DIB format, as a program would place it: 32 bits
+// per pixel, top-down rows, the 40-byte header, alpha bytes left 0.
+std::vector<uint8_t> packedDibOf(const Bitmap& b) {
+    std::vector<uint8_t> dib(40 + size_t(b.width()) * size_t(b.height()) * 4);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(dib.data() + at, &v, 4); };
+    put32(0, 40);
+    put32(4, uint32_t(b.width()));
+    put32(8, uint32_t(-b.height()));
+    dib[12] = 1;   // planes
+    dib[14] = 32;  // bits per pixel
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) put32(40 + (size_t(y) * b.width() + x) * 4, b.at(x, y) & 0xFFFFFF);
+    return dib;
+}
+
+void recordRead(ClipboardImageFormat format) {
     images().clipboardReads.push_back(format);
+    if (const auto it = images().clipboardFailures.find(format); it != images().clipboardFailures.end())
+        throw ImageDecodeError(it->second);
+}
+
+}  // namespace
+
+std::vector<uint8_t> readClipboardDib(ClipboardImageFormat format) {
+    recordRead(format);
+    if (const auto it = images().clipboardDibs.find(format); it != images().clipboardDibs.end()) return it->second;
+    const auto it = images().clipboard.find(format);
+    if (it == images().clipboard.end()) throw ImageDecodeError("The clipboard holds no picture.");
+    return packedDibOf(it->second);
+}
+
+Bitmap readClipboardImage(ClipboardImageFormat format) {
+    recordRead(format);
     const auto it = images().clipboard.find(format);
     if (it == images().clipboard.end()) throw ImageDecodeError("The clipboard holds no picture.");
     return it->second.clone();

@@ -7,17 +7,8 @@
 // position from the text's length.
 #include <algorithm>
 #include <cstdlib>
-#include <new>
+#include <memory>
 #include <vector>
-
-// Large pictures map their memory from the system on Linux.
-#ifdef __linux__
-#define VELMORA_MAPPED_PIXELS 1
-#include <sys/mman.h>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
 
 #include "platform/Bitmap.h"
 #include "platform/Text.h"
@@ -35,49 +26,6 @@ public:
 private:
     std::unique_ptr<uint32_t[]> pixels_;
 };
-
-#ifdef VELMORA_MAPPED_PIXELS
-// A picture's own mapping, as a DIB section has: zeros from the system at
-// no cost of ours, and in 2 MiB pages where the system has them, so that
-// the first writes into a 4K picture (32 MiB) fault a few dozen times
-// instead of eight thousand, which took most of a chart's load.
-class MappedPixelStore : public PixelStore {
-public:
-    static constexpr size_t kHugePage = size_t(1) << 21;
-
-    explicit MappedPixelStore(size_t bytes) {
-        const size_t used = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        length_ = used + kHugePage;  // room to start on a huge-page boundary
-        mapping_ = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping_ == MAP_FAILED) throw std::bad_alloc();
-        auto* const mapped = static_cast<char*>(mapping_);
-        const size_t lead = (kHugePage - reinterpret_cast<uintptr_t>(mapped) % kHugePage) % kHugePage;
-        bits_ = reinterpret_cast<uint32_t*>(mapped + lead);
-        ::madvise(bits_, used, MADV_HUGEPAGE);  // a hint: without it the pages are small
-#ifdef __SANITIZE_ADDRESS__
-        // The sanitizer checks the heap's bounds only: mark the slack on
-        // either side so that a write past the pixels is still caught.
-        ASAN_POISON_MEMORY_REGION(mapped, lead);
-        ASAN_POISON_MEMORY_REGION(mapped + lead + bytes, length_ - lead - bytes);
-#endif
-    }
-    ~MappedPixelStore() override {
-#ifdef __SANITIZE_ADDRESS__
-        ASAN_UNPOISON_MEMORY_REGION(mapping_, length_);  // the addresses may serve the heap next
-#endif
-        ::munmap(mapping_, length_);
-    }
-    MappedPixelStore(const MappedPixelStore&) = delete;
-    MappedPixelStore& operator=(const MappedPixelStore&) = delete;
-
-    uint32_t* bits() override { return bits_; }
-
-private:
-    void* mapping_ = nullptr;
-    size_t length_ = 0;
-    uint32_t* bits_ = nullptr;
-};
-#endif
 
 int lineHeight(const Font& f) { return f.Height == 0 ? 16 : std::abs(f.Height); }
 int cellWidth(const Font& f) { return std::max(1, (lineHeight(f) + 1) / 2); }
@@ -103,9 +51,6 @@ void fill(Bitmap& b, const Rect& clip, int x0, int y0, int x1, int y1, uint32_t 
 
 std::unique_ptr<PixelStore> createPixelStore(int width, int height, NewPixels pixels) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-#ifdef VELMORA_MAPPED_PIXELS
-    if (count * 4 >= MappedPixelStore::kHugePage) return std::make_unique<MappedPixelStore>(count * 4);
-#endif
     return std::make_unique<HeapPixelStore>(count, pixels);
 }
 

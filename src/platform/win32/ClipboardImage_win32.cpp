@@ -1,8 +1,10 @@
-// win32 backend: clipboardImageFormats, readClipboardImage. "PNG" is a
-// picture file as it is; a DIB gets the BMP file header in front and goes
-// to the same decoder; CF_BITMAP is read back as 32-bit pixels.
+// win32 backend: clipboardImageFormats, readClipboardDib,
+// readClipboardImage. "PNG" is a picture file as it is and goes to the
+// imaging component; a DIB is handed over as its bytes; CF_BITMAP is read
+// back as 32-bit pixels.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,35 +62,12 @@ std::vector<uint8_t> globalBytes(HANDLE data) {
     return bytes;
 }
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-// A packed DIB (header, masks, colour table, rows) as a BMP file.
-std::vector<uint8_t> bmpFileOf(const std::vector<uint8_t>& dib) {
-    if (dib.size() < sizeof(BITMAPINFOHEADER)) throw ImageDecodeError("The clipboard's picture is damaged.");
-    const uint32_t headerSize = le32(dib.data());
-    const uint16_t bitCount = uint16_t(dib[14] | dib[15] << 8);
-    const uint32_t compression = le32(dib.data() + 16);
-    uint32_t colours = le32(dib.data() + 32);
-    if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
-    const uint64_t masks = headerSize == sizeof(BITMAPINFOHEADER) && compression == BI_BITFIELDS ? 12 : 0;
-    const uint64_t offset = 14 + uint64_t(headerSize) + masks + uint64_t(colours) * 4;
-    if (headerSize < sizeof(BITMAPINFOHEADER) || offset > 14 + dib.size())
-        throw ImageDecodeError("The clipboard's picture is damaged.");
-    std::vector<uint8_t> file(14 + dib.size());
-    const uint64_t total = file.size();
-    const uint8_t header[14] = {'B', 'M', uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24),
-                                0, 0, 0, 0, uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16),
-                                uint8_t(offset >> 24)};
-    std::memcpy(file.data(), header, sizeof header);
-    std::memcpy(file.data() + 14, dib.data(), dib.size());
-    return file;
-}
-
 Bitmap pixelsOf(HBITMAP bitmap) {
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info)) noLongerThere();
-    const uint64_t w = uint64_t(info.bmWidth), h = uint64_t(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight);
-    if (w * h > kMaxPicturePixels) throw ImageDecodeError(tooLargeReason(w, h));
+    const int64_t w = info.bmWidth, h = info.bmHeight < 0 ? -int64_t(info.bmHeight) : info.bmHeight;
+    if (w <= 0 || h == 0) throw ImageDecodeError("The clipboard's picture is damaged.");
+    if (uint64_t(w) * uint64_t(h) > kMaxPicturePixels) throw ImageDecodeError(tooLargeReason(w, h));
     Bitmap pixels(static_cast<int>(w), static_cast<int>(h));
     BITMAPINFO request{};
     request.bmiHeader.biSize = sizeof request.bmiHeader;
@@ -109,11 +88,33 @@ Bitmap pixelsOf(HBITMAP bitmap) {
 }  // namespace
 
 std::vector<ClipboardImageFormat> clipboardImageFormats() {
+    constexpr ClipboardImageFormat kAll[] = {ClipboardImageFormat::Png, ClipboardImageFormat::DibV5,
+                                             ClipboardImageFormat::Dib, ClipboardImageFormat::Bitmap};
     std::vector<ClipboardImageFormat> offered;
-    for (ClipboardImageFormat f : {ClipboardImageFormat::Png, ClipboardImageFormat::DibV5, ClipboardImageFormat::Dib,
-                                   ClipboardImageFormat::Bitmap})
-        if (IsClipboardFormatAvailable(nativeFormat(f))) offered.push_back(f);
+    auto add = [&](ClipboardImageFormat f) {
+        if (std::find(offered.begin(), offered.end(), f) == offered.end()) offered.push_back(f);
+    };
+    // The enumeration lists the formats as they were placed, those the
+    // system makes of them after.
+    try {
+        OpenClipboardScope clipboard;
+        for (UINT native = EnumClipboardFormats(0); native; native = EnumClipboardFormats(native))
+            for (ClipboardImageFormat f : kAll)
+                if (nativeFormat(f) == native) add(f);
+    } catch (const ImageDecodeError&) {
+        // Held by another program all the while: the formats without their order.
+        for (ClipboardImageFormat f : kAll)
+            if (IsClipboardFormatAvailable(nativeFormat(f))) add(f);
+    }
     return offered;
+}
+
+std::vector<uint8_t> readClipboardDib(ClipboardImageFormat format) {
+    if (format != ClipboardImageFormat::Dib && format != ClipboardImageFormat::DibV5) noLongerThere();
+    OpenClipboardScope clipboard;
+    const HANDLE data = GetClipboardData(nativeFormat(format));
+    if (!data) noLongerThere();
+    return globalBytes(data);
 }
 
 Bitmap readClipboardImage(ClipboardImageFormat format) {
@@ -123,12 +124,10 @@ Bitmap readClipboardImage(ClipboardImageFormat format) {
         const HANDLE data = GetClipboardData(nativeFormat(format));
         if (!data) noLongerThere();
         if (format == ClipboardImageFormat::Bitmap) return pixelsOf(static_cast<HBITMAP>(data));
+        if (format != ClipboardImageFormat::Png) noLongerThere();
         bytes = globalBytes(data);
     }
-    if (format == ClipboardImageFormat::Png)
-        return win32::decodeImageMemory(bytes.data(), bytes.size(), win32::AlphaUse::Always);
-    const std::vector<uint8_t> file = bmpFileOf(bytes);
-    return win32::decodeImageMemory(file.data(), file.size(), win32::AlphaUse::UnlessAllZero);
+    return win32::decodeImageMemory(bytes.data(), bytes.size(), win32::AlphaUse::Always);
 }
 
 }  // namespace platform

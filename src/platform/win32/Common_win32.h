@@ -14,6 +14,10 @@ namespace win32 {
 // break FormatMessage adds ("The system cannot find the path specified.").
 std::string systemErrorText(DWORD code);
 
+// The codes a write gets on a full disk: the volume's, or the handle's (a
+// quota, a network share).
+inline bool isDiskFullError(DWORD code) { return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL; }
+
 // A std::runtime_error "<what>. <system text of GetLastError()>".
 [[noreturn]] void throwLastError(const std::string& what);
 
@@ -39,6 +43,11 @@ HWND mainWindowHandle();
 void setMainWindowHandle(HWND window);
 
 HINSTANCE moduleInstance();
+
+// The monitor list is kept between calls of platform::monitors(); the main
+// window drops it when the displays change (WM_DISPLAYCHANGE reaches every
+// top-level window, shown or hidden).
+void forgetMonitors();
 
 // A hidden message-only window that lives as long as the process: the
 // window of the timers and the clipboard owner.

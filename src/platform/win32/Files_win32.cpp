@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "platform/File.h"
 #include "platform/win32/Common_win32.h"
@@ -19,7 +17,9 @@ namespace {
 
 constexpr DWORD kLargestTransfer = 1u << 30;
 
-class Win32File : public FileHandle {
+// The system has no scattered transfer for buffered files: see
+// BlockedFileHandle.
+class Win32File : public BlockedFileHandle {
 public:
     explicit Win32File(win32::UniqueFile handle) : handle_(std::move(handle)) {}
 
@@ -35,25 +35,6 @@ public:
         return done;
     }
 
-    // A read with its offset in an OVERLAPPED: on a handle opened for
-    // synchronous use the system makes several threads' reads one after
-    // the other, each whole, and moves the file pointer (hence the seek).
-    bool readsAtOffsets() const override { return true; }
-    size_t readAt(uint64_t offset, void* buffer, size_t count) override {
-        auto* p = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const uint64_t at = offset + done;
-            OVERLAPPED place{};
-            place.Offset = static_cast<DWORD>(at);
-            place.OffsetHigh = static_cast<DWORD>(at >> 32);
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
-            DWORD got = 0;
-            if (!ReadFile(handle_.get(), p + done, chunk, &got, &place) || got == 0) break;
-            done += got;
-        }
-        return done;
-    }
     bool seek(uint64_t offset) override {
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);
@@ -66,63 +47,16 @@ public:
         while (done < count) {
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, kLargestTransfer));
             DWORD written = 0;
-            if (!WriteFile(handle_.get(), p + done, chunk, &written, nullptr) || written == 0) return false;
+            if (!WriteFile(handle_.get(), p + done, chunk, &written, nullptr) || written == 0) {
+                diskWasFull_ = win32::isDiskFullError(GetLastError());
+                return false;
+            }
             done += written;
         }
         return true;
     }
 
-    // The system has no scattered transfer for buffered files, and a call
-    // per small part costs more than a copy in the cache: small parts go
-    // through one block in turn. Under Wine this also beats ReadFile
-    // straight into the rows of a new bitmap by far (a 4K chart: 0.8 against
-    // 1.2 times a ReadFile of the file), since a read into memory not yet
-    // touched costs more there than the faults of a copy into it.
-    size_t readScattered(const ReadPart* parts, size_t count) override {
-        size_t done = 0;
-        for (size_t i = 0; i < count;) {
-            size_t block = 0, last = i;
-            while (last < count && block + parts[last].size <= kBlock) block += parts[last++].size;
-            if (last == i) {  // a large part: straight into it
-                const size_t got = read(parts[i].data, parts[i].size);
-                done += got;
-                if (got < parts[i].size) return done;
-                ++i;
-                continue;
-            }
-            block_.resize(kBlock);
-            const size_t got = read(block_.data(), block);
-            size_t from = 0;
-            for (; i < last && from < got; ++i) {
-                const size_t n = std::min(parts[i].size, got - from);
-                std::memcpy(parts[i].data, block_.data() + from, n);
-                from += n;
-                if (n < parts[i].size) return done + from;
-            }
-            done += got;
-            if (got < block) return done;
-        }
-        return done;
-    }
-    bool writeGathered(const WritePart* parts, size_t count) override {
-        for (size_t i = 0; i < count;) {
-            size_t block = 0, last = i;
-            while (last < count && block + parts[last].size <= kBlock) block += parts[last++].size;
-            if (last == i) {
-                if (!write(parts[i].data, parts[i].size)) return false;
-                ++i;
-                continue;
-            }
-            block_.resize(kBlock);
-            size_t at = 0;
-            for (; i < last; ++i) {
-                std::memcpy(block_.data() + at, parts[i].data, parts[i].size);
-                at += parts[i].size;
-            }
-            if (!write(block_.data(), block)) return false;
-        }
-        return true;
-    }
+    bool diskWasFull() const override { return diskWasFull_; }
 
     uint64_t size() override {
         LARGE_INTEGER size{};
@@ -130,9 +64,8 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 20;
     win32::UniqueFile handle_;
-    std::vector<char> block_;
+    bool diskWasFull_ = false;
 };
 
 bool isDirectory(const std::wstring& path) {

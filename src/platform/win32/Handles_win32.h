@@ -50,6 +50,7 @@ using UniqueFont = Unique<HFONT, NullTraits<HFONT, DeleteObject>>;
 using UniqueBitmap = Unique<HBITMAP, NullTraits<HBITMAP, DeleteObject>>;
 using UniquePen = Unique<HPEN, NullTraits<HPEN, DeleteObject>>;
 using UniqueBrush = Unique<HBRUSH, NullTraits<HBRUSH, DeleteObject>>;
+using UniqueRegion = Unique<HRGN, NullTraits<HRGN, DeleteObject>>;
 using UniqueDC = Unique<HDC, NullTraits<HDC, DeleteDC>>;
 using UniqueMenu = Unique<HMENU, NullTraits<HMENU, DestroyMenu>>;
 using UniqueWindow = Unique<HWND, NullTraits<HWND, DestroyWindow>>;

@@ -32,12 +32,18 @@ const char* wicText(HRESULT hr) {
     }
 }
 
+// A failure of the file system (no such file, no access, held elsewhere)
+// carries a Win32 code, and a file of no picture format the system knows
+// has its own text; any other is the decoder's verdict on the data.
 [[noreturn]] void fail(HRESULT hr) {
     char code[32];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
     const char* own = wicText(hr);
     const std::string text = own ? own : systemErrorText(static_cast<DWORD>(hr));
-    throw platform::ImageDecodeError(text + " (WIC error " + code + ")");
+    const std::string systemCode = std::string("(WIC error ") + code + ")";
+    if (HRESULT_FACILITY(hr) == FACILITY_WIN32 || hr == WINCODEC_ERR_COMPONENTNOTFOUND)
+        throw platform::ImageDecodeError(text + " " + systemCode);
+    throw platform::ImageDecodeError::rejected(text + " " + systemCode, systemCode);
 }
 
 void check(HRESULT hr) {
@@ -80,9 +86,11 @@ platform::Bitmap decodeFirstFrame(IWICImagingFactory& factory, IWICBitmapDecoder
     check(decoder.GetFrame(0, frame.out()));
     UINT width = 0, height = 0;
     check(frame->GetSize(&width, &height));
+    // A header's negative size arrives as a huge unsigned one.
     if (uint64_t(width) * uint64_t(height) > platform::kMaxPicturePixels)
-        throw platform::ImageDecodeError(platform::tooLargeReason(width, height));
-    if (width == 0 || height == 0) throw platform::ImageDecodeError("The picture has no pixels.");
+        throw platform::ImageDecodeError(
+            platform::tooLargeReason(static_cast<int32_t>(width), static_cast<int32_t>(height)));
+    if (width == 0 || height == 0) throw platform::ImageDecodeError::rejected("The picture has no pixels.", "");
     ComPtr<IWICFormatConverter> converter;
     check(factory.CreateFormatConverter(converter.out()));
     check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,

@@ -1,8 +1,10 @@
-// win32 backend: monitors, copyScreen.
+// win32 backend: monitors, monitorWorkAreas, copyScreen.
 #include <windows.h>
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <optional>
 
 #include "platform/Screen.h"
 #include "platform/win32/Common_win32.h"
@@ -14,8 +16,8 @@ namespace platform {
 namespace {
 
 struct MonitorList {
+    bool workAreas = false;  // rcWork instead of rcMonitor
     std::vector<Rect> bounds;
-    bool workAreas = false;  // rcWork rather than rcMonitor
     std::exception_ptr failure;  // kept out of the callback, rethrown after it
 };
 
@@ -35,10 +37,6 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<Rect> listMonitors(bool workAreas) {
     MonitorList list;
     list.workAreas = workAreas;
@@ -47,10 +45,32 @@ std::vector<Rect> listMonitors(bool workAreas) {
     return list.bounds;
 }
 
+// The list is asked for with every redraw (the help names the key for the
+// next monitor when there is one), and under Wine a listing costs about
+// 0.3 ms of calls to the X server, so it is kept until the system says that
+// the displays changed.
+struct KeptMonitorList {
+    std::mutex lock;
+    std::optional<std::vector<Rect>> bounds;
+};
+
+KeptMonitorList& keptMonitors() {
+    static KeptMonitorList kept;
+    return kept;
+}
+
 }  // namespace
 
-std::vector<Rect> monitors() { return listMonitors(false); }
-std::vector<Rect> workAreas() { return listMonitors(true); }
+std::vector<Rect> monitors() {
+    KeptMonitorList& kept = keptMonitors();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (!kept.bounds) kept.bounds = listMonitors(false);
+    return *kept.bounds;
+}
+
+// Work areas move with the taskbar, which sends no display change: asked
+// for each time (only window placement needs them).
+std::vector<Rect> monitorWorkAreas() { return listMonitors(true); }
 
 void copyScreen(const Rect& source, Bitmap& target) {
     if (target.empty()) return;
@@ -66,3 +86,9 @@ void copyScreen(const Rect& source, Bitmap& target) {
 }
 
 }  // namespace platform
+
+void win32::forgetMonitors() {
+    platform::KeptMonitorList& kept = platform::keptMonitors();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.bounds.reset();
+}

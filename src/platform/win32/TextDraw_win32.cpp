@@ -34,12 +34,20 @@ Size textExtent(const Font& font, const std::string& text) {
 
 void drawTextClipped(Bitmap& target, const Rect& clip, int x, int y, const std::string& text, const Font& font,
                      bool opaque) {
-    if (target.empty() || text.empty()) return;
+    if (target.empty() || text.empty() || clip.right <= clip.left || clip.bottom <= clip.top) return;
     const HDC dc = win32::pixelDC(target);
-    // The clip lasts for this text only: the DC is the bitmap's for life.
-    const int saved = SaveDC(dc);
-    if (!saved) win32::throwLastError("Cannot draw a text");
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    // The clip lasts for this text only: the DC is the bitmap's for life and
+    // draws nothing else clipped. A region selected and taken out again costs
+    // under Wine a fifth of what SaveDC and RestoreDC do, and a pointer move
+    // draws a few texts.
+    thread_local const win32::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    if (!region || !SetRectRgn(region.get(), clip.left, clip.top, clip.right, clip.bottom) ||
+        SelectClipRgn(dc, region.get()) == ERROR)
+        win32::throwLastError("Cannot draw a text");
+    struct Unclip {
+        HDC dc;
+        ~Unclip() { SelectClipRgn(dc, nullptr); }
+    } unclip{dc};
     win32::Selection selected(dc, win32::cachedFont(font));
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetTextColor(dc, win32::colorRefOf(font.Color));
@@ -49,7 +57,6 @@ void drawTextClipped(Bitmap& target, const Rect& clip, int x, int y, const std::
     const BOOL drawn = TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
     // The portable code reads and writes these pixels next.
     GdiFlush();
-    RestoreDC(dc, saved);
     if (!drawn) win32::throwLastError("Cannot draw a text");
 }
 

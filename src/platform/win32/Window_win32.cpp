@@ -36,6 +36,16 @@ const wchar_t* cursorResource(CursorShape shape) {
     return IDC_CROSS;
 }
 
+// The system's shared cursor, looked up once: the pointer asks for it with
+// every move, and under Wine a lookup costs about 0.1 ms. A shared cursor
+// is never destroyed.
+HCURSOR systemCursor(CursorShape shape) {
+    static HCURSOR loaded[static_cast<int>(CursorShape::Wait) + 1] = {};
+    HCURSOR& cursor = loaded[static_cast<int>(shape)];
+    if (!cursor) cursor = LoadCursorW(nullptr, cursorResource(shape));
+    return cursor;
+}
+
 class Win32NativeWindow : public NativeWindow {
 public:
     Win32NativeWindow(const std::string& className, const std::string& caption, WindowEvents& events)
@@ -77,7 +87,11 @@ public:
         return Rect{r.left, r.top, r.right, r.bottom};
     }
 
+    // The placement asks for the bounds and the border it already has
+    // several times in one capture; each change is a round trip to the X
+    // server under Wine.
     void setBounds(const Rect& b) override {
+        if (bounds() == b) return;
         SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width(), b.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -95,6 +109,7 @@ public:
         const Rect outer = bounds();
         const LONG_PTR old = GetWindowLongPtrW(hwnd_, GWL_STYLE);
         const LONG_PTR border = style == BorderStyle::None ? kBorderlessStyle : kSizeableStyle;
+        if ((old & LONG_PTR(kBorderBits)) == border) return;
         SetWindowLongPtrW(hwnd_, GWL_STYLE, (old & ~LONG_PTR(kBorderBits)) | border);
         SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width(), outer.height(),
                      SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,13 +121,17 @@ public:
     void hide() override { ShowWindow(hwnd_, SW_HIDE); }
 
     void setCursor(CursorShape shape) override {
+        // The shape the window has is the one shown over its paint box (see
+        // WM_SETCURSOR); asking the system where the pointer is costs a
+        // round trip to the X server under Wine, with every pointer move.
+        if (shape == cursor_) return;
         cursor_ = shape;
         // Show it at once when the pointer is over the paint box.
         POINT p{};
         if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_ && ScreenToClient(hwnd_, &p)) {
             RECT client{};
             GetClientRect(hwnd_, &client);
-            if (PtInRect(&client, p)) SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+            if (PtInRect(&client, p)) SetCursor(systemCursor(cursor_));
         }
     }
 
@@ -280,7 +299,7 @@ private:
             }
             case WM_SETCURSOR:
                 if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) {
-                    SetCursor(LoadCursorW(nullptr, cursorResource(cursor_)));
+                    SetCursor(systemCursor(cursor_));
                     return TRUE;
                 }
                 break;
@@ -290,6 +309,7 @@ private:
                 if (destroy) DestroyWindow(hwnd);
                 return 0;
             }
+            case WM_DISPLAYCHANGE: win32::forgetMonitors(); break;
             case WM_DESTROY: PostQuitMessage(0); return 0;
             case WM_NCDESTROY: {
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

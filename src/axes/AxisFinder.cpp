@@ -1,0 +1,381 @@
+#include "axes/AxisFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "axes/AxisLines.h"
+#include "axes/GlyphReader.h"
+#include "axes/InkMap.h"
+#include "axes/LabelValue.h"
+#include "axes/ProgressionFit.h"
+#include "axes/TextBoxes.h"
+#include "axes/TickMarks.h"
+
+namespace axes {
+
+namespace {
+
+// One axis line with the labels beside it on one side, read and fitted.
+struct Attempt {
+    ProgressionFit fit;
+    std::vector<double> positions;  // per label: its tick
+    std::vector<bool> onLine;       // per label: its tick is a line across the axis
+    std::vector<bool> precise;      // per label: its tick's rows agree on its centre line
+    std::vector<LabelReading> readings;
+    std::string face, scaleText;
+    double linePosition = 0;
+    int labelled = 0;  // labels beside ticks
+};
+
+// A label beside a tick: the tick's place along the axis, and whether the
+// tick is a line across the axis.
+struct LabelledTick {
+    double position;
+    bool onLine, precise;
+    TextBox label;
+};
+
+// Each label with the tick nearest its middle, when that is near enough
+// (labels are centred on their ticks); one label a tick.
+std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const std::vector<TickMark>& ticks,
+                                        bool horizontalAxis) {
+    std::vector<LabelledTick> pairs;
+    for (const TextBox& t : texts) {
+        const double along = horizontalAxis ? t.middleX() : t.middleY();
+        const double size = horizontalAxis ? t.box.width() : t.box.height();
+        const double tolerance = std::max(2.5, 0.2 * size) + 0.5;
+        const TickMark* nearest = nullptr;
+        for (const TickMark& k : ticks)
+            if (!nearest || std::fabs(k.position - along) < std::fabs(nearest->position - along)) nearest = &k;
+        if (!nearest || std::fabs(nearest->position - along) > tolerance) continue;
+        // One label a tick: the nearer one keeps it.
+        auto same = std::find_if(pairs.begin(), pairs.end(), [&](const LabelledTick& p) { return p.position == nearest->position; });
+        if (same != pairs.end()) {
+            const double other = horizontalAxis ? same->label.middleX() : same->label.middleY();
+            if (std::fabs(other - nearest->position) <= std::fabs(along - nearest->position)) continue;
+            pairs.erase(same);
+        }
+        pairs.push_back({nearest->position, nearest->onLine, nearest->precise, t});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const LabelledTick& a, const LabelledTick& b) { return a.position < b.position; });
+    return pairs;
+}
+
+// Reads the labels with every face, best faces first, and keeps the first
+// fit with the most agreeing labels.
+void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const std::vector<TemplateFace>& faces,
+                const std::vector<TextBox>& scaleTexts, Attempt& attempt) {
+    struct FaceReading {
+        const TemplateFace* face;
+        std::vector<LabelReading> labels;
+        double score;
+        int trusted;  // labels read completely
+    };
+    std::vector<FaceReading> read;
+    for (const TemplateFace& face : faces) {
+        FaceReading r{&face, {}, 0, 0};
+        for (const LabelledTick& p : pairs) {
+            r.labels.push_back(readLabel(map, p.label, face));
+            r.score += r.labels.back().score;
+            r.trusted += r.labels.back().complete;
+        }
+        read.push_back(std::move(r));
+    }
+    // The labels of one axis share one face: the face that reads most of
+    // them completely (then best) is tried first, and two more after it.
+    std::sort(read.begin(), read.end(), [](const FaceReading& a, const FaceReading& b) {
+        return a.trusted != b.trusted ? a.trusted > b.trusted : a.score > b.score;
+    });
+    // The factor text may be set in another face than the labels (a
+    // plotting tool's math text): the face that reads it best, first.
+    AxisScaleText scale;
+    std::string scaleText;
+    bool unreadScale = false;
+    for (const TextBox& t : scaleTexts) {
+        LabelReading best;
+        for (const FaceReading& other : read) {
+            const LabelReading s = readLabel(map, t, *other.face);
+            if (s.complete > best.complete || (s.complete == best.complete && s.score > best.score)) best = s;
+        }
+        // A misread factor spoils every value: only a clear reading counts.
+        const AxisScaleText parsed = best.complete && best.margin >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
+        if (parsed.valid) {
+            scale = parsed;
+            scaleText = best.text;
+            unreadScale = false;
+            break;
+        }
+        // Text where a factor would be that is not read as one may be
+        // a factor misread: the labels' values would all be wrong.
+        unreadScale = unreadScale || !best.complete || best.text.find_first_of("ex^") != std::string::npos;
+    }
+    if (unreadScale) return;
+    for (size_t f = 0; f < std::min<size_t>(3, read.size()); ++f) {
+        const FaceReading& r = read[f];
+        std::vector<LabelCandidate> candidates;
+        std::vector<std::string> texts;
+        for (const LabelReading& l : r.labels) texts.push_back(l.text);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            LabelCandidate c;
+            c.position = pairs[i].position;
+            c.trusted = r.labels[i].complete;
+            for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
+            candidates.push_back(std::move(c));
+        }
+        ProgressionFit fit = fitProgression(candidates);
+        if (!fit.found || lostMarksFitSmallerScale(fit, candidates, texts)) continue;
+        if (attempt.fit.found && fit.agreeing <= attempt.fit.agreeing) continue;
+        attempt.fit = std::move(fit);
+        attempt.readings = r.labels;
+        attempt.face = r.face->name;
+        attempt.scaleText = scaleText;
+    }
+}
+
+class Finder {
+public:
+    Finder(const trace::WorkHooks& hooks, const FindOptions& options) : hooks_(hooks) {
+        faces_ = builtInFaces();
+        if (options.extraFaces)
+            for (TemplateFace& f : options.extraFaces->faces()) faces_.push_back(std::move(f));
+    }
+
+    FoundAxes run(const platform::Bitmap& picture, RealPoint pointer, double maxSkewDegrees) {
+        FoundAxes result;
+        result.x.declined = kNoXAxisLine;
+        result.y.declined = kNoYAxisLine;
+        InkMap ink = InkMap::of(picture);
+        if (!step(0.1)) return cancelled();
+        const double skew = estimateSkew(ink, maxSkewDegrees);
+        if (skew != 0) {
+            map_ = ink.straightened(skew);
+            unturned_ = std::move(ink);
+        } else {
+            map_ = std::move(ink);
+        }
+        if (!step(0.25)) return cancelled();
+        transposed_ = map_.transposed();
+        horizontal_ = findLines(map_, true);
+        vertical_ = findLines(transposed_, false);
+        if (!step(0.35)) return cancelled();
+        // The pointer in the straightened map.
+        const double a = -skew * 3.14159265358979323846 / 180, cx = map_.width() / 2.0, cy = map_.height() / 2.0;
+        const double dx = double(pointer.x) - cx, dy = double(pointer.y) - cy;
+        const std::vector<ChartRegion> charts = findCharts(horizontal_, vertical_);
+        const ChartRegion* chart = chooseChart(charts, cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a));
+        if (!chart) return result;
+        result.x = findAxis(*chart, true);
+        if (stopped_ || !step(0.7)) return cancelled();
+        result.y = findAxis(*chart, false);
+        if (stopped_) return cancelled();
+        return result;
+    }
+
+private:
+    static FoundAxes cancelled() {
+        FoundAxes c;
+        c.cancelled = true;
+        return c;
+    }
+
+    // False once the caller asked to stop.
+    bool step(double fraction) {
+        stopped_ = stopped_ || hooks_.stopRequested();
+        if (!stopped_) hooks_.report(fraction);
+        return !stopped_;
+    }
+
+    FoundAxis findAxis(const ChartRegion& chart, bool horizontalAxis) {
+        const platform::Rect& b = chart.bounds;
+        const std::vector<AxisLine>& lines = horizontalAxis ? horizontal_ : vertical_;
+        const std::vector<AxisLine>& crossing = horizontalAxis ? vertical_ : horizontal_;
+        const int span = horizontalAxis ? b.width() : b.height();
+        std::vector<const AxisLine*> candidates;
+        for (const AxisLine& l : lines) {
+            const double lo = horizontalAxis ? b.top : b.left, hi = horizontalAxis ? b.bottom : b.right;
+            const int from = horizontalAxis ? b.left : b.top, to = horizontalAxis ? b.right : b.bottom;
+            if (l.position < lo - 3 || l.position > hi + 3) continue;
+            if (std::min(l.to, to) - std::max(l.from, from) < span / 2) continue;
+            candidates.push_back(&l);
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const AxisLine* a, const AxisLine* b) { return a->length() > b->length(); });
+        if (candidates.size() > 8) candidates.resize(8);
+        FoundAxis axis;
+        if (candidates.empty()) {
+            axis.declined = horizontalAxis ? kNoXAxisLine : kNoYAxisLine;
+            return axis;
+        }
+        Attempt best;
+        bool anyLabels = false;
+        for (const AxisLine* line : candidates) {
+            if (!step(horizontalAxis ? 0.4 : 0.75)) return axis;
+            const std::vector<TickMark> ticks = findTicks(horizontalAxis ? map_ : transposed_, *line, crossing);
+            for (int side : {1, -1}) {
+                Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
+                anyLabels = anyLabels || a.labelled >= kMinAgreeing;
+                if (!a.fit.found) continue;
+                // More agreeing labels win; then the line nearer the picture's bottom or left.
+                if (!best.fit.found || a.fit.agreeing > best.fit.agreeing) best = std::move(a);
+            }
+        }
+        if (!best.fit.found) {
+            axis.declined = horizontalAxis ? (anyLabels ? kXLabelsNoScale : kXLabelsUnread)
+                                           : (anyLabels ? kYLabelsNoScale : kYLabelsUnread);
+            return axis;
+        }
+        // The two labels farthest apart read as they stand, on precise
+        // ticks, of their own where there are two such (a frame's side
+        // hides a corner tick, and may be thicker).
+        int first = -1, last = -1;
+        for (bool ownTick : {true, false}) {
+            first = last = -1;
+            for (size_t i = 0; i < best.positions.size(); ++i)
+                if (best.fit.agrees[i] && !best.fit.repaired[i] && best.precise[i] && (!ownTick || !best.onLine[i])) {
+                    if (first < 0) first = int(i);
+                    last = int(i);
+                }
+            if (first >= 0 && last > first) break;
+        }
+        if (first < 0 || last <= first) {
+            axis.declined = horizontalAxis ? kXTicksImprecise : kYTicksImprecise;
+            return axis;
+        }
+        axis.found = true;
+        axis.logarithmic = best.fit.logarithmic;
+        axis.face = best.face;
+        axis.scaleText = best.scaleText;
+        axis.agreeingLabels = best.fit.agreeing;
+        for (int e = 0; e < 2; ++e) {
+            // X ends left to right; Y ends bottom to top (positions grow downwards).
+            const int i = horizontalAxis ? (e == 0 ? first : last) : (e == 0 ? last : first);
+            const RealPoint p = horizontalAxis ? RealPoint{best.positions[size_t(i)], best.linePosition}
+                                               : RealPoint{best.linePosition, best.positions[size_t(i)]};
+            axis.ends[size_t(e)] = {map_.toPicture(p), best.fit.value[size_t(i)], best.readings[size_t(i)].text};
+        }
+        return axis;
+    }
+
+    Attempt attemptSide(const AxisLine& line, const std::vector<TickMark>& ticks, int side, bool horizontalAxis) {
+        Attempt a;
+        a.linePosition = line.position;
+        // The region takes in the line itself, so that the ticks stay joined
+        // to it (one blob far too long for a glyph) and do not pass for dashes.
+        const int lineNear = int(std::floor(line.position)) + (side > 0 ? -1 : 2);
+        constexpr int kReach = 80;  // how far from the line labels may lie
+        platform::Rect region;
+        if (horizontalAxis)
+            region = side > 0 ? platform::Rect{line.from - 40, lineNear, line.to + 40, lineNear + kReach}
+                              : platform::Rect{line.from - 40, lineNear - kReach, line.to + 40, lineNear};
+        else
+            region = side > 0 ? platform::Rect{lineNear, line.from - 30, lineNear + 2 * kReach, line.to + 30}
+                              : platform::Rect{lineNear - 2 * kReach, line.from - 30, lineNear, line.to + 30};
+        std::vector<TextBox> texts = groupIntoTexts(findBlobs(map_, region));
+        auto gap = [&](const TextBox& t) {
+            if (horizontalAxis) return side > 0 ? t.box.top - line.position : line.position - t.box.bottom;
+            return side > 0 ? t.box.left - line.position : line.position - t.box.right;
+        };
+        // The row (column) of labels: the distance from the line most texts
+        // share, the nearest of equals; titles lie beyond it, and a stray
+        // label of the other axis at a corner is one text only.
+        auto limit = [&](const TextBox& t) { return horizontalAxis ? 0.6 * t.height() : 1.5 * t.height(); };
+        double rowGap = 1e9;
+        int rowCount = 0;
+        for (const TextBox& t : texts) {
+            if (t.height() < 4 || gap(t) > 40) continue;
+            int count = 0;
+            for (const TextBox& u : texts)
+                if (u.height() >= 4 && gap(u) >= gap(t) && gap(u) <= gap(t) + limit(u)) ++count;
+            if (count > rowCount || (count == rowCount && gap(t) < rowGap)) rowCount = count, rowGap = gap(t);
+        }
+        if (rowCount == 0) return a;
+        const double nearest = rowGap;
+        std::vector<TextBox> labels, further;
+        for (TextBox& t : texts) {
+            if (t.height() < 4) continue;
+            const double g = gap(t);
+            if (g >= nearest && g <= nearest + limit(t)) labels.push_back(std::move(t));
+            else if (g > nearest && g <= nearest + 4 * t.height()) further.push_back(std::move(t));
+        }
+        const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
+        a.labelled = int(pairs.size());
+        if (a.labelled < kMinAgreeing) return a;
+        // A factor or offset text: beyond the labels at the axis's far end
+        // (X: right end, below the labels; Y: above the top of the axis), of
+        // the labels' size, clear of them and whole within the search.
+        double labelHeight = 0;
+        for (const LabelledTick& p : pairs) labelHeight = std::max(labelHeight, p.label.height());
+        auto scaleLike = [&](const TextBox& t) {
+            return t.height() >= 0.6 * labelHeight && t.height() <= 2 * labelHeight && t.blobs.size() <= 8;
+        };
+        std::vector<TextBox> scaleTexts;
+        if (horizontalAxis) {
+            for (const TextBox& t : further)
+                if (t.middleX() > line.to - 0.25 * line.length() && scaleLike(t)) scaleTexts.push_back(t);
+        } else {
+            const platform::Rect above{int(line.position) - 80, line.from - 50, int(line.position) + 120, line.from + 10};
+            for (const TextBox& t : groupIntoTexts(findBlobs(map_, above))) {
+                const bool whole = t.box.top > above.top && t.box.left > above.left && t.box.right < above.right;
+                const bool clear = std::none_of(pairs.begin(), pairs.end(), [&](const LabelledTick& p) {
+                    return t.box.left < p.label.box.right && p.label.box.left < t.box.right &&
+                           t.box.top < p.label.box.bottom && p.label.box.top < t.box.bottom;
+                });
+                if (whole && clear && t.box.bottom <= line.from && scaleLike(t)) scaleTexts.push_back(t);
+            }
+        }
+        for (const LabelledTick& p : pairs) {
+            a.positions.push_back(p.position);
+            a.onLine.push_back(p.onLine);
+            a.precise.push_back(p.precise);
+        }
+        if (map_.angle() != 0) {
+            // Glyphs read best unblurred: from the picture's own pixels (a
+            // few degrees turn a label's glyphs by less than a pixel each).
+            std::vector<LabelledTick> unturnedPairs = pairs;
+            for (LabelledTick& p : unturnedPairs) p.label = unturnedText(p.label);
+            for (TextBox& t : scaleTexts) t = unturnedText(t);
+            readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, a);
+        } else {
+            readAndFit(map_, pairs, faces_, scaleTexts, a);
+        }
+        return a;
+    }
+
+    // The text of the unturned picture where the straightened map shows t.
+    TextBox unturnedText(const TextBox& t) const {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        const Extended l = t.box.left, tp = t.box.top, r = t.box.right, b = t.box.bottom;
+        for (const RealPoint corner : {RealPoint{l, tp}, RealPoint{r, tp}, RealPoint{l, b}, RealPoint{r, b}}) {
+            const RealPoint p = map_.toPicture(corner);
+            left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
+            top = std::min(top, double(p.y)), bottom = std::max(bottom, double(p.y));
+        }
+        const platform::Rect box{int(std::floor(left)) - 1, int(std::floor(top)) - 1, int(std::ceil(right)) + 1,
+                                 int(std::ceil(bottom)) + 1};
+        TextBox best;
+        for (TextBox& u : groupIntoTexts(findBlobs(unturned_, box)))
+            if (u.blobs.size() > best.blobs.size()) best = std::move(u);
+        return best.blobs.empty() ? t : best;
+    }
+
+    const trace::WorkHooks& hooks_;
+    bool stopped_ = false;
+    std::vector<TemplateFace> faces_;
+    InkMap map_, transposed_, unturned_;
+    std::vector<AxisLine> horizontal_, vertical_;
+};
+
+}  // namespace
+
+FoundAxes findAxes(const platform::Bitmap& picture, RealPoint pointer, const trace::WorkHooks& hooks, const FindOptions& options) {
+    if (picture.empty()) {
+        FoundAxes none;
+        none.x.declined = kNoXAxisLine;
+        none.y.declined = kNoYAxisLine;
+        return none;
+    }
+    FoundAxes found = Finder(hooks, options).run(picture, pointer, options.maxSkewDegrees);
+    if (!found.cancelled) hooks.report(0.99);
+    return found;
+}
+
+}  // namespace axes

@@ -1,0 +1,313 @@
+#include "axes/GlyphReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace axes {
+
+namespace {
+
+struct Match {
+    char32_t character = 0;
+    float score = -1e9f;
+};
+
+char plainForm(char32_t c) {
+    switch (c) {
+        case U'E': return 'e';
+        case U'\u00d7': return 'x';
+        default: return char(c);
+    }
+}
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The label's line of digits and the template sizes nearest to it.
+struct Line {
+    double top = 0, bottom = 0, digit = 1;
+    int nearestSize = 0, secondSize = 0;
+};
+
+Line lineOf(const TextBox& label, const TemplateFace& face) {
+    int tallest = 0;
+    for (const Blob& b : label.blobs) tallest = std::max(tallest, b.box.height());
+    std::vector<int> tops, bottoms;
+    for (const Blob& b : label.blobs)
+        if (b.box.height() >= 0.75 * tallest) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    Line line;
+    line.top = tops[tops.size() / 2];
+    line.bottom = bottoms[bottoms.size() / 2];
+    line.digit = std::max(1.0, line.bottom - line.top);
+    auto distance = [&](int size) { return std::fabs(size - line.digit); };
+    for (const GlyphTemplate& t : face.glyphs)
+        if (line.nearestSize == 0 || distance(t.digitHeight) < distance(line.nearestSize)) line.nearestSize = t.digitHeight;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (t.digitHeight != line.nearestSize && (line.secondSize == 0 || distance(t.digitHeight) < distance(line.secondSize)))
+            line.secondSize = t.digitHeight;
+    return line;
+}
+
+// The box's rows that hold core ink, or an empty box.
+platform::Rect shrinkToInk(const InkMap& map, platform::Rect r) {
+    int top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (map.at(x, y) >= kTextInk) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    return bottom > top ? platform::Rect{r.left, top, r.right, bottom} : platform::Rect{};
+}
+
+// The holes of the glyph in the box: paper enclosed by its ink (at half its
+// darkest). Blur closes holes but never opens one, so a glyph with more
+// holes than a character's shape has is not that character.
+int holesIn(const InkMap& map, const platform::Rect& r) {
+    const int w = r.width() + 2, h = r.height() + 2;
+    int darkest = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) darkest = std::max<int>(darkest, map.at(x, y));
+    const int ink = darkest / 2;
+    // Paper reached from outside the box (a frame of paper around it) is no hole.
+    std::vector<uint8_t> state(size_t(w) * h, 0);  // 0 unknown, 1 ink, 2 reached
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int px = r.left + x - 1, py = r.top + y - 1;
+            const bool inside = x > 0 && y > 0 && x < w - 1 && y < h - 1;
+            if (inside && map.at(px, py) >= ink) state[size_t(y) * w + x] = 1;
+        }
+    auto fill = [&](int sx, int sy) {
+        std::vector<int> stack{sy * w + sx};
+        state[size_t(sy) * w + sx] = 2;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                uint8_t& s = state[size_t(n[1]) * w + n[0]];
+                if (s == 0) s = 2, stack.push_back(n[1] * w + n[0]);
+            }
+        }
+    };
+    fill(0, 0);
+    int holes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (state[size_t(y) * w + x] == 0) ++holes, fill(x, y);
+    return holes;
+}
+
+// Holes of each character's shape in every face (a 4 may be open: 1 counts).
+int shapeHoles(char32_t c) {
+    switch (c) {
+        case U'0': case U'4': case U'6': case U'9': case U'e': return 1;
+        case U'8': return 2;
+        default: return 0;
+    }
+}
+
+// The best and the second-best character for the box, by template, among
+// those its place on the line allows: digits fill the line, a superscript
+// is a smaller digit raised above it, e, x and × stand lower, + within it.
+std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, const Line& line, const TemplateFace& face,
+                                 bool& raised) {
+    const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
+    const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
+    raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
+    // Whether a glyph fills the line is told from its faint ink too: a
+    // serif 2's thin top may hold no core pixel at small sizes.
+    auto faintRow = [&](int y) {
+        for (int x = r.left; x < r.right; ++x)
+            if (map.atClipped(x, y) >= kFaintInk) return true;
+        return false;
+    };
+    int faintTop = r.top, faintBottom = r.bottom;
+    while (faintTop > r.top - 2 && faintRow(faintTop - 1)) --faintTop;
+    while (faintBottom < r.bottom + 2 && faintRow(faintBottom)) ++faintBottom;
+    const double slack = std::max(1.0, 0.12 * line.digit);
+    const bool fullHeight = std::fabs(faintTop - line.top) <= slack && std::fabs(faintBottom - line.bottom) <= slack;
+    const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
+    const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
+    const int holes = holesIn(map, r);
+    std::vector<Match> best;  // per character
+    for (const GlyphTemplate& t : face.glyphs) {
+        if (holes > shapeHoles(t.character)) continue;
+        if (t.digitHeight != line.nearestSize && t.digitHeight != line.secondSize) continue;
+        const bool digit = isDigit(t.character);
+        if (raised && !digit) continue;
+        if (!raised) {
+            if (digit && !fullHeight) continue;
+            const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
+            if (lowStanding && !lowered) continue;
+        }
+        float ncc = 0;
+        for (int i = 0; i < kGridCells; ++i) ncc += grid[size_t(i)] * t.grid[size_t(i)];
+        float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
+        if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+        auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
+        if (it == best.end()) best.push_back({t.character, s});
+        else it->score = std::max(it->score, s);
+    }
+    std::sort(best.begin(), best.end(), [](const Match& a, const Match& b) { return a.score > b.score; });
+    return {best.empty() ? Match{} : best[0], best.size() > 1 ? best[1] : Match{}};
+}
+
+// A blob too wide for one glyph holds digits that touch: it is cut where
+// both parts read best (the worse part's score is the cut's), again while a
+// part is still too wide.
+void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+               std::vector<platform::Rect>& out) {
+    const int w = box.width();
+    if (box.height() < 0.7 * line.digit || w <= 1.0 * line.digit || w < 5) {
+        out.push_back(box);
+        return;
+    }
+    const int margin = std::max(2, int(0.25 * line.digit));
+    float bestScore = -1e9f;
+    platform::Rect bestLeft{}, bestRight{};
+    for (int x = box.left + margin; x <= box.right - margin; ++x) {
+        const platform::Rect left = shrinkToInk(map, {box.left, box.top, x, box.bottom});
+        const platform::Rect right = shrinkToInk(map, {x, box.top, box.right, box.bottom});
+        if (left.width() <= 0 || right.width() <= 0) continue;
+        bool raised = false;
+        // A part still too wide reads badly as one glyph but may be split further: it scores its half.
+        auto partScore = [&](const platform::Rect& p) {
+            if (p.width() > 1.0 * line.digit) {
+                const platform::Rect half = shrinkToInk(map, {p.left, p.top, p.left + p.width() / 2, p.bottom});
+                return half.width() > 0 ? matchBox(map, half, line, face, raised).first.score : -1e9f;
+            }
+            return matchBox(map, p, line, face, raised).first.score;
+        };
+        const float s = std::min(partScore(left), partScore(right));
+        if (s > bestScore) bestScore = s, bestLeft = left, bestRight = right;
+    }
+    if (bestLeft.width() <= 0) {
+        out.push_back(box);
+        return;
+    }
+    splitWide(map, bestLeft, line, face, out);
+    splitWide(map, bestRight, line, face, out);
+}
+
+bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
+    for (const platform::Rect& g : boxes)
+        if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) return true;
+    return false;
+}
+
+// Marks too faint to have a core (a small size's decimal point or minus
+// sign, anti-aliased across pixels) on the label's line, beside its glyphs:
+// each joins the glyphs with the box of its faint ink.
+void addFaintMarks(const InkMap& map, const TextBox& label, const Line& line, std::vector<platform::Rect>& glyphs) {
+    const int x0 = std::max(0, label.box.left - int(std::lround(0.8 * line.digit))), x1 = std::min(map.width(), label.box.right);
+    const int y0 = std::max(0, int(line.top)), y1 = std::min(map.height(), int(line.bottom) + 2);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int w = x1 - x0;
+    std::vector<uint8_t> seen(size_t(w) * (y1 - y0), 0);
+    const std::vector<platform::Rect> cores = glyphs;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[size_t(y - y0) * w + (x - x0)] || map.at(x, y) < kFaintInk || insideAny(cores, x, y)) continue;
+            platform::Rect box{x, y, x + 1, y + 1};
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[size_t(y - y0) * w + (x - x0)] = 1;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1), std::max(box.bottom, py + 1)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1) continue;
+                        uint8_t& s = seen[size_t(ny - y0) * w + (nx - x0)];
+                        if (s || map.at(nx, ny) < kFaintInk || insideAny(cores, nx, ny)) continue;
+                        s = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            glyphs.push_back(box);
+        }
+}
+
+}  // namespace
+
+LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFace& face) {
+    LabelReading reading;
+    if (label.blobs.empty()) return reading;
+    const Line line = lineOf(label, face);
+    std::vector<platform::Rect> glyphs;
+    for (const Blob& b : label.blobs) splitWide(map, b.box, line, face, glyphs);
+    addFaintMarks(map, label, line, glyphs);
+    std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
+
+    reading.complete = true;
+    reading.score = 1;
+    reading.margin = 1;
+    for (const platform::Rect& r : glyphs) {
+        const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
+        const double h = r.height() / line.digit, w = r.width() / line.digit, aspect = double(r.width()) / r.height();
+        GlyphReading gr;
+        gr.score = 1;
+        gr.margin = 1;
+        // A comma's tail reaches below the digits' line (faintly, at small
+        // sizes), a dot sits on it; a mark in between is neither for sure.
+        int tail = 0, faintTail = 0;
+        for (int y = int(line.bottom); y < int(line.bottom) + 3; ++y)
+            for (int x = r.left - 1; x <= r.right; ++x) {
+                const int ink = map.atClipped(x, y);
+                tail += ink >= kTextInk;
+                faintTail += ink >= kFaintInk;
+            }
+        const bool small = h <= 0.6 && w <= 0.42 && top >= 0.5;
+        const double middle = (top + bottom) / 2;
+        if (h <= 0.3 && aspect >= 1.6 && middle >= 0.2 && middle <= 0.85) {
+            gr.character = '-';
+        } else if (h <= 0.3 && aspect >= 1.6 && middle < 0.2) {
+            gr.character = '-';
+            gr.superscript = true;
+        } else if (small && (r.bottom - line.bottom >= 1 || tail >= 1)) {
+            gr.character = ',';
+        } else if (small && h <= 0.32 && aspect <= 2.5) {
+            gr.character = '.';
+            if (faintTail > 0) reading.complete = false;
+        } else {
+            bool raised = false;
+            const auto [best, second] = matchBox(map, r, line, face, raised);
+            if (best.character == 0) {
+                reading.complete = false;
+                continue;
+            }
+            gr.character = plainForm(best.character);
+            gr.superscript = raised;
+            gr.score = best.score;
+            gr.margin = second.character ? best.score - second.score : 1.f;
+            if (gr.score < kMinGlyphScore) reading.complete = false;
+        }
+        reading.score = std::min(reading.score, gr.score);
+        reading.margin = std::min(reading.margin, gr.margin);
+        reading.glyphs.push_back(gr);
+    }
+    // Ink on the label's line that no glyph explains (a faint minus sign or
+    // decimal point) makes the reading incomplete: read without it, the
+    // label would stand for another value.
+    const int reachLeft = int(std::lround(0.8 * line.digit));
+    int unexplained = 0;
+    for (int y = int(line.top); y <= int(line.bottom); ++y)
+        for (int x = label.box.left - reachLeft; x <= label.box.right; ++x) {
+            if (map.atClipped(x, y) >= kFaintInk && !insideAny(glyphs, x, y)) ++unexplained;
+        }
+    if (unexplained > 0) reading.complete = false;
+    // A dash just before a superscript is its sign.
+    for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
+        if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;
+    bool inSuperscript = false;
+    for (const GlyphReading& g : reading.glyphs) {
+        if (g.superscript && !inSuperscript) reading.text += '^';
+        inSuperscript = g.superscript;
+        reading.text += g.character;
+    }
+    return reading;
+}
+
+}  // namespace axes

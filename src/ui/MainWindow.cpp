@@ -9,8 +9,8 @@
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 #include "ui/AxisPropertiesDialog.h"
-#include "ui/PictureOpening.h"
 #include "ui/EventEdge.h"
+#include "ui/PictureOpening.h"
 #include "ui/VirtualKeys.h"
 #include "view/Nudge.h"
 

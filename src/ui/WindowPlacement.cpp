@@ -32,11 +32,8 @@ platform::Size WindowPlacement::frameSize() const {
     return {outer.width() - client.width, outer.height() - client.height};
 }
 
-// The frame is measured on a window over the whole work area: a window
-// that was never placed has no size to measure it on.
 platform::Size WindowPlacement::roomForClient() {
     const platform::Rect area = currentWorkArea();
-    window_.setBounds(area);
     const platform::Size frame = frameSize();
     return {std::max(0, area.width() - frame.width), std::max(0, area.height() - frame.height)};
 }

@@ -40,11 +40,12 @@ public:
     void shrinkToWindowed();
     void centerOnMonitor();  // half the monitor's size, in its middle
     // The largest paint box a windowed window has on the chosen monitor's
-    // work area. The window must be windowed; it is laid over the work area.
+    // work area. The window must be windowed and placed (its frame is
+    // measured on it), as after centerOnMonitor.
     platform::Size roomForClient();
     // Windowed, with a paint box of that size (no larger than the room), in
-    // the middle of the work area; the windowed place kept is this one.
-    // Runs after roomForClient.
+    // the middle of the work area; the windowed place kept is this one. The
+    // window must be windowed and placed.
     void placeWindowedAround(platform::Size client);
 
 private:

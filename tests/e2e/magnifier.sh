@@ -93,6 +93,8 @@ grep -q '^ShowResolution=1' "$SETTINGS_FILE" || fail "no ShowResolution=1 in $(c
 
 step "after a restart: no loupe, resolution texts"
 tray_menu "&Exit"
+expect_message "Discard changes in current chart and exit?"  # the axes drawn above
+answer_message Y
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
 start_resident
 capture_chart

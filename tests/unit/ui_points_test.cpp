@@ -227,7 +227,8 @@ TEST_F(PointsTest, PointsMenuAndClearAsksOnlyWhenThereArePoints) {
     for (const auto& item : menu().submenu->items) captions.push_back(item->caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"Show table\tT", "Show points", "New series", "Copy values\tCtrl+Shift+C",
                                                   "Export CSV...", "Clear points", "Trace curve\tR",
-                                                  "Trace markers\tK"}));
+                                                  "Trace markers\tK", "Export at X values...",
+                                                  "Dates as day numbers"}));
     EXPECT_TRUE(menu().showPoints->checked);
     menu().clearPoints->click();
     EXPECT_TRUE(desk().questions.empty());

@@ -47,6 +47,8 @@ public:
     // the middle of the work area; the windowed place kept is this one. The
     // window must be windowed and placed.
     void placeWindowedAround(platform::Size client);
+    // Where centerOnMonitor would put it, kept as the windowed place only.
+    void centerWindowedPlace();
 
 private:
     platform::Rect currentWorkArea();

@@ -102,6 +102,13 @@ bool shownInFront(uintptr_t handle) {
     return std::none_of(order.begin(), order.begin() + static_cast<long>(*at), shown);
 }
 
+std::vector<int> runningTimerIntervals() {
+    std::vector<int> intervals;
+    for (const TimerRecord& t : timers())
+        if (t.enabled) intervals.push_back(t.intervalMs);
+    return intervals;
+}
+
 void fireTimers() { runTimers(nullptr); }
 void fireTimers(int intervalMs) { runTimers(&intervalMs); }
 
@@ -211,6 +218,7 @@ public:
         auto& w = state();
         if (w.events && w.events->onCloseRequest()) w.destroyed = true;
     }
+    void watchPointerLeaving(bool wanted) override { state().watchesPointerLeaving = wanted; }
     uintptr_t nativeHandle() const override { return headless::kMainWindowHandle; }
 
 private:

@@ -41,6 +41,7 @@ struct WindowState {
     long long presentedPixels = 0;  // copied to the window by all presents so far
     double presentSeconds = 0;      // spent in all presents so far (for the benchmarks)
     int bringToFrontCount = 0;
+    bool watchesPointerLeaving = false;  // see NativeWindow::watchPointerLeaving
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;
     platform::WaitingHandoff handoff;  // see receiveCopyData
@@ -209,6 +210,8 @@ void raiseWindow(uintptr_t handle);
 std::optional<size_t> windowOrderOf(uintptr_t handle);
 // The window is shown and nothing before it in windowOrder is.
 bool shownInFront(uintptr_t handle);
+// The intervals of the enabled timers, in creation order.
+std::vector<int> runningTimerIntervals();
 
 // Runs every enabled timer's handler once, in creation order.
 void fireTimers();

@@ -108,7 +108,17 @@ std::string headedRows(std::string text, const model::PointsTable& table, const 
     return text;
 }
 
-constexpr const char* kCsvHeader = "series,x,y\r\n";
+// The clipboard's column names, with "x" and "y" for axes that keep the
+// symbol every new axis has: such a chart's file reads as it always did.
+std::string csvColumnName(const CalibrationAxis& axis, const char* defaultSymbol, const char* plainName) {
+    if (axis.axisUnit.empty() && (axis.axisSymbol.empty() || axis.axisSymbol == defaultSymbol)) return plainName;
+    if (!axis.axisSymbol.empty()) return csvField(axisHeader(axis));
+    return csvField(plainName + (" [" + platform::ansiToUtf8(axis.axisUnit) + "]"));
+}
+
+std::string csvHeader(const CalibrationAxis& xAxis, const CalibrationAxis& yAxis) {
+    return "series," + csvColumnName(xAxis, "X", "x") + "," + csvColumnName(yAxis, "Y", "y") + "\r\n";
+}
 
 }  // namespace
 
@@ -125,13 +135,14 @@ std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis
 
 std::string pointsCsvText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           const AxisCells& valueCells) {
-    return headedRows(kCsvHeader, table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue);
+    return headedRows(csvHeader(xAxis, yAxis), table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue);
 }
 
 void writePointsCsvFile(const std::string& fileName, const model::PointsTable& table, const CalibrationAxis& xAxis,
                         const CalibrationAxis& yAxis, const AxisCells& valueCells) {
     saveFileSafely(fileName, [&](ByteSink& sink) {
-        sink.write(kCsvHeader, std::strlen(kCsvHeader));
+        const std::string header = csvHeader(xAxis, yAxis);
+        sink.write(header.data(), header.size());
         formatRows(table, xAxis, yAxis, seriesCells(table, csvField), valueCells, ',', writeCsvValue,
                    [&](const char* rows, size_t size) { sink.write(rows, size); });
     });

@@ -23,7 +23,10 @@ std::string axisHeader(const CalibrationAxis& axis);
 std::string pointsTabText(const model::PointsTable& table, const CalibrationAxis& xAxis, const CalibrationAxis& yAxis,
                           char decimalSeparator, const AxisCells& valueCells = {});
 
-// "series,x,y", then one row per point; each value the shortest decimal text
+// "series", then the X and the Y column named as on the clipboard, but "x"
+// and "y" for an axis with no unit whose symbol is empty or the new axis's
+// ("X", "Y"), so that a chart without symbols gives "series,x,y"; then one
+// row per point; each value the shortest decimal text
 // that reads back to the same double, with '.'; names quoted where they
 // hold a comma, a quote or a line break; rows end in CR LF; UTF-8. Date and
 // time values as in pointsTabText.

@@ -16,6 +16,7 @@ namespace platform {
 // height -11) whose top-left corner is at screen point topLeft, filled with
 // text, all selected. Enter gives the text; Escape gives nothing.
 std::optional<std::string> runValueEditor(Point topLeft, const std::string& text);
+inline constexpr Size kValueEditorSize{121, 21};
 
 // "Axis properties": "Symbol" and "Unit" edit boxes of at most 255
 // characters, "OK" (default) and "Cancel". True for OK, with the edited

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -11,6 +12,12 @@ namespace platform {
 std::vector<Rect> monitors();
 // Their work areas (without the taskbar and docked bars), in the same order.
 std::vector<Rect> monitorWorkAreas();
+// The work area of the monitor that holds the point, else of the one
+// nearest to it; the point's own position when there is no monitor (portable).
+Rect workAreaAt(Point screen);
+// r moved the least to lie inside area, and cut to its size where larger
+// (portable).
+Rect keptInside(const Rect& r, const Rect& area);
 
 // Copies the screen rectangle source (virtual-screen coordinates) from the
 // desktop window's device context into target, which already has

@@ -47,6 +47,7 @@ public:
     virtual Size clientSize() const = 0;  // the paint box
     virtual BorderStyle borderStyle() const = 0;
     virtual void setBorderStyle(BorderStyle style) = 0;  // keeps the outer bounds
+    virtual void setCaption(const std::string& caption) = 0;  // UTF-8; also the taskbar button's text
     virtual bool visible() const = 0;
     virtual void show() = 0;
     virtual void hide() = 0;

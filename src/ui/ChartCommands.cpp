@@ -4,9 +4,13 @@
 #include "io/RecentFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PathParts.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "ui/MainWindowParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -61,6 +65,7 @@ void MainWindow::saveChartAs() {
     writeChartFile(*fileName);
     pointer().state = PointerState::skipClick;
     session_->fileName = *fileName;
+    showDocumentName(*fileName);
 }
 
 void MainWindow::openChart() { openFromDialog(chartDialogOptions(), &MainWindow::loadChart); }
@@ -74,7 +79,7 @@ void MainWindow::openFromDialog(const platform::FileDialogOptions& options,
     (this->*open)(*fileName);
     pointer().state = PointerState::skipClick;
     clampOffsets();
-    window_->show();
+    showWindow();
 }
 
 // The whole file is read into a fresh chart first: a load that fails leaves
@@ -86,20 +91,50 @@ void MainWindow::loadChart(const std::string& fileName) {
     for (const Axis which : {Axis::x, Axis::y})
         for (uint8_t end = 0; end < 2; ++end) presenter_->labelAreas().setArea(which, end, axis(which).textBounds[end]);
     addRecentFile(fileName);
-    showNewChart();
+    showNewChart(NewChartView::centred);
+    showDocumentName(fileName);
     if (!loaded.warning.empty()) platform::showErrorMessage(loaded.warning);
 }
 
-void MainWindow::showNewChart() {
-    presenter_->centre();
+void MainWindow::showNewChart(NewChartView view) {
+    if (view == NewChartView::centred) presenter_->centre();
     session_->modified = false;
     placement_->setFullScreenOption(false);
     placement_->shrinkToWindowed();
-    placement_->centerOnMonitor();
+    if (view == NewChartView::centred)
+        placement_->centerOnMonitor();
+    else
+        showWholePicture();
     startNewHistory();
     requestRedraw();
-    window_->show();
+    showWindow();
     window_->bringToFront();
+}
+
+// A picture shows whole, in the middle of the paint box: in the window a
+// load gives where it fits there, else in a window as large as the picture
+// where the work area has room for it, zoomed out by whole steps until it
+// fits where it has not.
+void MainWindow::showWholePicture() {
+    const platform::Bitmap& picture = session_->document.picture.bitmap;
+    placement_->centerOnMonitor();
+    const platform::Size centred = window_->clientSize();
+    if (picture.width() <= centred.width && picture.height() <= centred.height) {
+        presenter_->centreInClient(1);
+        return;
+    }
+    const platform::Size room = placement_->roomForClient();
+    const Extended zoom = view::zoomToFit(picture.width(), picture.height(), room.width, room.height);
+    auto side = [&](int length, int smallest) {
+        return std::max(smallest, static_cast<int>(std::ceil(length * zoom)));
+    };
+    placement_->placeWindowedAround({side(picture.width(), centred.width), side(picture.height(), centred.height)});
+    presenter_->centreInClient(zoom);
+}
+
+void MainWindow::showDocumentName(const std::string& path) {
+    window_->setCaption(path.empty() ? std::string(kProgramCaption)
+                                     : platform::splitPath(path).fileName + " - " + kProgramCaption);
 }
 
 void MainWindow::exportView() {

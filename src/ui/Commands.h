@@ -28,6 +28,7 @@ enum class Command : uint8_t {
     undo, redo,
     deleteSelectedPoints,
     addPointAtPointer,
+    switchTable,  // T: the table to the front, or away when it is in front
     count
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -15,6 +16,7 @@ enum class Axis : uint8_t { x, y };
 // The labels one overlay pass drew on the view, per axis and end.
 struct DrawnLabels {
     std::array<std::array<std::optional<platform::Rect>, 2>, 2> at;  // [axis][end]
+    std::vector<platform::Rect> pointValues;  // the texts of the marked and the live point
 };
 
 class LabelAreas {

@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "ui/AxisPropertiesDialog.h"
 #include "ui/EventEdge.h"
+#include "ui/PictureOpening.h"
 #include "ui/VirtualKeys.h"
 #include "view/Nudge.h"
 
@@ -19,7 +20,7 @@
 namespace ui {
 
 MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
-    window_ = platform::createNativeWindow(kMainWindowClass, "Velmora", *this);
+    window_ = platform::createNativeWindow(kMainWindowClass, kProgramCaption, *this);
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_->document.picture.bitmap);
     tracing_ = std::make_unique<TracingCommands>(
         *session_, presenter_->viewport(), tools_,
@@ -35,7 +36,8 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
                                         settleHistory();
                                     });
                                 },
-                                [this](const std::function<void()>& work) { atEventEdge(work); }});
+                                [this](const std::function<void()>& work) { atEventEdge(work); },
+                                [this](const std::string& text) { trayIcon_->showBalloon("Velmora", text); }});
     pointer_ = std::make_unique<PointerController>(
         *window_, *session_, *presenter_, *points_, *tracing_, tools_,
         PointerController::Actions{[this] { requestRedraw(); },
@@ -124,6 +126,7 @@ void MainWindow::buildCommands() {
     set(C::exportView, [this] { exportView(); });
     set(C::copyImage, [this] { copyImageToClipboard(); });
     set(C::showTable, [this] { points_->showTable(); });
+    set(C::switchTable, [this] { points_->switchTable(); });
     set(C::showPoints, [this] { points_->switchShowPoints(); });
     set(C::newSeries, [this] { points_->newSeries(); });
     set(C::copyValues, [this] { points_->copyValues(); });
@@ -380,14 +383,14 @@ void MainWindow::autoScroll() {
 void MainWindow::buildPointsMenu() {
     PointsMenu& m = contextMenu_.points;
     m.submenu = &contextMenu_.root.add("Points");
-    m.showTable = addItem(*m.submenu, "Show table", Command::showTable);
+    m.showTable = addItem(*m.submenu, "Show table\tT", Command::showTable);
     m.showPoints = addCheckItem(*m.submenu, "Show points", Command::showPoints);
     m.newSeries = addItem(*m.submenu, "New series", Command::newSeries);
-    m.copyValues = addItem(*m.submenu, "Copy values", Command::copyValues);
+    m.copyValues = addItem(*m.submenu, "Copy values\tCtrl+Shift+C", Command::copyValues);
     m.exportCsv = addItem(*m.submenu, "Export CSV...", Command::exportCsv);
     m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
-    m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
-    m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
+    m.traceCurve = addItem(*m.submenu, "Trace curve\tR", Command::traceCurve);
+    m.traceMarkers = addItem(*m.submenu, "Trace markers\tK", Command::traceMarkers);
     m.exportGrid = addItem(*m.submenu, "Export at X values...", Command::exportGrid);
     m.dayNumbers = addCheckItem(*m.submenu, "Dates as day numbers", Command::dayNumbers);
 }
@@ -492,8 +495,14 @@ bool MainWindow::onCloseRequest() {
     return false;
 }
 
+// A file handed over by a second start (a double click on a chart file)
+// replaces the chart only once its unsaved changes may go.
 void MainWindow::onCopyData(const uint8_t* data, uint32_t byteCount) {
-    userAction([&] { openFileByContent(io::pathFromCopyData(data, byteCount)); });
+    userAction([&] {
+        const std::string path = io::pathFromCopyData(data, byteCount);
+        if (session_->modified && !platform::confirm(discardForHandoffQuestion(path))) return;
+        openFileByContent(path);
+    });
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -508,21 +517,31 @@ void MainWindow::resetChart() {
     session_->document.points = {};
     session_->document.axisKinds = {};
     startNewHistory();
+    showDocumentName({});
 }
 
 void MainWindow::hideChart() {
-    if (!session_->modified) {
-        window_->hide();
-        pointer().inside = false;
-        return;
-    }
-    if (!platform::confirm("Discard changes and hide chart?")) return;
+    if (session_->modified && !platform::confirm("Discard changes and hide chart?")) return;
+    const bool discard = session_->modified;
+    hideWindow();
+    if (discard) resetChart();
+}
+
+// The points table goes and comes with the window.
+void MainWindow::hideWindow() {
+    if (!window_->visible()) return;
+    points_->ownerHidden();
     window_->hide();
     pointer().inside = false;
-    resetChart();
+}
+
+void MainWindow::showWindow() {
+    window_->show();
+    points_->ownerShown();
 }
 
 void MainWindow::exitProgram() {
+    if (session_->modified && !platform::confirm(kDiscardForExitQuestion)) return;
     exitRequested_ = true;
     window_->close();
 }
@@ -535,8 +554,7 @@ void MainWindow::captureWithConfirm() {
 
 void MainWindow::captureScreen() {
     if (window_->visible()) {
-        window_->hide();
-        pointer().inside = false;
+        hideWindow();
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
     // The hidden window is placed once, full screen, and shows the picture
@@ -546,7 +564,7 @@ void MainWindow::captureScreen() {
     placement_->setFullScreen(true);
     captureMonitor(placement_->monitorIndex());
     placement_->goFullScreen(placement_->monitorIndex());
-    window_->show();
+    showWindow();
     window_->bringToFront();
 }
 

@@ -51,6 +51,7 @@ struct OverlayTarget;
 struct PointerTracking;
 
 inline constexpr const char* kMainWindowClass = "VelmoraMainWindow_Created";
+inline constexpr const char* kProgramCaption = "Velmora";
 
 // APPDATA, a path delimiter, "Velmora\RecentFiles.txt".
 std::string recentFilesListPath();
@@ -151,7 +152,7 @@ private:
     void drawAxes(const OverlayTarget& target, DrawnLabels& labels);
     platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, const model::AxisKind& kind,
                                  int end, platform::Point at, bool xAxisLabel, bool firstSide);
-    void drawPointValues(const OverlayTarget& target, RealPoint p);
+    void drawPointValues(const OverlayTarget& target, RealPoint p, DrawnLabels& labels);
     void drawCropFrame(const OverlayTarget& target);
     // The help box's lines; none while it is hidden.
     std::optional<std::vector<std::string>> helpLines() const;
@@ -169,6 +170,8 @@ private:
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
     void hideChart();
+    void hideWindow();  // with the points table
+    void showWindow();
     void resetChart();
     void exitProgram();
     void copyImageToClipboard();
@@ -197,9 +200,15 @@ private:
     bool clipboardHasImage() const;
     void openDroppedFiles(const std::vector<std::string>& paths);
     void showPictureAsChart(platform::Bitmap&& picture);
-    // What every new chart, read or made from a picture, starts with: zoom
-    // 1, centred, windowed, unchanged, with a history of its own.
-    void showNewChart();
+    // What every new chart, read or made from a picture, starts with:
+    // windowed, unchanged, with a history of its own; a chart read at zoom 1
+    // centred, a picture whole.
+    enum class NewChartView : uint8_t { centred, wholePicture };
+    void showNewChart(NewChartView view);
+    void showWholePicture();
+    // The caption: "<file name> - Velmora" for a document from a file,
+    // "Velmora" for one without (empty path).
+    void showDocumentName(const std::string& path);
 
     void captureMonitorUnderPointer();  // the capture hotkey (DesktopIntegration.cpp)
 

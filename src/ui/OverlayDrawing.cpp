@@ -23,7 +23,7 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     DrawnLabels labels;
     drawAxes(target, labels);
     const bool both = bothAxesDefined(xAxis(), yAxis());
-    if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint);
+    if (both && chart.pointMarked) drawPointValues(target, chart.markedPoint, labels);
     // The markers belong after the marked point: the composition holds them
     // under everything, so those near what is drawn so far come again.
     if (points_->showPoints() && !chart.points.empty())
@@ -35,7 +35,7 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     if (both && chart.display.liveView && !(chart.display.showAxes && labelAreas.containsAny(c.x, c.y))) {
         const RealPoint live = screenToImage(pointer().cursor.x, pointer().cursor.y);
         const bool onMark = chart.pointMarked && live.x == chart.markedPoint.x && live.y == chart.markedPoint.y;
-        if (!onMark) drawPointValues(target, live);
+        if (!onMark) drawPointValues(target, live, labels);
     }
     if (pointer().state == PointerState::cropDrag) drawCropFrame(target);
     return labels;
@@ -48,7 +48,7 @@ platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const Cali
     const std::string text = axisValueText(axis.point[end].value, kind);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
-    target.list.text(r.left, r.top, text, chart.labelFont, !chart.display.transparentValues);
+    if (target.isView) target.list.text(r.left, r.top, text, chart.labelFont, !chart.display.transparentValues);
     return r;
 }
 
@@ -77,11 +77,14 @@ void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
     }
 }
 
-void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
+// The loupe shows the cross alone: texts enlarged and cut there would read
+// as other numbers.
+void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p, DrawnLabels& labels) {
     const platform::Point s = view::imageToScreen(target.viewState, p);
     const view::Cross cross = view::pointCross(s);
     target.list.invertLine(cross.horizontalFrom, cross.horizontalTo);
     target.list.invertLine(cross.verticalFrom, cross.verticalTo);
+    if (!target.isView) return;
     RealPoint values;
     pointToValues(xAxis(), yAxis(), p, values);
     std::optional<RealPoint> resolution;
@@ -93,9 +96,12 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
                                           resolution ? std::optional<Extended>(resolution->x) : std::nullopt, kinds.x);
     const std::string t2 = pointValueText(yAxis(), values.y,
                                           resolution ? std::optional<Extended>(resolution->y) : std::nullopt, kinds.y);
-    const view::PointValuePositions at = view::pointValuePositions(s, target.list.textExtent(font, t1).height);
+    const platform::Size e1 = target.list.textExtent(font, t1), e2 = target.list.textExtent(font, t2);
+    const view::PointValuePositions at = view::pointValuePositions(s, e1.height);
     target.list.text(at.first.x, at.first.y, t1, font, opaque);
     target.list.text(at.second.x, at.second.y, t2, font, opaque);
+    labels.pointValues.push_back(platform::Rect::withSize(at.first.x, at.first.y, e1.width, e1.height));
+    labels.pointValues.push_back(platform::Rect::withSize(at.second.x, at.second.y, e2.width, e2.height));
 }
 
 void MainWindow::drawCropFrame(const OverlayTarget& target) {

@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/Forms.h"
 #include "platform/ImageDecoder.h"
+#include "platform/PathParts.h"
 #include "ui/MainWindowParts.h"
 
 namespace ui {
@@ -37,6 +38,10 @@ int storedOrientation(const std::string& path) {
 
 std::string imageOpenFailure(const std::string& path, const std::string& reason) {
     return "Cannot open image \"" + platform::fullPath(path) + "\". " + reason;
+}
+
+std::string discardForHandoffQuestion(const std::string& path) {
+    return "Discard changes in current chart and open \"" + platform::splitPath(path).fileName + "\"?";
 }
 
 std::string damagedPictureMessage(const std::string& path, const std::string& systemCode) {
@@ -67,7 +72,10 @@ void MainWindow::openFileByContent(const std::string& path) {
 // As every other way in: a chart file chosen here opens as a chart.
 void MainWindow::openImage() { openFromDialog({kImageFilter, "", ""}, &MainWindow::openFileByContent); }
 
-void MainWindow::openImageFile(const std::string& path) { showPictureAsChart(decodePictureFile(path)); }
+void MainWindow::openImageFile(const std::string& path) {
+    showPictureAsChart(decodePictureFile(path));
+    showDocumentName(path);
+}
 
 bool MainWindow::clipboardHasImage() const {
     return platform::preferredClipboardImageFormat(platform::clipboardImageFormats()).has_value();
@@ -94,12 +102,12 @@ void MainWindow::openDroppedFiles(const std::vector<std::string>& paths) {
 
 // The state a chart file without axes leaves behind, with this picture:
 // no axes, no mark, unchanged, unnamed (so "Save chart" asks for a name),
-// shown windowed and centred; the display options and the label font stay.
+// shown whole in a window; the display options and the label font stay.
 void MainWindow::showPictureAsChart(platform::Bitmap&& picture) {
     resetChart();
     pointer().panning = false;
     session_->document.picture = io::ChartPicture::fromCapture(std::move(picture));
-    showNewChart();
+    showNewChart(NewChartView::wholePicture);
 }
 
 }  // namespace ui

@@ -13,6 +13,11 @@ inline constexpr const char* kImageFilter =
 
 inline constexpr const char* kDiscardForDropQuestion = "Discard changes in current chart and open dropped file?";
 inline constexpr const char* kDiscardForPasteQuestion = "Discard changes in current chart and paste image?";
+inline constexpr const char* kDiscardForExitQuestion = "Discard changes in current chart and exit?";
+
+// "Discard changes in current chart and open "<file name>"?", before a
+// file handed over by a second start replaces a changed chart.
+std::string discardForHandoffQuestion(const std::string& path);
 
 // "Cannot open image "<full path>". <reason>" for a picture that cannot be
 // decoded or is too large.

@@ -2,6 +2,7 @@
 // "Points" submenu's commands, the markers, the table window.
 #include "ui/PointsCommands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "io/GridExport.h"
@@ -19,6 +20,16 @@
 #include "view/PointMarkers.h"
 
 namespace ui {
+
+std::string copiedValuesText(const model::PointsTable& table) {
+    std::vector<bool> used(table.series().size());
+    for (const model::TablePoint& p : table.points())
+        if (p.series < used.size()) used[p.series] = true;
+    const auto series = std::count(used.begin(), used.end(), true);
+    const size_t points = table.points().size();
+    return "Copied " + std::to_string(points) + (points == 1 ? " point" : " points") + " in " +
+           std::to_string(series) + " series";
+}
 
 std::string pointsWindowPlacementPath() {
     std::string path = recentFilesListPath();
@@ -154,16 +165,22 @@ const platform::FileDialogOptions kCsvDialog{"CSV files (*.csv)|*.csv|Any file (
 
 }  // namespace
 
+// The clipboard shows nothing of what it got: a short notification says it.
 void PointsCommands::copyValues() {
     const io::ChartDocument& chart = session_.document;
     platform::copyTextToClipboard(
         io::pointsTabText(chart.points, chart.xAxis, chart.yAxis, platform::decimalSeparator(), cells()));
+    actions_.notify(copiedValuesText(chart.points));
 }
 
 void PointsCommands::exportCsv() {
+    const io::ChartDocument& chart = session_.document;
+    if (chart.points.empty()) {
+        platform::showErrorMessage(kNoPointsToExport);
+        return;
+    }
     const auto fileName = platform::runSaveDialog(kCsvDialog);
     if (!fileName) return;
-    const io::ChartDocument& chart = session_.document;
     io::writePointsCsvFile(*fileName, chart.points, chart.xAxis, chart.yAxis, cells());
 }
 
@@ -207,6 +224,22 @@ void PointsCommands::showTable() {
                                                 tracing_.step());
     }
     table_->show();
+}
+
+void PointsCommands::switchTable() {
+    if (table_ && table_->inFront())
+        table_->hide();
+    else
+        showTable();
+}
+
+void PointsCommands::ownerHidden() {
+    tableHiddenWithOwner_ = table_ && table_->visible();
+    if (tableHiddenWithOwner_) table_->hide();
+}
+
+void PointsCommands::ownerShown() {
+    if (std::exchange(tableHiddenWithOwner_, false)) table_->show();
 }
 
 }  // namespace ui

@@ -21,6 +21,12 @@ namespace ui {
 class TracingCommands;
 class ViewPresenter;
 
+inline constexpr const char* kNoPointsToExport = "There are no points to export.";
+
+// "Copied 105 points in 3 series": what "Copy values" put on the clipboard,
+// counting the series that hold points.
+std::string copiedValuesText(const model::PointsTable& table);
+
 // The same folder as the recent-files list: "PointsWindow.ini", the table
 // window's place.
 std::string pointsWindowPlacementPath();
@@ -33,6 +39,7 @@ public:
         // Runs work of the table window as an event of its own: the view
         // redraws once it is done.
         std::function<void(const std::function<void()>& work)> asEvent;
+        std::function<void(const std::string& text)> notify;  // a short notification that goes by itself
     };
     PointsCommands(platform::NativeWindow& owner, ChartSession& session, const ViewPresenter& presenter,
                    const TracingCommands& tracing, Actions actions);
@@ -76,7 +83,11 @@ public:
     // "Dates as day numbers", for every copy and export of this run.
     bool dayNumbers() const { return dayNumbers_; }
     void switchDayNumbers() { dayNumbers_ = !dayNumbers_; }
-    void showTable();
+    void showTable();    // shown in front of every other window
+    void switchTable();  // hidden when it is in front already, else shown
+    // The table goes and comes with the main window.
+    void ownerHidden();
+    void ownerShown();
 
     // The markers belong to the view's composition; without markers there
     // is no layer, so that a pan can move the bare composition.
@@ -103,6 +114,7 @@ private:
     platform::GridExportForm gridForm_;  // as the user left it last
     Gesture gesture_;
     std::unique_ptr<PointsWindow> table_;  // made when first shown
+    bool tableHiddenWithOwner_ = false;
 };
 
 }  // namespace ui

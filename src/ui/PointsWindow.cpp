@@ -7,6 +7,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/Window.h"
 #include "ui/EventEdge.h"
+#include "ui/ValueEditor.h"
 #include "view/AxisValueText.h"
 
 namespace ui {
@@ -46,6 +47,10 @@ void PointsWindow::show() {
 }
 
 void PointsWindow::refresh() {
+    const auto& series = chart_.points.series();
+    const uint32_t current = chart_.points.currentSeries();
+    list_->setCaption(current < series.size() ? std::string(kPointsWindowCaption) + " - " + series[current].name
+                                              : std::string(kPointsWindowCaption));
     list_->setColumns({"#", "Series", io::axisHeader(chart_.xAxis), io::axisHeader(chart_.yAxis)});
     list_->setRowCount(chart_.points.points().size());
     list_->setSelection(chart_.points.selectedIndices());
@@ -90,7 +95,7 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
     if (column != kSeries || row >= chart_.points.points().size()) return;
     runShowingFailures([&] {
         const uint32_t series = chart_.points.points()[row].series;
-        const auto name = platform::runValueEditor(list_->cellScreenPosition(row, column),
+        const auto name = platform::runValueEditor(valueEditorPlace(list_->cellScreenPosition(row, column)),
                                                    chart_.points.series()[series].name);
         if (name && *name != chart_.points.series()[series].name) actions_.renameSeries(series, *name);
     });
@@ -98,6 +103,11 @@ void PointsWindow::onCellDoubleClick(size_t row, size_t column) {
 
 void PointsWindow::onPlacementChanged(const platform::Rect& outer) {
     if (store_.save) runShowingFailures([&] { store_.save(outer); });
+}
+
+bool PointsWindow::isRowMarked(size_t row) {
+    const auto& points = chart_.points.points();
+    return row < points.size() && points[row].series == chart_.points.currentSeries();
 }
 
 void PointsWindow::checkTraceStep(double step) {

@@ -2,7 +2,8 @@
 // The "Points" tool window: the table's rows with their values as the
 // labels show them, its selection shared with the markers, Delete, Ctrl+A
 // and renaming a series by a double click on its cell; its right-click menu
-// sets the step of traced curves.
+// sets the step of traced curves. The caption names the current series
+// ("Points - Trace 2"), whose rows stand out.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,8 +44,10 @@ public:
     PointsWindow(platform::NativeWindow& owner, io::ChartDocument& chart, PlacementStore store, Actions actions,
                  double traceStep);
 
-    void show();
+    void show();  // in front of every other window
+    void hide() { list_->hide(); }
     bool visible() const { return list_->visible(); }
+    bool inFront() const { return list_->inFront(); }
     // After any change of the points, the series or the axes.
     void refresh();
 
@@ -55,6 +58,7 @@ private:
     void onSelectAll() override;
     void onCellDoubleClick(size_t row, size_t column) override;
     void onPlacementChanged(const platform::Rect& outer) override;
+    bool isRowMarked(size_t row) override;
     void checkTraceStep(double step);
 
     io::ChartDocument& chart_;

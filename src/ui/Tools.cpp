@@ -7,7 +7,7 @@ namespace ui {
 void MainWindow::addToolsMenu() {
     ContextMenu& c = contextMenu_;
     c.tools = &c.root.add("Tools");
-    c.magnifier = addCheckItem(*c.tools, "Magnifier", Command::magnifier);
+    c.magnifier = addCheckItem(*c.tools, "Magnifier\tM", Command::magnifier);
     c.showResolution = addCheckItem(*c.tools, "Show resolution", Command::showResolution);
     c.snapToStrokes = addCheckItem(*c.tools, "Snap to strokes", Command::snapToStrokes);
 }

@@ -3,14 +3,22 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Locale.h"
+#include "platform/Screen.h"
 #include "ui/NumberParsing.h"
 #include "view/AxisValueText.h"
 #include "view/formatValue.h"
 
 namespace ui {
 
+platform::Point valueEditorPlace(platform::Point wanted) {
+    const platform::Rect editor = platform::Rect::withSize(wanted.x, wanted.y, platform::kValueEditorSize.width,
+                                                           platform::kValueEditorSize.height);
+    const platform::Rect placed = platform::keptInside(editor, platform::workAreaAt(wanted));
+    return {placed.left, placed.top};
+}
+
 Extended inputValue(const platform::NativeWindow& window, int x, int y, Extended defaultValue) {
-    const platform::Point topLeft = window.clientToScreen({x, y});
+    const platform::Point topLeft = valueEditorPlace(window.clientToScreen({x, y}));
     const auto text = platform::runValueEditor(topLeft, formatValue(defaultValue));
     if (!text) return defaultValue;
     return parseLocaleNumber(*text, platform::decimalSeparator()).value_or(defaultValue);
@@ -18,7 +26,7 @@ Extended inputValue(const platform::NativeWindow& window, int x, int y, Extended
 
 std::optional<model::TimeReading> inputTime(const platform::NativeWindow& window, int x, int y, Extended defaultValue,
                                             const model::TimeDisplay& display) {
-    const platform::Point topLeft = window.clientToScreen({x, y});
+    const platform::Point topLeft = valueEditorPlace(window.clientToScreen({x, y}));
     const auto text = platform::runValueEditor(topLeft, axisValueText(defaultValue, {true, display}));
     if (!text) return std::nullopt;
     const model::DateLocale locale = model::systemDateLocale();

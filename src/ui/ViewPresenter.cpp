@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Font.h"
 #include "platform/Window.h"
 #include "view/Magnifier.h"
 #include "view/Overlays.h"
@@ -29,7 +30,9 @@ void ViewPresenter::compose(const FrameContent& content) {
     if (frame_.width() != client.width || frame_.height() != client.height) frame_.setSize(client.width, client.height);
     if (frame_.empty()) return;
     overlays_.clear(frame_.width(), frame_.height());
-    labelAreas_.takeDrawn(content.drawOverlays({overlays_, viewport_, true, markersOver_, nullptr}));
+    const DrawnLabels drawn = content.drawOverlays({overlays_, viewport_, true, markersOver_, nullptr});
+    labelAreas_.takeDrawn(drawn);
+    pointValueTexts_ = drawn.pointValues;
     overlays_.redFrame();
     if (content.helpLines) drawHelp(*content.helpLines, *content.helpFont);
     presentWithLoupe(kept_.update(frame_, picture_, viewport_, content.markers, overlays_), content);
@@ -54,26 +57,29 @@ void ViewPresenter::presentWithLoupe(view::FrameDamage damage, const FrameConten
     loupe_.shown.reset();
     if (content.loupe) {
         const FrameContent::Loupe& wanted = *content.loupe;
+        const int pixelsPerInch = platform::screenPixelsPerInch();
+        const int size = view::loupeSize(pixelsPerInch);
         platform::Bitmap& square = loupe_.square;
-        if (square.empty()) {
-            square.setSize(view::kLoupeSize, view::kLoupeSize);
-            loupe_.underneath.setSize(view::kLoupeSize, view::kLoupeSize);
+        if (square.width() != size) {
+            square.setSize(size, size);
+            loupe_.underneath.setSize(size, size);
         }
         const RealPoint at = screenToImage(wanted.cursor.x, wanted.cursor.y);
-        const view::ViewState state = view::loupeViewState(at, view::loupeMagnification(viewport_.zoom));
+        const view::ViewState state =
+            view::loupeViewState(at, view::loupeMagnification(viewport_.zoom, pixelsPerInch), size);
         view::composeLoupe(square, picture_, state);
         if (wanted.markers) loupe_.markers.draw(square, *wanted.markers, state);
-        loupe_.overlays.clear(view::kLoupeSize, view::kLoupeSize);
+        loupe_.overlays.clear(size, size);
         static const std::vector<uint32_t> noMarkers;
         content.drawOverlays({loupe_.overlays, state, false, loupe_.markersOver,
                               wanted.markers ? &loupe_.markers.drawn() : &noMarkers});
-        loupe_.overlays.draw(square, {0, 0, view::kLoupeSize, view::kLoupeSize});
+        loupe_.overlays.draw(square, {0, 0, size, size});
         view::drawLoupeMarks(square, state, wanted.markAt);
 
-        loupe_.origin = view::loupeOrigin(wanted.cursor, frame_.width(), frame_.height());
+        loupe_.origin = view::loupeOrigin(wanted.cursor, frame_.width(), frame_.height(), size, pointValueTexts_);
         saveUnderneath(frame_, loupe_.origin, loupe_.underneath);
         view::copyLoupe(frame_, square, loupe_.origin);
-        loupe_.shown = platform::Rect::withSize(loupe_.origin.x, loupe_.origin.y, view::kLoupeSize, view::kLoupeSize);
+        loupe_.shown = platform::Rect::withSize(loupe_.origin.x, loupe_.origin.y, size, size);
     }
     if (damage.whole) {
         window_.present(frame_);
@@ -90,6 +96,13 @@ void ViewPresenter::centre() {
     viewport_.zoom = 1;
     viewport_.offsetX = w.width() / 2 - picture_.width() / 2;
     viewport_.offsetY = w.height() / 2 - picture_.height() / 2;
+}
+
+void ViewPresenter::centreInClient(Extended zoom) {
+    const platform::Size client = window_.clientSize();
+    viewport_.zoom = zoom;
+    viewport_.offsetX = (client.width / zoom - picture_.width()) / 2;
+    viewport_.offsetY = (client.height / zoom - picture_.height()) / 2;
 }
 
 bool ViewPresenter::zoomStep(bool in, platform::Point about) {

@@ -69,6 +69,8 @@ public:
     platform::Point imageToScreen(RealPoint p) const { return view::imageToScreen(viewport_, p); }
     // Zoom 1, the picture in the middle of the window.
     void centre();
+    // The picture at this zoom in the middle of the paint box.
+    void centreInClient(Extended zoom);
     bool zoomStep(bool in, platform::Point about);  // false: nothing changed
     void pan(platform::Point& anchor, platform::Point to);  // the anchor follows
     void clampOffsets();
@@ -88,10 +90,11 @@ private:
     view::OverlayList overlays_;          // what the redraw in progress draws over the picture
     view::MarkersOverSteps markersOver_;  // the markers drawn again over the axes and the mark
     LabelAreas labelAreas_;
+    std::vector<platform::Rect> pointValueTexts_;  // as last drawn: the loupe keeps clear of them
     // The magnifier beside the pointer. The frame holds it only while it is
     // presented, so that export and copy get the view alone.
     struct Loupe {
-        platform::Bitmap square;      // the loupe as composed, kLoupeSize square
+        platform::Bitmap square;      // the loupe as composed, loupeSize square at the display's scale
         platform::Bitmap underneath;  // the frame's pixels it covers while presented
         platform::Point origin;       // its top-left corner in the frame
         std::optional<platform::Rect> shown;  // where the window shows it now

@@ -1,5 +1,6 @@
 #include "ui/WindowPlacement.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Screen.h"
@@ -17,6 +18,36 @@ platform::Rect WindowPlacement::currentMonitor() {
     if (list.empty()) throw std::runtime_error("No monitor is attached");
     if (monitorIndex_ < 0 || monitorIndex_ >= static_cast<int>(list.size())) monitorIndex_ = 0;
     return list[monitorIndex_];
+}
+
+platform::Rect WindowPlacement::currentWorkArea() {
+    const platform::Rect m = currentMonitor();
+    const auto areas = platform::monitorWorkAreas();
+    return monitorIndex_ < static_cast<int>(areas.size()) ? areas[monitorIndex_] : m;
+}
+
+platform::Size WindowPlacement::frameSize() const {
+    const platform::Rect outer = window_.bounds();
+    const platform::Size client = window_.clientSize();
+    return {outer.width() - client.width, outer.height() - client.height};
+}
+
+platform::Size WindowPlacement::roomForClient() {
+    const platform::Rect area = currentWorkArea();
+    const platform::Size frame = frameSize();
+    return {std::max(0, area.width() - frame.width), std::max(0, area.height() - frame.height)};
+}
+
+void WindowPlacement::placeWindowedAround(platform::Size client) {
+    const platform::Rect area = currentWorkArea();
+    const platform::Rect m = currentMonitor();
+    const platform::Size frame = frameSize();
+    const int width = std::min(client.width + frame.width, area.width());
+    const int height = std::min(client.height + frame.height, area.height());
+    const platform::Rect placed = platform::Rect::withSize(area.left + (area.width() - width) / 2,
+                                                           area.top + (area.height() - height) / 2, width, height);
+    windowed_ = platform::Rect::withSize(placed.left - m.left, placed.top - m.top, width, height);
+    window_.setBounds(placed);
 }
 
 void WindowPlacement::applyFullScreenOption() {

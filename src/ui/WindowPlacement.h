@@ -39,10 +39,21 @@ public:
     void expandToFullScreen();
     void shrinkToWindowed();
     void centerOnMonitor();  // half the monitor's size, in its middle
+    // The largest paint box a windowed window has on the chosen monitor's
+    // work area. The window must be windowed and placed (its frame is
+    // measured on it), as after centerOnMonitor.
+    platform::Size roomForClient();
+    // Windowed, with a paint box of that size (no larger than the room), in
+    // the middle of the work area; the windowed place kept is this one. The
+    // window must be windowed and placed.
+    void placeWindowedAround(platform::Size client);
     // Where centerOnMonitor would put it, kept as the windowed place only.
     void centerWindowedPlace();
 
 private:
+    platform::Rect currentWorkArea();
+    platform::Size frameSize() const;  // outer less client, while windowed
+
     platform::NativeWindow& window_;
     Actions actions_;
     int monitorIndex_ = 0;

@@ -5,20 +5,30 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Font.h"
+
 namespace view {
 
-Extended loupeMagnification(Extended viewZoom) { return std::max(kLoupeMinMagnification, 2 * viewZoom); }
+int loupeSize(int pixelsPerInch) { return platform::mulDiv(kLoupeSize, pixelsPerInch, 96); }
+
+Extended loupeMagnification(Extended viewZoom, int pixelsPerInch) {
+    return std::max(kLoupeMinMagnification * pixelsPerInch / 96, 2 * viewZoom);
+}
 
 namespace {
 
 // One coordinate of the loupe's origin: after the pointer, else before it,
-// else as far inside as the view allows.
-int placeAlong(int pointer, int viewLength) {
+// else as far inside as the view allows; then the other side, where it fits.
+struct Places {
+    int first, second;
+};
+Places placesAlong(int pointer, int viewLength, int size) {
     const int after = pointer + kLoupeGap;
-    if (after + kLoupeSize <= viewLength) return after;
-    const int before = pointer - kLoupeGap - kLoupeSize;
-    if (before >= 0) return before;
-    return std::max(0, std::min(after, viewLength - kLoupeSize));
+    const int before = pointer - kLoupeGap - size;
+    const bool afterFits = after + size <= viewLength, beforeFits = before >= 0;
+    const int first = afterFits ? after : beforeFits ? before : std::max(0, std::min(after, viewLength - size));
+    const int second = afterFits && beforeFits ? before : first;
+    return {first, second};
 }
 
 // floor((k + 0.5) / magnification - offset) for k in [first, first + count):
@@ -72,12 +82,22 @@ constexpr int kCrosshairGap = 2;  // the pixels nearest to the mark stay visible
 
 }  // namespace
 
-platform::Point loupeOrigin(platform::Point pointer, int viewWidth, int viewHeight) {
-    return {placeAlong(pointer.x, viewWidth), placeAlong(pointer.y, viewHeight)};
+platform::Point loupeOrigin(platform::Point pointer, int viewWidth, int viewHeight, int size,
+                            const std::vector<platform::Rect>& keepClear) {
+    const Places x = placesAlong(pointer.x, viewWidth, size), y = placesAlong(pointer.y, viewHeight, size);
+    const platform::Point tried[] = {{x.first, y.first}, {x.first, y.second}, {x.second, y.first}, {x.second, y.second}};
+    for (const platform::Point& at : tried) {
+        const platform::Rect loupe = platform::Rect::withSize(at.x, at.y, size, size);
+        if (std::none_of(keepClear.begin(), keepClear.end(), [&](const platform::Rect& r) {
+                return r.left < loupe.right && loupe.left < r.right && r.top < loupe.bottom && loupe.top < r.bottom;
+            }))
+            return at;
+    }
+    return tried[0];
 }
 
-ViewState loupeViewState(RealPoint imagePoint, Extended magnification) {
-    const Extended centre = kLoupeSize / 2 + 0.5L;
+ViewState loupeViewState(RealPoint imagePoint, Extended magnification, int size) {
+    const Extended centre = size / 2 + 0.5L;
     return ViewState{magnification, centre / magnification - imagePoint.x, centre / magnification - imagePoint.y};
 }
 

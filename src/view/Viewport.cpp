@@ -91,6 +91,15 @@ bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int window
     return true;
 }
 
+Extended zoomToFit(int pictureWidth, int pictureHeight, int availableWidth, int availableHeight) {
+    Extended zoom = 1;
+    while ((pictureWidth * zoom > availableWidth || pictureHeight * zoom > availableHeight) && zoom > zoomLowerBound()) {
+        zoom = zoom / zoomFactor();
+        if (zoom <= zoomLowerBound()) zoom = zoomLowerBound();
+    }
+    return zoom;
+}
+
 void panStep(ViewState& view, int& anchorX, int& anchorY, int x, int y, int windowWidth, int windowHeight,
              int pictureWidth, int pictureHeight) {
     const long long dx = static_cast<long long>(anchorX) - x;

@@ -62,6 +62,11 @@ Extended zoomLowerBound();  // 1.2^-5
 bool zoomStep(ViewState& view, bool zoomIn, int cursorX, int cursorY, int windowWidth, int windowHeight,
               int pictureWidth, int pictureHeight);
 
+// The zoom at which a picture fits a paint box of availableWidth x
+// availableHeight: 1 where it fits as it is, else as many zoom-out steps as
+// it takes (each the division of zoomStep), at most down to zoomLowerBound.
+Extended zoomToFit(int pictureWidth, int pictureHeight, int availableWidth, int availableHeight);
+
 // One pan step to the mouse position (x, y): the picture follows the mouse
 // pixel for pixel, then the offsets are clamped. The anchor moves to (x, y)
 // even when the clamp refused the motion, so moving back pans back at once.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A second start with a path hands it to the running instance and ends
 # without waiting for the load: a missing file brings up the running
-# instance's error box; a chart shows windowed and centred, also over a
-# chart with unsaved changes, without a question; of two paths only the
-# first travels.
+# instance's error box; a chart shows windowed and centred; over a chart
+# with unsaved changes it asks first, and No keeps the chart; "&Exit" over
+# unsaved changes asks too; of two paths only the first travels.
 source "$(dirname "$0")/common.sh"
 start_suite
 
@@ -37,12 +37,30 @@ driver gone-dialog Velmora 1 || fail "loading the sample showed a message: $(dri
 read -r CL CT CR CB < <(driver client-rect "$CLASS")
 driver wait-pixel $((CL + 2)) $(((CT + CB) / 2)) FF0000 5 || fail "no red frame in the chart window"
 
-step "over a chart with unsaved changes: no question"
+step "over a chart with unsaved changes: a question; No keeps the chart and its changes"
 CONTEXT_X=$(((CL + CR) / 2)) CONTEXT_Y=$(((CT + CB) / 2))
-context_menu "Show help"  # a change
+context_menu "Show help"  # a change: the help box goes
 second_start "$SAMPLE"
-wait_exit "$SECOND" 10 || fail "the second start did not end (is a question up?)"
-driver gone-dialog Velmora 0 || fail "the load over a changed chart asked: $(driver dialog-text Velmora)"
+wait_exit "$SECOND" 10 || fail "the second start waited for the question"
+expect_message "Discard changes in current chart and open \"sample.chart\"?"
+answer_message N
+driver wait-foreground "$CLASS" 5 || fail "the kept chart is not the foreground window"
+driver key ESC  # the changes are still there: hiding asks
+expect_message "Discard changes and hide chart?"
+answer_message N
+
+step "\"&Exit\" over unsaved changes asks; No keeps the program"
+tray_menu "&Exit"
+expect_message "Discard changes in current chart and exit?"
+answer_message N
+process_alive "$VELMORA_PID" || fail "No to the question ended the program"
+driver wait-visible "$CLASS" 1 || fail "No to the question hid the chart"
+
+step "the hand-off again, Yes: the chart loads over the changes"
+second_start "$SAMPLE"
+wait_exit "$SECOND" 10 || fail "the second start waited for the question"
+expect_message "Discard changes in current chart and open \"sample.chart\"?"
+answer_message Y
 driver wait-rect "$CLASS" $CENTRED 5 || fail "the chart window moved"
 # Now unchanged again: Escape hides without a question.
 driver wait-foreground "$CLASS" 5 || fail "the loaded chart is not the foreground window"

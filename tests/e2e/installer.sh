@@ -117,7 +117,8 @@ w "$SHELL_CHECK" wait-window "$CLASS" Velmora 0 >/dev/null && fail "the chart wi
 mkdir -p "$E2E_WORK/with space"
 cp "$SOURCE_DIR/samples/sample.chart" "$E2E_WORK/with space/sample.chart"
 w "$SHELL_CHECK" open "$(win_path "$E2E_WORK/with space/sample.chart")" || fail "the shell could not open sample.chart"
-w "$SHELL_CHECK" wait-window "$CLASS" Velmora 30 >/dev/null ||
+# The caption names the chart once it shows.
+w "$SHELL_CHECK" wait-window "$CLASS" "sample.chart - Velmora" 30 >/dev/null ||
     fail "opening samples/sample.chart did not show the chart window"
 w "$SHELL_CHECK" wait-window '#32770' Velmora 2 >/dev/null &&
     fail "sample.chart loaded with a message (is it out of date? see samples/README.md)"

@@ -93,6 +93,8 @@ grep -q '^ShowResolution=1' "$SETTINGS_FILE" || fail "no ShowResolution=1 in $(c
 
 step "after a restart: no loupe, resolution texts"
 tray_menu "&Exit"
+expect_message "Discard changes in current chart and exit?"  # the axes drawn above
+answer_message Y
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
 start_resident
 capture_chart
@@ -103,14 +105,15 @@ driver screenshot restarted.bmp
 LC_ALL=C.UTF-8 expect_point_values restarted.bmp 600 400 "X: 60 ±0.063 " "Y: 30 ±0.063 "
 expect_eq "$(driver bmp-pixel restarted.bmp 664 724)" "$(driver bmp-pixel chart.bmp 664 724)" "no loupe"
 
-step "M brings the loupe back, and it shows over an axis end"
+step "M brings the loupe back, over an axis end, and above the pointer's value texts"
 mouse_move 1000 600
 driver key M
 mouse_move 1001 601
 mouse_move 1000 600
 driver screenshot magnifier.bmp
-expect_eq "$(driver bmp-pixel magnifier.bmp 1024 624)" 000000 "the loupe's corner"
+# Right of the pointer, but above it: its value texts lie right below it.
+expect_eq "$(driver bmp-pixel magnifier.bmp 1024 $((600 - 24 - 160)))" 000000 "the loupe's corner"
 # The README's second picture.
-driver bmp-crop magnifier.bmp loupe-crop.bmp 840 500 1240 800
+driver bmp-crop magnifier.bmp loupe-crop.bmp 840 400 1240 700
 "$CONVERT" loupe-crop.bmp screenshot-magnifier.png
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The points table with real input: on the known chart, calibrated, ten
 # Ctrl + clicks add ten points; the "Points" window lists them; Ctrl+Z twice
-# and Ctrl+Y once leave nine; Ctrl+Shift+C puts them on the clipboard as
+# and Ctrl+Y once leave nine; a rename with Enter over the full-screen chart
+# leaves the window in front; Ctrl+Shift+C puts them on the clipboard as
 # tab-separated text and "Export CSV..." writes them, both with the values of
 # the clicked pixels' middles; a saved chart loaded after a restart has the
 # nine points again.
@@ -9,6 +10,7 @@ source "$(dirname "$0")/common.sh"
 start_suite
 
 CSV=$(winpath "$E2E_WORK/points.csv")
+TABLE="Points - Series 1"  # the caption names the current series
 CHART=$(winpath "$E2E_WORK/points.chart")
 # Away from the axes, their labels and the help box, and far enough apart
 # that no click lands on an earlier point's marker.
@@ -69,7 +71,7 @@ EOF
 expect_table() {  # count what
     expected table "$1" >expected-table.txt
     local deadline=$((SECONDS + 5))
-    until driver list-items =Points >table.txt 2>/dev/null && cmp -s table.txt expected-table.txt; do
+    until driver list-items "=$TABLE" >table.txt 2>/dev/null && cmp -s table.txt expected-table.txt; do
         [ $SECONDS -lt $deadline ] || fail "$2: the table's rows are
 $(cat table.txt)
 expected
@@ -103,8 +105,13 @@ mouse_move 640 700
 step "T opens the \"Points\" window with the ten rows"
 driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window"
 driver key T
-driver wait-title Points 5 || fail "no \"Points\" window after T"
+driver wait-title "$TABLE" 5 || fail "no \"$TABLE\" window after T"
 expect_table 10 "after ten Ctrl + clicks"
+# The dialog face at the table's bottom right corner: what the screen
+# shows there while the table is in front.
+read -r TL TT TR TB < <(driver client-rect "=$TABLE")
+FACE=$(driver pixel $((TR - 2)) $((TB - 2)))
+[ "$FACE" != FFFFFF ] || fail "the table's face is white: its pixels cannot be told from the chart's"
 
 step "Ctrl+Z twice and Ctrl+Y once in the main window leave nine rows"
 driver wait-foreground "$CLASS" 5 || fail "the table took the focus from the chart"
@@ -113,6 +120,21 @@ driver key Z ctrl
 expect_table 8 "after two undos"
 driver key Y ctrl
 expect_table 9 "after a redo"
+
+step "a rename with Enter over the full-screen chart, and back: the table stays in front"
+rename_first_series() {  # old-name new-name
+    # The first row's "Series" cell: past the "#" column, below the header.
+    mouse_dblclick $((TL + 105)) $((TT + 32))
+    expect_focus_text "$1" "the value editor on the series cell"
+    driver type "$2"
+    driver key RETURN
+    driver wait-title "Points - $2" 5 || fail "the caption does not name the renamed series \"$2\""
+    driver wait-pixel $((TR - 2)) $((TB - 2)) "$FACE" 5 || fail "the table went behind the chart after the rename to \"$2\""
+}
+rename_first_series "Series 1" Measured
+rename_first_series Measured "Series 1"
+mouse_click 640 700  # the chart takes the keys again
+driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the renames"
 
 step "Ctrl+Shift+C: the values as tab-separated text on the clipboard"
 driver clear-clipboard
@@ -146,6 +168,6 @@ file_dialog Open "$CHART"
 driver gone-dialog Velmora 1 || fail "a message after the load: $(driver dialog-text Velmora)"
 driver wait-foreground "$CLASS" 5 || fail "the loaded chart is not the foreground window"
 driver key T
-driver wait-title Points 5 || fail "no \"Points\" window after T on the loaded chart"
+driver wait-title "$TABLE" 5 || fail "no \"$TABLE\" window after T on the loaded chart"
 expect_table 9 "the loaded chart"
 finish

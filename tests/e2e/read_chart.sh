@@ -3,8 +3,8 @@
 # from the context menu, type the four end values into the value editor,
 # mark a point of the plotted line and read its values; the live values
 # follow the pointer; symbol and unit come from the axis properties dialog;
-# a pointer path leaves the view as a full redraw shows it; "&Exit" ends
-# the program without asking about the unsaved chart.
+# a pointer path leaves the view as a full redraw shows it; "&Exit" asks
+# about the unsaved chart and Yes ends the program.
 source "$(dirname "$0")/common.sh"
 start_suite
 
@@ -108,7 +108,9 @@ for attempt in 1 2 3 4 5 6 7 8 9 10; do  # until both notches are handled
 done
 expect_eq "$differ" 0 "pixels that differ from a full redraw"
 
-step "\"&Exit\" ends the program without a question about the changes"
+step "\"&Exit\" asks about the changes, and Yes ends the program"
 tray_menu "&Exit"
+expect_message "Discard changes in current chart and exit?"
+answer_message Y
 wait_exit "$VELMORA_PID" 10 || fail "the program did not end after \"&Exit\""
 finish

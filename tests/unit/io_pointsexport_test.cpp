@@ -54,11 +54,11 @@ TEST(PointsExport, DateAxisValuesAsDateTextOrDayNumbers) {
     t.add({13.5L, -2.5L});
     io::AxisCells cells;
     cells.x.dateTime = true;
-    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,x,y\r\nSeries 1,2024-03-01 13:30:00,2500000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,t [s],y\r\nSeries 1,2024-03-01 13:30:00,2500000\r\n");
     cells.x.time = io::TimeCells::dayNumber;
     EXPECT_EQ(io::pointsTabText(t, c.x, c.y, ',', cells),
               "Series\tt [s]\tY\r\nSeries 1\t45352,5625\t2500000\r\n");
-    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,x,y\r\nSeries 1,45352.5625,2500000\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y, cells), "series,t [s],y\r\nSeries 1,45352.5625,2500000\r\n");
 }
 
 TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {
@@ -78,7 +78,32 @@ TEST(PointsExport, CsvQuotesNamesThatNeedItAndKeepsOthersAsTheyAre) {
         model::PointsTable t;
         t.rename(0, k.name);
         t.add({3, 0});
-        EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,x,y\r\n" + k.field + ",1,0\r\n") << k.name;
+        EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,t [s],y\r\n" + k.field + ",1,0\r\n") << k.name;
+    }
+}
+
+// The CSV names its columns as the clipboard does, but an axis that keeps
+// the new axis's symbol and has no unit is "x" or "y", as it always was.
+TEST(PointsExport, CsvHeaderNamesTheColumnsAsTheClipboardDoes) {
+    const struct {
+        std::string symbol, unit, column;
+    } cases[] = {
+        {"X", "", "x"},           {"", "", "x"},           {"t", "s", "t [s]"},
+        {"X", "mm", "X [mm]"},    {"", "V", "x [V]"},      {"a,b", "", "\"a,b\""},
+        {"t", "", "t"},
+    };
+    for (const auto& k : cases) {
+        Calibrated c;
+        c.x.axisSymbol = k.symbol;
+        c.x.axisUnit = k.unit;
+        model::PointsTable t;
+        t.add({3, 0});
+        const std::string csv = io::pointsCsvText(t, c.x, c.y);
+        EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "series," + k.column + ",y") << k.symbol << "|" << k.unit;
+        const iotest::TempFolder folder;
+        io::writePointsCsvFile(folder.file("p.csv"), t, c.x, c.y);
+        const auto bytes = iotest::readBytes(folder.file("p.csv"));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), csv) << "the file holds the same text";
     }
 }
 
@@ -94,7 +119,7 @@ TEST(PointsExport, AValueThatCannotBeComputedIsAnEmptyCell) {
     EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'),
               "Series\tt [s]\tY\r\nSeries 1\t1\t1000000\r\nSeries 1\t\t1000000\r\nSeries 1\t2\t2000000\r\n");
     EXPECT_EQ(io::pointsCsvText(t, c.x, c.y),
-              "series,x,y\r\nSeries 1,1,1e+06\r\nSeries 1,,1e+06\r\nSeries 1,2,2e+06\r\n");
+              "series,t [s],y\r\nSeries 1,1,1e+06\r\nSeries 1,,1e+06\r\nSeries 1,2,2e+06\r\n");
 }
 
 // Every reader of the text stops at a NUL: in a series name or a header it
@@ -106,7 +131,7 @@ TEST(PointsExport, ANulInATextCellIsASpace) {
     t.rename(0, std::string("a\0b", 3));
     t.add({3, -1});
     EXPECT_EQ(io::pointsTabText(t, c.x, c.y, '.'), "Series\tt  [s]\tY\r\na b\t1\t1000000\r\n");
-    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,x,y\r\na b,1,1e+06\r\n");
+    EXPECT_EQ(io::pointsCsvText(t, c.x, c.y), "series,t  [s],y\r\na b,1,1e+06\r\n");
 }
 
 TEST(PointsExport, EveryCsvValueReadsBackToTheSameDouble) {

@@ -26,7 +26,7 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit", "Date and time"}));
     std::vector<std::string> tools;
     for (const auto& item : menu.tools->items) tools.push_back(item->caption);
-    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution", "Snap to strokes"}));
+    EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier\tM", "Show resolution", "Snap to strokes"}));
     EXPECT_TRUE(menu.showHelp->checked && menu.showAxes->checked && menu.liveView->checked);
     EXPECT_FALSE(menu.transparentValues->checked || menu.fullScreen->checked);
     EXPECT_TRUE(menu.magnifier->checked && menu.magnifier->autoCheck);
@@ -215,6 +215,21 @@ TEST_F(CommandsTest, NumberParsingEdges) {
     EXPECT_FALSE(parseLocaleNumber("0x10", '.'));
     EXPECT_FALSE(parseLocaleNumber("inf", '.'));
     EXPECT_FALSE(parseLocaleNumber("nan", '.'));
+}
+
+}  // namespace
+
+namespace {
+
+// K asks for a marker trace as "Trace markers" does; Esc drops the request.
+TEST_F(CommandsTest, KAsksForAMarkerTrace) {
+    Window& w = startAndCapture();
+    key(0x4B);
+    ASSERT_FALSE(w.helpLines().empty());
+    EXPECT_EQ(w.helpLines()[0], "Left mouse button click on a marker - find all like it");
+    key(0x1B);
+    EXPECT_TRUE(desk().window.visible) << "Esc dropped the request before it hid anything";
+    EXPECT_NE(w.helpLines()[0], "Left mouse button click on a marker - find all like it");
 }
 
 }  // namespace

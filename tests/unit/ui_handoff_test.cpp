@@ -79,12 +79,41 @@ TEST_F(HandoffTest, APathHandedOverWhileAQuestionIsOpenWaitsForTheAnswer) {
         turnMessageLoop();
         chartWhileAsked = w.chartFileName();
     };
-    desk().answers = {false};
+    desk().answers = {false, true};  // No to the switch, Yes to the hand-off's own question
     key(0x53);  // S: switch monitor, asks first
     ASSERT_EQ(desk().questions.size(), 1u);
     EXPECT_EQ(chartWhileAsked, "");
     turnMessageLoop();
     EXPECT_EQ(w.chartFileName(), handed);
+}
+
+// A hand-off over unsaved changes asks; No keeps the chart, changes and
+// all, and Yes opens the file. An unchanged chart is replaced unasked.
+TEST_F(HandoffTest, AHandOffOverUnsavedChangesAsksFirst) {
+    const std::string handed = handedChart("handed.chart");
+    Window& w = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    ASSERT_TRUE(w.chartModified());
+    desk().answers = {false};
+    handOver(handed);
+    turnMessageLoop();
+    EXPECT_EQ(desk().questions, std::vector<std::string>{"Discard changes in current chart and open \"handed.chart\"?"});
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_TRUE(w.chartModified());
+    EXPECT_EQ(w.chartFileName(), "");
+    EXPECT_EQ(w.chart().picture.width(), 1920);
+    EXPECT_TRUE(desk().window.visible);
+
+    desk().answers = {true};
+    handOver(handed);
+    turnMessageLoop();
+    EXPECT_EQ(desk().questions.size(), 2u);
+    EXPECT_EQ(w.chartFileName(), handed);
+    EXPECT_EQ(w.xAxis().axisSymbol, "handed");
+
+    handOver(handed);
+    turnMessageLoop();
+    EXPECT_EQ(desk().questions.size(), 2u) << "an unchanged chart is not asked about";
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "platform/ClipboardImage.h"
 #include "platform/File.h"
 #include "ui/PictureOpening.h"
+#include "view/Viewport.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -171,10 +175,12 @@ TEST_F(PicturesTest, CommandLineAndSecondStartDecideByContent) {
     start();
     EXPECT_TRUE(desk().standardErrors.empty());
     expectPictureShownAsNewChart(picture(8, 6, 0x400000));
-    // As a load places it: the picture's middle in the middle of the window
-    // as it was before (640 x 480, hidden).
-    EXPECT_EQ(window->viewport().offsetX, 320 - 4);
-    EXPECT_EQ(window->viewport().offsetY, 240 - 3);
+    // The picture's middle in the middle of the paint box of the window a
+    // load gives (960 x 540 outside).
+    constexpr int kFw = headless::WindowState::kFrameWidth, kFh = headless::WindowState::kFrameHeight;
+    EXPECT_EQ(window->viewport().offsetX, (960 - kFw - 8) / Extended(2));
+    EXPECT_EQ(window->viewport().offsetY, (540 - kFh - 6) / Extended(2));
+    EXPECT_EQ(desk().window.caption, "figure.chart - Velmora");
 
     // A chart handed over by a second start loads as a chart.
     Window& f = *window;
@@ -187,6 +193,7 @@ TEST_F(PicturesTest, CommandLineAndSecondStartDecideByContent) {
     mainWindow->onCopyData(payload.data(), static_cast<uint32_t>(payload.size()));
     EXPECT_TRUE(f.xAxis().axisDefined);
     EXPECT_EQ(f.chartFileName(), appData.file("c.chart"));
+    EXPECT_EQ(desk().window.caption, "c.chart - Velmora");
 
     // A text file named like a picture goes to the decoder, which refuses it.
     const std::string text = appData.file("notes.png");
@@ -196,6 +203,51 @@ TEST_F(PicturesTest, CommandLineAndSecondStartDecideByContent) {
     ASSERT_EQ(desk().standardErrors.size(), 1u);
     EXPECT_EQ(desk().standardErrors[0].rfind("Cannot open image \"" + platform::fullPath(text) + "\". ", 0), 0u);
     EXPECT_EQ(f.chartFileName(), appData.file("c.chart"));
+}
+
+// A picture larger than the window a load gives gets a window of its own
+// size within the work area (the taskbar left out); one larger than that is
+// zoomed out by whole steps, as the wheel would, until it fits; it lies in
+// the middle of the paint box.
+TEST_F(PicturesTest, APictureIsShownWholeWithinTheWorkArea) {
+    desk().monitors = {Rect::withSize(0, 0, 1280, 850)};
+    desk().workAreas = {Rect::withSize(0, 0, 1280, 810)};
+    constexpr int kFw = headless::WindowState::kFrameWidth, kFh = headless::WindowState::kFrameHeight;
+    const Extended twoSteps = 1 / view::zoomFactor() / view::zoomFactor();  // 1600 x 1000 -> 1111.1 x 694.4
+    const struct {
+        int width, height;
+        Extended zoom;
+        platform::Size client;
+    } cases[] = {
+        {800, 600, 1, {800, 600}},
+        {1280 - kFw, 810 - kFh, 1, {1280 - kFw, 810 - kFh}},
+        {1600, 1000, twoSteps, {1112, 695}},
+        {400, 3000, view::zoomLowerBound(), {640 - kFw, 1206}},  // as far as zoom goes, then cut to the work area
+    };
+    Window& f = startAndCapture();
+    EXPECT_EQ(desk().window.caption, "Velmora");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        desk().openDialogAnswers = {imageFile("big.png", picture(c.width, c.height, 0x10))};
+        f.trayMenu().openImage->click();
+        ASSERT_TRUE(desk().standardErrors.empty());
+        EXPECT_EQ(f.viewport().zoom, c.zoom);
+        const int outerW = std::min(1280, c.client.width + kFw), outerH = std::min(810, c.client.height + kFh);
+        EXPECT_EQ(desk().window.bounds, Rect::withSize((1280 - outerW) / 2, (810 - outerH) / 2, outerW, outerH));
+        EXPECT_EQ(desk().window.caption, "big.png - Velmora");
+        if (c.client.height > 810) continue;  // zoomed out as far as it goes, and still larger
+        const platform::Size client = f.nativeWindow().clientSize();
+        const Rect shown = view::pictureRect(f.viewport(), c.width, c.height);
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.right, client.width);
+        EXPECT_LE(shown.bottom, client.height);
+        EXPECT_LE(std::abs(shown.left - (client.width - shown.right)), 1) << "in the middle";
+        EXPECT_LE(std::abs(shown.top - (client.height - shown.bottom)), 1);
+    }
+    desk().images.clipboard[ClipboardImageFormat::Png] = picture(4, 4, 3);
+    f.trayMenu().pasteImage->click();
+    EXPECT_EQ(desk().window.caption, "Velmora") << "a pasted picture has no file";
 }
 
 TEST_F(PicturesTest, ADropOpensTheFirstFileAfterTheQuestion) {

@@ -1,6 +1,8 @@
 // The pointer state machine: drawing axes, cropping, marking, value editing.
 #include "support/AppHarness.h"
 
+#include "ui/ValueEditor.h"
+
 #include <climits>
 #include <cmath>
 
@@ -235,6 +237,39 @@ TEST_F(PointerTest, EditorOpensAtTheReleaseWithTheFormattedValue) {
     EXPECT_EQ(desk().valueEditorCalls[0].text, "1235");
     EXPECT_EQ(desk().valueEditorCalls[0].topLeft, w.nativeWindow().clientToScreen({label.left + 2, label.top + 1}));
     EXPECT_EQ(w.xAxis().point[1].value, 1235);
+}
+
+// The editor opens at the label, moved the least to lie inside the work
+// area of the monitor under it (not under the taskbar, not off an edge).
+TEST_F(PointerTest, EditorStaysInsideTheWorkArea) {
+    desk().monitors = {platform::Rect::withSize(0, 0, 1280, 850), platform::Rect::withSize(-1024, 100, 1024, 768)};
+    desk().workAreas = {platform::Rect::withSize(0, 0, 1280, 810), platform::Rect::withSize(-1024, 130, 1024, 738)};
+    const struct {
+        platform::Point wanted, placed;
+    } cases[] = {
+        {{600, 400}, {600, 400}},
+        {{1177, 400}, {1280 - 121, 400}},        // the right edge
+        {{600, 800}, {600, 810 - 21}},           // over the taskbar
+        {{1279, 849}, {1280 - 121, 810 - 21}},   // both
+        {{-1024, 100}, {-1024, 130}},            // the other monitor's own bar at its top
+        {{2000, 400}, {1280 - 121, 400}},        // beyond every monitor: the nearest
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::valueEditorPlace(c.wanted), c.placed) << c.wanted.x << "," << c.wanted.y;
+
+    // An axis end at the right edge: its label runs off the screen.
+    Window& w = startAndCapture();
+    drawXAxis(100, 700, 1275, 700);
+    drawYAxis(100, 700, 100, 200);
+    const platform::Rect label = w.labelArea(ui::Axis::x, 1);
+    ASSERT_GT(label.left + 121, 1280);
+    desk().valueEditorAnswers = {std::string("5")};
+    move(label.left + 1, label.top + 1);
+    press(label.left + 1, label.top + 1);
+    release(label.left + 1, label.top + 1);
+    ASSERT_EQ(desk().valueEditorCalls.size(), 1u);
+    const platform::Point at = desk().valueEditorCalls[0].topLeft;
+    EXPECT_EQ(at, (platform::Point{1280 - 121, w.nativeWindow().clientToScreen({0, label.top + 1}).y}));
+    EXPECT_EQ(w.xAxis().point[1].value, 5);
 }
 
 // A picture pixel reads the same wherever on it the user points: marked at

@@ -225,9 +225,9 @@ TEST_F(PointsTest, PointsMenuAndClearAsksOnlyWhenThereArePoints) {
     Window& w = calibrated();
     std::vector<std::string> captions;
     for (const auto& item : menu().submenu->items) captions.push_back(item->caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Show table", "Show points", "New series", "Copy values",
-                                                  "Export CSV...", "Clear points", "Trace curve",
-                                                  "Trace markers", "Export at X values...",
+    EXPECT_EQ(captions, (std::vector<std::string>{"Show table\tT", "Show points", "New series", "Copy values\tCtrl+Shift+C",
+                                                  "Export CSV...", "Clear points", "Trace curve\tR",
+                                                  "Trace markers\tK", "Export at X values...",
                                                   "Dates as day numbers"}));
     EXPECT_TRUE(menu().showPoints->checked);
     menu().clearPoints->click();
@@ -285,7 +285,7 @@ TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     key(kVkT);
     headless::ListWindowState& table = desk().listWindow;
     ASSERT_TRUE(table.exists && table.visible);
-    EXPECT_EQ(table.caption, "Points");
+    EXPECT_EQ(table.caption, "Points - Series 1");
     EXPECT_EQ(table.columns, (std::vector<std::string>{"#", "Series", "t [s]", "Y"}));
     EXPECT_EQ(table.rowCount, 0u);
     EXPECT_NE(table.emptyText.find("Ctrl + click"), std::string::npos);
@@ -326,6 +326,83 @@ TEST_F(PointsTest, TableWindowRowsSelectionDeleteSelectAllRenameAndPlacement) {
     EXPECT_EQ(desk().listWindow.bounds, platform::Rect::withSize(1670, 200, 500, 400));
 }
 
+// The table is a window of the main window's own: in front of it in every
+// placement and after everything that raises the main window, hidden with
+// it and back with it. T brings it to the front, or hides it when it is in
+// front already; "Show table" always brings it. Its caption names the
+// current series, whose rows stand out.
+TEST_F(PointsTest, TheTableStaysInFrontOfTheMainWindowAndGoesAndComesWithIt) {
+    Window& w = calibrated();
+    ctrlClick(300, 500);
+    key(kVkT);
+    headless::ListWindowState& table = desk().listWindow;
+    EXPECT_EQ(table.owner, w.nativeWindow().nativeHandle());
+    auto inFrontOfMain = [&] {
+        const auto t = headless::windowOrderOf(headless::kListWindowHandle);
+        const auto m = headless::windowOrderOf(headless::kMainWindowHandle);
+        return table.visible && desk().window.visible && t && m && *t < *m;
+    };
+    ASSERT_TRUE(inFrontOfMain()) << "full screen after the capture";
+
+    const std::string chart = saveAs("table.chart");
+    const struct {
+        const char* event;
+        std::function<void()> act;
+    } events[] = {
+        {"windowed", [&] { w.contextMenu().fullScreen->click(); }},
+        {"full screen again", [&] { w.contextMenu().fullScreen->click(); }},
+        {"a rename with Enter",
+         [&] {
+             desk().valueEditorAnswers = {std::string("Renamed")};
+             table.events->onCellDoubleClick(0, 1);
+         }},
+        {"a load",
+         [&] {
+             desk().openDialogAnswers = {chart};
+             w.trayMenu().loadChart->click();
+         }},
+        {"a capture", [&] { w.trayMenu().capture->click(); }},
+        {"the next monitor", [&] { key(0x53); }},
+    };
+    for (const auto& e : events) {
+        e.act();
+        EXPECT_TRUE(inFrontOfMain()) << e.event;
+    }
+    ASSERT_EQ(points().series()[0].name, "Series 1") << "the capture replaced the renamed chart";
+
+    key(0x1B);  // Escape: hidden with the main window
+    EXPECT_FALSE(desk().window.visible);
+    EXPECT_FALSE(table.visible);
+    w.trayMenu().capture->click();
+    EXPECT_TRUE(inFrontOfMain()) << "back with it";
+    table.visible = false;  // the user closes it with its close box
+    key(0x1B);
+    w.trayMenu().capture->click();
+    EXPECT_FALSE(table.visible) << "a table the user closed stays closed";
+
+    key(kVkT);
+    EXPECT_TRUE(inFrontOfMain());
+    key(kVkT);
+    EXPECT_FALSE(table.visible) << "T hides the table that is in front";
+    key(kVkT);
+    const uintptr_t otherProgram = 0x9000;
+    desk().windowOrder.insert(desk().windowOrder.begin(), otherProgram);
+    key(kVkT);
+    EXPECT_TRUE(table.visible) << "T brings a covered table to the front";
+    EXPECT_EQ(headless::windowOrderOf(headless::kListWindowHandle), 0u);
+    menu().showTable->click();
+    EXPECT_TRUE(table.visible) << "\"Show table\" never hides it";
+
+    // The current series in the caption and in bold.
+    EXPECT_EQ(table.caption, "Points - Series 1");
+    ctrlClick(300, 500);
+    menu().newSeries->click();
+    ctrlClick(400, 500);
+    EXPECT_EQ(table.caption, "Points - Series 2");
+    EXPECT_FALSE(table.events->isRowMarked(0));
+    EXPECT_TRUE(table.events->isRowMarked(1));
+}
+
 TEST_F(PointsTest, CopyValuesPutsTabTextOnTheClipboardAndCtrlCStillCopiesTheView) {
     calibrated();
     ctrlClick(300, 500);
@@ -338,6 +415,22 @@ TEST_F(PointsTest, CopyValuesPutsTabTextOnTheClipboardAndCtrlCStillCopiesTheView
     EXPECT_EQ(desk().clipboardText,
               io::pointsTabText(points(), window->xAxis(), window->yAxis(), ','));
     EXPECT_NE(desk().clipboardText.find(','), std::string::npos);
+    // The clipboard shows nothing: a notification says what it got.
+    menu().newSeries->click();
+    menu().newSeries->click();  // an empty series is not counted
+    ctrlClick(600, 300);
+    ctrlClick(650, 300);
+    menu().copyValues->click();
+    ASSERT_EQ(desk().images.balloons.size(), 2u);
+    EXPECT_EQ(desk().images.balloons[0].second, "Copied 1 point in 1 series");
+    EXPECT_EQ(desk().images.balloons[1], (std::pair<std::string, std::string>{"Velmora", "Copied 3 points in 2 series"}));
+}
+
+TEST_F(PointsTest, ExportCsvWithoutPointsSaysSoAndWritesNothing) {
+    calibrated();
+    menu().exportCsv->click();
+    EXPECT_EQ(desk().errorMessages, std::vector<std::string>{"There are no points to export."});
+    EXPECT_TRUE(desk().saveDialogCalls.empty()) << "no file is asked for";
 }
 
 TEST_F(PointsTest, ExportCsvAndTheChartFileKeepThePoints) {

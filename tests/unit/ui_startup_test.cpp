@@ -153,9 +153,25 @@ TEST_F(StartupTest, EscapeAndCloseHideButExitEnds) {
     EXPECT_FALSE(desk().window.visible);
     EXPECT_FALSE(desk().window.destroyed);
     w.captureScreen();
-    makeUnsavedChange();
     w.trayMenu().exit->click();
-    EXPECT_TRUE(desk().questions.empty()) << "no question on the way out";
+    EXPECT_TRUE(desk().questions.empty()) << "no question on the way out of an unchanged chart";
+    EXPECT_TRUE(desk().window.destroyed);
+}
+
+// "&Exit" over unsaved changes asks; No keeps the program and the chart.
+TEST_F(StartupTest, ExitWithChangesAsks) {
+    Window& w = startAndCapture();
+    drawXAxis(100, 800, 900, 800);
+    w.trayMenu().exit->click();
+    EXPECT_EQ(desk().questions, std::vector<std::string>{"Discard changes in current chart and exit?"});
+    EXPECT_FALSE(desk().window.destroyed);
+    EXPECT_TRUE(desk().window.visible);
+    EXPECT_TRUE(w.xAxis().axisDefined);
+    EXPECT_TRUE(w.chartModified());
+    w.nativeWindow().close();  // a later close box only hides, as before
+    EXPECT_FALSE(desk().window.destroyed);
+    desk().answers = {true};
+    w.trayMenu().exit->click();
     EXPECT_TRUE(desk().window.destroyed);
 }
 

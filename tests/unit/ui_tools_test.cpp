@@ -154,6 +154,76 @@ TEST_F(ToolsTest, LoupeShowsTheOverlaysUnderItButNotTheHelpBox) {
     EXPECT_EQ(frame().at(44 + 30, 44 + 30), pictureUnder({20, 20}, 30, 30));
 }
 
+// The loupe shows the picture and what is drawn over it as lines, never a
+// text (an enlarged, cut number would read as another), and sits where it
+// covers neither the pointer's value texts nor the marked point's; its size
+// and magnification grow with the display scale.
+TEST_F(ToolsTest, LoupeHoldsNoTextsAndKeepsClearOfTheValueTexts) {
+    for (const int pixelsPerInch : {96, 144}) {
+        SCOPED_TRACE(pixelsPerInch);
+        SetUp();
+        desk().pixelsPerInch = pixelsPerInch;
+        Window& w = startAndCapture();
+        drawXAxis(100, 900, 900, 900);
+        drawYAxis(100, 900, 100, 100);
+        move(506, 404);
+        doubleClick();  // a mark whose texts lie in the loupe's field
+        move(500, 400);
+        // The loupe is where the window's frame differs from the view's.
+        platform::Rect loupe{1 << 20, 1 << 20, -1, -1};
+        for (int y = 0; y < frame().height(); ++y)
+            for (int x = 0; x < frame().width(); ++x)
+                if (frame().at(x, y) != w.viewBitmap().at(x, y))
+                    loupe = {std::min(loupe.left, x), std::min(loupe.top, y), std::max(loupe.right, x + 1),
+                             std::max(loupe.bottom, y + 1)};
+        const int size = pixelsPerInch == 96 ? 160 : 240;
+        ASSERT_EQ(loupe.width(), size);
+        ASSERT_EQ(loupe.height(), size);
+
+        const platform::Font& font = w.chart().labelFont;
+        for (const platform::Point at : {platform::Point{500, 400}, w.imageToScreen(w.chart().markedPoint)}) {
+            RealPoint values;
+            pointToValues(w.xAxis(), w.yAxis(), w.screenToImage(at.x, at.y), values);
+            const std::string texts[] = {ui::pointValueText(w.xAxis(), values.x, std::nullopt),
+                                         ui::pointValueText(w.yAxis(), values.y, std::nullopt)};
+            const view::PointValuePositions p = view::pointValuePositions(at, platform::textExtent(font, texts[0]).height);
+            for (int i = 0; i < 2; ++i) {
+                const platform::Point topLeft = i == 0 ? p.first : p.second;
+                const platform::Size e = platform::textExtent(font, texts[i]);
+                EXPECT_TRUE(topLeft.x + e.width <= loupe.left || loupe.right <= topLeft.x ||
+                            topLeft.y + e.height <= loupe.top || loupe.bottom <= topLeft.y)
+                    << "the loupe covers " << texts[i];
+            }
+        }
+
+        // Every pixel inside the ring is the picture's under it, or that
+        // inverted (the crosses' and the axes' lines), but for the grid and
+        // the crosshair.
+        const RealPoint c = w.screenToImage(500, 400);
+        const Extended mag = view::loupeMagnification(1, pixelsPerInch);
+        EXPECT_EQ(mag, pixelsPerInch == 96 ? 8 : 12);
+        int compared = 0, text = 0;
+        for (int j = 2; j < size - 2; ++j)
+            for (int k = 2; k < size - 2; ++k) {
+                auto imageAt = [&](int i, Extended at) { return at + (i - size / 2) / mag; };
+                auto onEdge = [&](int i, Extended at) {
+                    const Extended v = imageAt(i, at);
+                    return std::fabs(v - std::round(v)) < 1e-9L;
+                };
+                const int px = int(std::floor(imageAt(k, c.x))), py = int(std::floor(imageAt(j, c.y)));
+                if (int(std::floor(imageAt(k - 1, c.x))) != px || int(std::floor(imageAt(j - 1, c.y))) != py ||
+                    onEdge(k, c.x) || onEdge(j, c.y) || k == size / 2 || j == size / 2)
+                    continue;
+                ++compared;
+                const uint32_t shown = frame().at(loupe.left + k, loupe.top + j), under = viewtest::patternColour(px, py);
+                if (shown != under && shown != (under ^ 0xFFFFFF)) ++text;
+            }
+        EXPECT_GT(compared, size * size / 2);
+        EXPECT_EQ(text, 0);
+        stop();
+    }
+}
+
 TEST_F(ToolsTest, ExportAndCopyGetTheViewWithoutTheLoupe) {
     Window& w = startAndCapture();
     move(500, 400);

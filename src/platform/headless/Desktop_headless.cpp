@@ -72,6 +72,36 @@ void messageLoopTurn() {
     if (w.events) w.handoff.deliverUnlessModal(*w.events);
 }
 
+void raiseWindow(uintptr_t handle) {
+    auto& order = desktop().windowOrder;
+    auto put = [&](uintptr_t h) {
+        order.erase(std::remove(order.begin(), order.end(), h), order.end());
+        order.insert(order.begin(), h);
+    };
+    put(handle);
+    const ListWindowState& list = desktop().listWindow;
+    if (list.exists && list.owner == handle) put(kListWindowHandle);
+}
+
+std::optional<size_t> windowOrderOf(uintptr_t handle) {
+    const auto& order = desktop().windowOrder;
+    const auto at = std::find(order.begin(), order.end(), handle);
+    if (at == order.end()) return std::nullopt;
+    return static_cast<size_t>(at - order.begin());
+}
+
+bool shownInFront(uintptr_t handle) {
+    auto shown = [](uintptr_t h) {
+        if (h == kMainWindowHandle) return desktop().window.exists && desktop().window.visible;
+        if (h == kListWindowHandle) return desktop().listWindow.exists && desktop().listWindow.visible;
+        return true;
+    };
+    const auto at = windowOrderOf(handle);
+    if (!at || !shown(handle)) return false;
+    const auto& order = desktop().windowOrder;
+    return std::none_of(order.begin(), order.begin() + static_cast<long>(*at), shown);
+}
+
 std::vector<int> runningTimerIntervals() {
     std::vector<int> intervals;
     for (const TimerRecord& t : timers())
@@ -114,10 +144,13 @@ public:
         w.className = className;
         w.caption = caption;
         w.events = &events;
+        desktop().windowOrder.push_back(headless::kMainWindowHandle);
     }
     ~HeadlessWindow() override {
         desktop().window.exists = false;
         desktop().window.events = nullptr;
+        auto& order = desktop().windowOrder;
+        order.erase(std::remove(order.begin(), order.end(), headless::kMainWindowHandle), order.end());
     }
     Rect bounds() const override { return state().bounds; }
     void setBounds(const Rect& outer) override { state().bounds = outer; }
@@ -129,8 +162,13 @@ public:
     }
     BorderStyle borderStyle() const override { return state().border; }
     void setBorderStyle(BorderStyle style) override { state().border = style; }
+    void setCaption(const std::string& caption) override { state().caption = caption; }
     bool visible() const override { return state().visible; }
-    void show() override { state().visible = true; }
+    // Shown from hidden, a window is activated, and so raised.
+    void show() override {
+        if (!state().visible) headless::raiseWindow(headless::kMainWindowHandle);
+        state().visible = true;
+    }
     void hide() override { state().visible = false; }
     void setCursor(CursorShape shape) override { state().cursor = shape; }
     void present(const Bitmap& frame) override {
@@ -158,7 +196,10 @@ public:
         }
         ++state().presentCount;
     }
-    void bringToFront() override { ++state().bringToFrontCount; }
+    void bringToFront() override {
+        ++state().bringToFrontCount;
+        headless::raiseWindow(headless::kMainWindowHandle);
+    }
     Point clientToScreen(Point client) const override {
         const auto& w = state();
         const int frame = w.border == BorderStyle::None ? 0 : 8;
@@ -178,7 +219,7 @@ public:
         if (w.events && w.events->onCloseRequest()) w.destroyed = true;
     }
     void watchPointerLeaving(bool wanted) override { state().watchesPointerLeaving = wanted; }
-    uintptr_t nativeHandle() const override { return 0x1000; }
+    uintptr_t nativeHandle() const override { return headless::kMainWindowHandle; }
 
 private:
     static headless::WindowState& state() { return desktop().window; }

@@ -60,7 +60,11 @@ struct ListWindowState {
     platform::Rect bounds = platform::Rect::withSize(0, 0, 400, 300);
     platform::ListWindowEvents* events = nullptr;  // to drive it as the user
     platform::MenuItem* contextMenu = nullptr;     // its right-click menu
+    uintptr_t owner = 0;                           // the owner's native handle
 };
+
+// Native handles of the two windows of the program, as windowOrder holds them.
+inline constexpr uintptr_t kMainWindowHandle = 0x1000, kListWindowHandle = 0x2000;
 
 struct MenuPopup {
     platform::MenuItem* menu;
@@ -161,6 +165,13 @@ struct Desktop {
     WindowState window;
     ImageDesktop images;
     ListWindowState listWindow;
+
+    // The order of the windows on the desktop, front first, as Windows keeps
+    // it: a window that is raised or shown from hidden comes to the front
+    // and the windows it owns come in front of it. A test may put other
+    // programs' windows in (any other handle): they count as shown, and as
+    // covering every window behind them.
+    std::vector<uintptr_t> windowOrder;
 };
 
 Desktop& desktop();
@@ -191,6 +202,14 @@ void messageLoopTurn();
 // delivers them too).
 void deliverPointerMoves();
 
+// The window comes to the front of windowOrder, the windows it owns in
+// front of it; a window not yet in the order joins it.
+void raiseWindow(uintptr_t handle);
+// Where the window stands in windowOrder, 0 at the front; none when it is
+// not in it.
+std::optional<size_t> windowOrderOf(uintptr_t handle);
+// The window is shown and nothing before it in windowOrder is.
+bool shownInFront(uintptr_t handle);
 // The intervals of the enabled timers, in creation order.
 std::vector<int> runningTimerIntervals();
 

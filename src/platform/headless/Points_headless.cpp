@@ -1,10 +1,12 @@
 // headless backend: controlKeyHeld, copyTextToClipboard and the list
 // window, as records in headless::Desktop.
+#include <algorithm>
 #include <utility>
 
 #include "platform/ClipboardText.h"
 #include "platform/Input.h"
 #include "platform/ListWindow.h"
+#include "platform/Window.h"
 #include "platform/headless/HeadlessDesktop.h"
 
 namespace platform {
@@ -20,16 +22,20 @@ namespace {
 
 class HeadlessListWindow final : public ListWindow {
 public:
-    HeadlessListWindow(const std::string& caption, ListWindowEvents& events) {
+    HeadlessListWindow(NativeWindow& owner, const std::string& caption, ListWindowEvents& events) {
         headless::ListWindowState& s = state();
         s = {};
         s.exists = true;
         s.caption = caption;
         s.events = &events;
+        s.owner = owner.nativeHandle();
+        headless::desktop().windowOrder.push_back(headless::kListWindowHandle);
     }
     ~HeadlessListWindow() override {
         state().exists = false;
         state().events = nullptr;
+        auto& order = headless::desktop().windowOrder;
+        order.erase(std::remove(order.begin(), order.end(), headless::kListWindowHandle), order.end());
     }
     void setColumns(const std::vector<std::string>& headers) override { state().columns = headers; }
     void setRowCount(size_t rows) override { state().rowCount = rows; }
@@ -37,9 +43,14 @@ public:
     void setEmptyText(const std::string& text) override { state().emptyText = text; }
     void setHints(const std::string& text) override { state().hints = text; }
     void setContextMenu(MenuItem* menu) override { state().contextMenu = menu; }
-    void show() override { state().visible = true; }
+    void setCaption(const std::string& caption) override { state().caption = caption; }
+    void show() override {
+        state().visible = true;
+        headless::raiseWindow(headless::kListWindowHandle);
+    }
     void hide() override { state().visible = false; }
     bool visible() const override { return state().visible; }
+    bool inFront() const override { return headless::shownInFront(headless::kListWindowHandle); }
     Rect bounds() const override { return state().bounds; }
     void setBounds(const Rect& outer) override { state().bounds = outer; }
     Point cellScreenPosition(size_t row, size_t column) const override {
@@ -53,8 +64,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ListWindow> createListWindow(NativeWindow&, const std::string& caption, ListWindowEvents& events) {
-    return std::make_unique<HeadlessListWindow>(caption, events);
+std::unique_ptr<ListWindow> createListWindow(NativeWindow& owner, const std::string& caption, ListWindowEvents& events) {
+    return std::make_unique<HeadlessListWindow>(owner, caption, events);
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/win32/Common_win32.h"
 #include "platform/win32/Font_win32.h"
+#include "platform/win32/Handles_win32.h"
 #include "platform/win32/Modal_win32.h"
 #include "platform/win32/Text_win32.h"
 
@@ -58,10 +59,23 @@ std::optional<std::string> runFileDialog(const FileDialogOptions& options, bool 
     return win32::narrow(std::wstring(file.data()));
 }
 
+// The dialog opens on the face it lists under lfFaceName; a face it does
+// not list (none named, or one the system substitutes) would show as some
+// other. The face GDI really draws the labels with is listed.
+void nameTheDrawnFace(LOGFONTW& logFont) {
+    win32::UniqueFont font(CreateFontIndirectW(&logFont));
+    win32::WindowDC screen(nullptr);
+    if (!font || !screen) return;
+    win32::Selection selected(screen.get(), font.get());
+    wchar_t face[LF_FACESIZE] = {};
+    if (GetTextFaceW(screen.get(), LF_FACESIZE, face) > 0) wcsncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+}
+
 }  // namespace
 
 std::optional<Font> runFontDialog(const Font& font) {
     LOGFONTW logFont = win32::logFontOf(font);
+    nameTheDrawnFace(logFont);
     CHOOSEFONTW cf{};
     cf.lStructSize = sizeof cf;
     cf.hwndOwner = dialogOwner();

@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    static constexpr int kWidth = 121, kHeight = 21;
+    static constexpr int kWidth = kValueEditorSize.width, kHeight = kValueEditorSize.height;
 
     void initialize() override {
         edit_ = addControl(L"EDIT", text_, WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0, 0, kWidth,

@@ -8,6 +8,7 @@
 
 #include "platform/ClipboardText.h"
 #include "platform/Input.h"
+#include "platform/Font.h"
 #include "platform/ListWindow.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
@@ -47,7 +48,26 @@ namespace {
 
 constexpr int kListId = 100;
 constexpr int kHintsId = 101;
-constexpr int kHintsHeight = 36;
+// At 96 pixels per inch; everything grows with the display scale.
+constexpr int kWidth = 420, kHeight = 360, kHintsHeight = 36, kNumberColumn = 50, kValueColumn = 110;
+
+int scaled(int pixels) { return MulDiv(pixels, screenPixelsPerInch(), 96); }
+
+// The system's message font, as large as the display scale makes it.
+win32::UniqueFont messageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return win32::UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
+    return win32::makeFont(L"Tahoma", -scaled(11), false);
+}
+
+win32::UniqueFont boldVersionOf(HFONT font) {
+    LOGFONTW lf{};
+    GetObjectW(font, sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    return win32::UniqueFont(CreateFontIndirectW(&lf));
+}
 
 class Win32ListWindow final : public ListWindow, private win32::FormWindow {
 public:
@@ -57,7 +77,7 @@ public:
         InitCommonControlsEx(&init);
         create(reinterpret_cast<HWND>(owner.nativeHandle()), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
                WS_EX_TOOLWINDOW, win32::widen(caption));
-        SetWindowPos(handle(), nullptr, 0, 0, 420, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle(), nullptr, 0, 0, scaled(kWidth), scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         win32::centreWindow(handle(), reinterpret_cast<HWND>(owner.nativeHandle()));
         layout();
     }
@@ -68,7 +88,7 @@ public:
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
             column.pszText = text.data();
-            column.cx = i == 0 ? 50 : 110;
+            column.cx = scaled(i == 0 ? kNumberColumn : kValueColumn);
             column.iSubItem = static_cast<int>(i);
             if (i < columnCount_)
                 SendMessageW(list_, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
@@ -102,9 +122,21 @@ public:
         showHints();
     }
     void setContextMenu(MenuItem* menu) override { contextMenu_ = menu; }
-    void show() override { ShowWindow(handle(), SW_SHOWNOACTIVATE); }
+    void setCaption(const std::string& caption) override { SetWindowTextW(handle(), win32::widen(caption).c_str()); }
+    void show() override {
+        ShowWindow(handle(), SW_SHOWNOACTIVATE);
+        SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     void hide() override { ShowWindow(handle(), SW_HIDE); }
     bool visible() const override { return IsWindowVisible(handle()) != FALSE; }
+    bool inFront() const override {
+        if (!visible()) return false;
+        RECT mine{}, other{}, overlap{};
+        GetWindowRect(handle(), &mine);
+        for (HWND w = GetWindow(handle(), GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+            if (IsWindowVisible(w) && GetWindowRect(w, &other) && IntersectRect(&overlap, &mine, &other)) return false;
+        return true;
+    }
     Rect bounds() const override {
         RECT r{};
         GetWindowRect(handle(), &r);
@@ -129,16 +161,19 @@ private:
                            LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER, 0, 0, 0, 10, 10,
                            kListId, nullptr);
         SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-        hintsLabel_ = addControl(L"STATIC", L"", SS_LEFT, 0, 0, 0, 10, 10, kHintsId,
-                                 reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        font_ = messageFont();
+        boldFont_ = boldVersionOf(font_.get());
+        SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        hintsLabel_ = addControl(L"STATIC", L"", SS_LEFT, 0, 0, 0, 10, 10, kHintsId, font_.get());
     }
 
     void layout() {
         RECT c{};
         GetClientRect(handle(), &c);
-        MoveWindow(list_, 0, 0, c.right, std::max<LONG>(0, c.bottom - kHintsHeight), TRUE);
-        MoveWindow(hintsLabel_, 4, std::max<LONG>(0, c.bottom - kHintsHeight + 2), std::max<LONG>(0, c.right - 8),
-                   kHintsHeight - 4, TRUE);
+        const int hints = scaled(kHintsHeight);
+        MoveWindow(list_, 0, 0, c.right, std::max<LONG>(0, c.bottom - hints), TRUE);
+        MoveWindow(hintsLabel_, 4, std::max<LONG>(0, c.bottom - hints + 2), std::max<LONG>(0, c.right - 8), hints - 4,
+                   TRUE);
     }
 
     void showHints() {
@@ -154,9 +189,26 @@ private:
         return rows;
     }
 
-    bool onNotify(NMHDR* header) {
+    // A dialog answers a notification through DWLP_MSGRESULT.
+    bool answer(LRESULT value) {
+        SetWindowLongPtrW(handle(), DWLP_MSGRESULT, value);
+        return true;
+    }
+
+    bool onNotify(NMHDR* header, INT_PTR& result) {
         if (header->idFrom != kListId) return false;
         switch (header->code) {
+            case NM_CUSTOMDRAW: {
+                auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+                result = TRUE;
+                if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return answer(CDRF_NOTIFYITEMDRAW);
+                if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+                    events_.isRowMarked(static_cast<size_t>(draw->nmcd.dwItemSpec))) {
+                    SelectObject(draw->nmcd.hdc, boldFont_.get());
+                    return answer(CDRF_NEWFONT);
+                }
+                return answer(CDRF_DODEFAULT);
+            }
             case LVN_GETDISPINFOW: {
                 auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
                 if (info->item.mask & LVIF_TEXT) {
@@ -201,7 +253,7 @@ private:
                 return true;
             case WM_NOTIFY:
                 result = 0;
-                return onNotify(reinterpret_cast<NMHDR*>(lParam));
+                return onNotify(reinterpret_cast<NMHDR*>(lParam), result);
             default:
                 return false;
         }
@@ -212,6 +264,9 @@ private:
     MenuItem* contextMenu_ = nullptr;
     HWND list_ = nullptr;
     HWND hintsLabel_ = nullptr;
+    // The controls keep using them until the base destroys the window, just
+    // after; nothing paints in between.
+    win32::UniqueFont font_, boldFont_;
     size_t columnCount_ = 0;
     size_t rows_ = 0;
     bool settingSelection_ = false;

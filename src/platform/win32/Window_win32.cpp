@@ -24,6 +24,7 @@ namespace {
 constexpr DWORD kSizeableStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kBorderlessStyle = WS_POPUP;
 constexpr DWORD kBorderBits = WS_OVERLAPPEDWINDOW | WS_POPUP;
+constexpr UINT kRaiseOwnedWindowsMessage = WM_APP + 3;  // see raiseOwnedWindowsLater
 
 const wchar_t* cursorResource(CursorShape shape) {
     switch (shape) {
@@ -114,6 +115,7 @@ public:
                      SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    void setCaption(const std::string& caption) override { SetWindowTextW(hwnd_, win32::widen(caption).c_str()); }
     bool visible() const override { return IsWindowVisible(hwnd_) != FALSE; }
     void show() override { ShowWindow(hwnd_, SW_SHOW); }
     void hide() override { ShowWindow(hwnd_, SW_HIDE); }
@@ -157,6 +159,7 @@ public:
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(hwnd_);
         SetForegroundWindow(hwnd_);
+        raiseOwnedWindows();
     }
 
     Point clientToScreen(Point client) const override {
@@ -201,6 +204,23 @@ private:
         Win32NativeWindow* self = of(hwnd);
         if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
         return self->handle(msg, wParam, lParam);
+    }
+
+    // Windows keeps owned windows in front of their owner. Wine does not
+    // always: after its owner is activated again (a dialog of the owned
+    // window closes) or given another border, the owner may end up in front.
+    // Once the message that moved it is done, the owned windows come in
+    // front again.
+    void raiseOwnedWindowsLater() { PostMessageW(hwnd_, kRaiseOwnedWindowsMessage, 0, 0); }
+    void raiseOwnedWindows() {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM owner) -> BOOL {
+                        if (GetWindow(w, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(w))
+                    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(hwnd_));
     }
 
     void forget() {
@@ -251,6 +271,16 @@ private:
                 return 0;
             }
             case WM_ERASEBKGND: return 1;  // every frame covers the paint box
+            case WM_ACTIVATE:
+                if (LOWORD(wParam) != WA_INACTIVE) raiseOwnedWindowsLater();
+                break;
+            case WM_WINDOWPOSCHANGED: {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+                if (!(pos->flags & SWP_NOZORDER) || (pos->flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)))
+                    raiseOwnedWindowsLater();
+                break;
+            }
+            case kRaiseOwnedWindowsMessage: raiseOwnedWindows(); return 0;
             case WM_LBUTTONDOWN: press(MouseButton::Left, wParam, lParam, false); return 0;
             case WM_RBUTTONDOWN:
             case WM_RBUTTONDBLCLK: press(MouseButton::Right, wParam, lParam, false); return 0;

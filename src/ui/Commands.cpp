@@ -26,6 +26,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {vk::kEscape, either, no, Command::escape},
     {vk::kEscape, either, yes, Command::hideChart},
     {vk::kR, either, no, Command::traceCurve},
+    {vk::kA, either, no, Command::findAxes},
     {vk::kDelete, either, no, Command::deleteSelectedPoints},
     {vk::kT, either, no, Command::showTable},
     {vk::kInsert, either, no, Command::addPointAtPointer},

@@ -9,7 +9,7 @@ namespace ui {
 
 enum class Command : uint8_t {
     // The context menu, in its order.
-    markXAxis, switchXLogScale, editXSymbolAndUnit, markYAxis, switchYLogScale, editYSymbolAndUnit,
+    markXAxis, switchXLogScale, editXSymbolAndUnit, markYAxis, switchYLogScale, editYSymbolAndUnit, findAxes,
     setFont, showHelp, showAxes, transparentValues, liveView, about, cropChart, saveChart, saveAs,
     fullScreen, exportView, copyImage,
     showTable, showPoints, newSeries, copyValues, exportCsv, clearPoints, traceCurve, traceMarkers,

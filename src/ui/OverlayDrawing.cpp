@@ -106,8 +106,8 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 }
 
 std::optional<std::vector<std::string>> MainWindow::helpLines() const {
-    // A long trace shows its progress even while the help is hidden.
-    const auto& progress = tracing_->progressText();
+    // Long work shows its progress even while the help is hidden.
+    const auto& progress = longWork_->progressText();
     const TracingCommands::Request pending = tracing_->pending();
     if (!session_->document.display.showHelp && !progress) return std::nullopt;
     std::vector<std::string> lines;

@@ -1,0 +1,61 @@
+#include "ui/AxesCommands.h"
+
+#include "axes/AxisFinder.h"
+#include "platform/Dialogs.h"
+
+namespace ui {
+
+namespace {
+
+// The rule of two different values must hold after every step, whatever
+// the ends held before: the second end first takes a value that neither
+// end is about to have.
+AxisRefusal setValues(CalibrationAxis& axis, Extended first, Extended second) {
+    Extended aside = 2;
+    while (aside == axis.point[0].value || aside == first) aside += 1;
+    for (const auto& [end, value] : {std::pair<uint8_t, Extended>{1, aside}, {0, first}, {1, second}})
+        if (const AxisRefusal refusal = axis.setValue(end, value)) return refusal;
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::FoundAxis& found) {
+    if (!found.found) return std::string(found.declined);
+    const char* name = axis.horizontalAxis ? "X" : "Y";
+    CalibrationAxis taken = axis;
+    taken.undefineAxis();
+    taken.setBothPoints(found.ends[0].coordinates);
+    if (!taken.acceptsPosition(1, found.ends[1].coordinates))
+        return std::string("The ") + name + (axis.horizontalAxis ? " axis found is too steep." : " axis found is too flat.");
+    taken.setPoint(1, found.ends[1].coordinates);
+    taken.point[0].isSet = taken.point[1].isSet = true;
+    taken.changeToLinAxis();
+    taken.defineAxis();
+    AxisRefusal refusal = setValues(taken, found.ends[0].value, found.ends[1].value);
+    if (!refusal && found.logarithmic) refusal = taken.changeToLogAxis();
+    if (refusal) return std::string("The ") + name + " axis was not set: " + refusal.message;
+    axis = std::move(taken);
+    return std::nullopt;
+}
+
+void AxesCommands::findAxes(RealPoint pointer) {
+    const platform::Bitmap& picture = session_.document.picture.bitmap;
+    if (picture.empty()) return;
+    axes::FoundAxes found;
+    longWork_.run("Finding the axes", [&](const trace::WorkHooks& hooks) { found = axes::findAxes(picture, pointer, hooks); });
+    actions_.requestRedraw();  // without the progress
+    if (found.cancelled) return;
+    std::string reasons;
+    for (auto [axis, foundAxis] : {std::pair{&session_.document.xAxis, &found.x}, {&session_.document.yAxis, &found.y}}) {
+        if (const std::optional<std::string> reason = takeFoundAxis(*axis, *foundAxis))
+            reasons += (reasons.empty() ? "" : "\n") + *reason;
+        else
+            session_.modified = true;
+    }
+    if (reasons.empty()) return;
+    actions_.redrawNow();
+    platform::showErrorMessage(reasons);
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// Calibrating with one command: the axes of the chart under the pointer are
+// found in the picture and their tick labels read, and each axis found is
+// set from them; an axis that is not found is left exactly as it was.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/ChartSession.h"
+#include "ui/LongWork.h"
+
+namespace axes {
+struct FoundAxis;
+}
+
+namespace ui {
+
+class AxesCommands {
+public:
+    struct Actions {
+        std::function<void()> requestRedraw;
+        std::function<void()> redrawNow;  // before a message, with the axes that were set
+    };
+    AxesCommands(ChartSession& session, LongWork& longWork, Actions actions)
+        : session_(session), longWork_(longWork), actions_(std::move(actions)) {}
+
+    // pointer: picture coordinates; outside the picture, the largest chart
+    // in view is taken. The axes not set are named in one message with the
+    // reasons; stopped by Escape, it changes nothing.
+    void findAxes(RealPoint pointer);
+
+private:
+    ChartSession& session_;
+    LongWork& longWork_;
+    Actions actions_;
+};
+
+// Sets axis to the found one through the axis's own operations, so its
+// rules hold; the reason, in the user's words, when it is not found or the
+// axis refuses it, and then the axis is as it was.
+std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::FoundAxis& found);
+
+}  // namespace ui

@@ -1,7 +1,10 @@
 #include "ui/AxesCommands.h"
 
+#include <algorithm>
+
 #include "axes/AxisFinder.h"
 #include "platform/Dialogs.h"
+#include "platform/Font.h"
 
 namespace ui {
 
@@ -18,7 +21,27 @@ AxisRefusal setValues(CalibrationAxis& axis, Extended first, Extended second) {
     return {};
 }
 
+// The system's own faces, and those of the programs that draw most charts
+// on Windows.
+constexpr const char* kSystemFaceNames[] = {"Segoe UI", "Calibri", "Arial", "Times New Roman"};
+
 }  // namespace
+
+const axes::TemplateSource& AxesCommands::SystemFaces::forLabelFont(const platform::Font& labelFont) {
+    if (!faces_.empty() && madeFor_ == labelFont.Name) return *this;
+    std::vector<platform::Font> fonts{labelFont, platform::defaultFont()};
+    for (const char* name : kSystemFaceNames) {
+        fonts.push_back(platform::defaultFont());
+        fonts.back().Name = name;
+    }
+    std::vector<platform::Font> distinct;
+    for (platform::Font& f : fonts)
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const platform::Font& d) { return d.Name == f.Name; }))
+            distinct.push_back(std::move(f));
+    faces_ = axes::RenderedTemplates(std::move(distinct)).faces();
+    madeFor_ = labelFont.Name;
+    return *this;
+}
 
 std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::FoundAxis& found) {
     if (!found.found) return std::string(found.declined);
@@ -42,8 +65,11 @@ std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::Foun
 void AxesCommands::findAxes(RealPoint pointer) {
     const platform::Bitmap& picture = session_.document.picture.bitmap;
     if (picture.empty()) return;
+    axes::FindOptions options;
+    options.extraFaces = &systemFaces_.forLabelFont(session_.document.labelFont);
     axes::FoundAxes found;
-    longWork_.run("Finding the axes", [&](const trace::WorkHooks& hooks) { found = axes::findAxes(picture, pointer, hooks); });
+    longWork_.run("Finding the axes",
+                  [&](const trace::WorkHooks& hooks) { found = axes::findAxes(picture, pointer, hooks, options); });
     actions_.requestRedraw();  // without the progress
     if (found.cancelled) return;
     std::string reasons;

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "axes/GlyphTemplates.h"
 #include "ui/ChartSession.h"
 #include "ui/LongWork.h"
 
@@ -30,9 +33,23 @@ public:
     void findAxes(RealPoint pointer);
 
 private:
+    // Besides the faces prepared at build time, labels are read with the
+    // label font's face and those Windows programs draw charts with, as the
+    // system renders them; made once for each label font.
+    class SystemFaces : public axes::TemplateSource {
+    public:
+        const axes::TemplateSource& forLabelFont(const platform::Font& labelFont);
+        std::vector<axes::TemplateFace> faces() const override { return faces_; }
+
+    private:
+        std::string madeFor_;
+        std::vector<axes::TemplateFace> faces_;
+    };
+
     ChartSession& session_;
     LongWork& longWork_;
     Actions actions_;
+    SystemFaces systemFaces_;
 };
 
 // Sets axis to the found one through the axis's own operations, so its

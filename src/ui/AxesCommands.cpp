@@ -1,6 +1,7 @@
 #include "ui/AxesCommands.h"
 
 #include <algorithm>
+#include <string>
 
 #include "axes/AxisFinder.h"
 #include "platform/Dialogs.h"
@@ -25,24 +26,9 @@ AxisRefusal setValues(CalibrationAxis& axis, Extended first, Extended second) {
 // on Windows.
 constexpr const char* kSystemFaceNames[] = {"Segoe UI", "Calibri", "Arial", "Times New Roman"};
 
-}  // namespace
-
-const axes::TemplateSource& AxesCommands::SystemFaces::forLabelFont(const platform::Font& labelFont) {
-    if (!faces_.empty() && madeFor_ == labelFont.Name) return *this;
-    std::vector<platform::Font> fonts{labelFont, platform::defaultFont()};
-    for (const char* name : kSystemFaceNames) {
-        fonts.push_back(platform::defaultFont());
-        fonts.back().Name = name;
-    }
-    std::vector<platform::Font> distinct;
-    for (platform::Font& f : fonts)
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const platform::Font& d) { return d.Name == f.Name; }))
-            distinct.push_back(std::move(f));
-    faces_ = axes::RenderedTemplates(std::move(distinct)).faces();
-    madeFor_ = labelFont.Name;
-    return *this;
-}
-
+// Sets axis to the found one through the axis's own operations, so its
+// rules hold; the reason, in the user's words, when it is not found or the
+// axis refuses it, and then the axis is as it was.
 std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::FoundAxis& found) {
     if (!found.found) return std::string(found.declined);
     const char* name = axis.horizontalAxis ? "X" : "Y";
@@ -60,6 +46,23 @@ std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::Foun
     if (refusal) return std::string("The ") + name + " axis was not set: " + refusal.message;
     axis = std::move(taken);
     return std::nullopt;
+}
+
+}  // namespace
+
+const axes::TemplateSource& AxesCommands::SystemFaces::forLabelFont(const platform::Font& labelFont) {
+    if (madeFor_ == labelFont) return *this;
+    std::vector<platform::Font> fonts{labelFont};
+    auto add = [&](const std::string& name) {
+        if (std::any_of(fonts.begin(), fonts.end(), [&](const platform::Font& f) { return f.Name == name; })) return;
+        fonts.push_back(platform::defaultFont());
+        fonts.back().Name = name;
+    };
+    add(platform::defaultFont().Name);
+    for (const char* name : kSystemFaceNames) add(name);
+    faces_ = axes::RenderedTemplates(std::move(fonts)).faces();
+    madeFor_ = labelFont;
+    return *this;
 }
 
 void AxesCommands::findAxes(RealPoint pointer) {

@@ -4,17 +4,11 @@
 // set from them; an axis that is not found is left exactly as it was.
 #include <functional>
 #include <optional>
-#include <string>
-
 #include <vector>
 
 #include "axes/GlyphTemplates.h"
 #include "ui/ChartSession.h"
 #include "ui/LongWork.h"
-
-namespace axes {
-struct FoundAxis;
-}
 
 namespace ui {
 
@@ -35,14 +29,14 @@ public:
 private:
     // Besides the faces prepared at build time, labels are read with the
     // label font's face and those Windows programs draw charts with, as the
-    // system renders them; made once for each label font.
+    // system renders them; made again only when the label font changes.
     class SystemFaces : public axes::TemplateSource {
     public:
         const axes::TemplateSource& forLabelFont(const platform::Font& labelFont);
         std::vector<axes::TemplateFace> faces() const override { return faces_; }
 
     private:
-        std::string madeFor_;
+        std::optional<platform::Font> madeFor_;
         std::vector<axes::TemplateFace> faces_;
     };
 
@@ -51,10 +45,5 @@ private:
     Actions actions_;
     SystemFaces systemFaces_;
 };
-
-// Sets axis to the found one through the axis's own operations, so its
-// rules hold; the reason, in the user's words, when it is not found or the
-// axis refuses it, and then the axis is as it was.
-std::optional<std::string> takeFoundAxis(CalibrationAxis& axis, const axes::FoundAxis& found);
 
 }  // namespace ui

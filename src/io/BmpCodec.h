@@ -10,27 +10,17 @@
 #include <vector>
 
 #include "io/ByteStream.h"
+#include "model/ChartDocument.h"
 #include "platform/Bitmap.h"
 
 namespace io {
 
 inline constexpr const char* kInvalidBitmapMessage = "Bitmap image is not valid";
 
-inline constexpr uint32_t kBiRgb = 0;
-inline constexpr uint32_t kBiBitfields = 3;
-
-// What makes a picture's BMP encoding its own, apart from its pixels.
-struct BmpFormat {
-    uint16_t bitsPerPixel = 32;
-    uint32_t compression = kBiRgb;
-    std::array<uint32_t, 3> masks{};  // red, green, blue; written only with kBiBitfields
-    std::vector<uint32_t> palette;    // colour table as stored: blue, green, red, reserved
-    int32_t xPelsPerMeter = 0;
-    int32_t yPelsPerMeter = 0;
-    uint32_t colorsUsed = 0;
-    uint32_t colorsImportant = 0;
-    bool operator==(const BmpFormat&) const = default;
-};
+using model::kBiBitfields;
+using model::kBiRgb;
+// What makes a picture's BMP encoding its own: kept with the document.
+using model::BmpFormat;
 
 struct DecodedBmp {
     platform::Bitmap bitmap;

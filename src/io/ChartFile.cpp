@@ -207,12 +207,6 @@ std::string readChartBlocks(ByteReader& in, ChartDocument& chart) {
 
 }  // namespace
 
-platform::Font startupLabelFont() {
-    platform::Font font = platform::defaultFont();
-    font.setSize(12, platform::screenPixelsPerInch());
-    return font;
-}
-
 void writeAnsiChars(ByteWriter& out, const std::string& text) {
     out.count32(text.size());
     out.bytes(text);

@@ -9,27 +9,14 @@
 
 #include "io/ByteStream.h"
 #include "io/ChartPicture.h"
-#include "model/DisplayOptions.h"
-#include "model/PointsTable.h"
-#include "model/chartAxis.h"
+#include "model/ChartDocument.h"
 #include "platform/Font.h"
 
 namespace io {
 
-// The platform's default face at 12 points, the label font at start-up.
-platform::Font startupLabelFont();
-
 // Everything a chart file holds.
-struct ChartDocument {
-    CalibrationAxis xAxis{true};
-    CalibrationAxis yAxis{false};
-    RealPoint markedPoint;
-    bool pointMarked = false;
-    model::DisplayOptions display;
-    platform::Font labelFont = startupLabelFont();
-    ChartPicture picture;
-    model::PointsTable points;  // in a block after the picture, when not the default
-};
+using model::ChartDocument;
+using model::startupLabelFont;
 
 struct LoadedChart {
     ChartDocument document;

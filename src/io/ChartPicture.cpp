@@ -6,18 +6,6 @@
 
 namespace io {
 
-ChartPicture ChartPicture::fromCapture(platform::Bitmap&& screen) {
-    ChartPicture picture;
-    picture.bitmap = std::move(screen);
-    return picture;
-}
-
-void ChartPicture::replacePixels(platform::Bitmap&& pixels) {
-    bitmap = std::move(pixels);
-    sourceBmp.clear();
-    sourceBmp.shrink_to_fit();
-}
-
 uint64_t encodedBmpSize(const ChartPicture& picture) {
     if (picture.empty()) return 0;
     if (!picture.sourceBmp.empty()) return picture.sourceBmp.size();

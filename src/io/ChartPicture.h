@@ -1,6 +1,6 @@
 #pragma once
-// The chart's picture: the pixels as shown, plus what makes its BMP encoding
-// its own, so that a picture read from a chart file is written back as it was.
+// The chart's picture (model/ChartDocument.h) as a BMP: written back as it
+// was read while its pixels are unchanged.
 #include <cstdint>
 #include <vector>
 
@@ -9,23 +9,7 @@
 
 namespace io {
 
-struct ChartPicture {
-    platform::Bitmap bitmap;
-    BmpFormat format;
-    // The BMP the picture was read from, while the pixels are unchanged: its
-    // encoding, byte for byte.
-    std::vector<uint8_t> sourceBmp;
-
-    // A screen capture: 32 bits per pixel, uncompressed, no masks, no palette.
-    static ChartPicture fromCapture(platform::Bitmap&& screen);
-
-    // New pixels (a crop) in the picture's own format.
-    void replacePixels(platform::Bitmap&& pixels);
-
-    bool empty() const { return bitmap.empty(); }
-    int width() const { return bitmap.width(); }
-    int height() const { return bitmap.height(); }
-};
+using model::ChartPicture;  // the document's picture
 
 // The encoding is empty for a picture without pixels.
 uint64_t encodedBmpSize(const ChartPicture& picture);

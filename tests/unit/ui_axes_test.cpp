@@ -80,8 +80,14 @@ TEST_F(AxesTest, TheKeySetsBothAxesOnTheTicksWithTheValuesRead) {
         // gnuplot's ticks lie on whole pixels, off its scale by up to half a
         // pixel, and a tick beyond the ends read takes the ends' error along.
         const axestruth::Tick& middleY = truth.y.ticks[truth.y.ticks.size() / 2];
-        for (const auto& [t, isX] : {std::pair{truth.x.ticks.front(), true}, {truth.x.ticks.back(), true}, {middleY, false}}) {
-            auto valueAt = [&, isX = isX](double dx, double dy) {
+        struct OnTick {
+            axestruth::Tick tick;
+            bool isX;
+        };
+        for (const OnTick& p : {OnTick{truth.x.ticks.front(), true}, {truth.x.ticks.back(), true}, {middleY, false}}) {
+            const axestruth::Tick& t = p.tick;
+            const bool isX = p.isX;
+            auto valueAt = [&](double dx, double dy) {
                 RealPoint values;
                 pointToValues(w.xAxis(), w.yAxis(), {t.x + dx, t.y + dy}, values);
                 return double(isX ? values.x : values.y);

@@ -1,15 +1,11 @@
 #include "io/AxisKindBlock.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace io {
 
 namespace {
 
-constexpr uint16_t kVersion = 1;
 constexpr size_t kAxisSize = 3;
-constexpr uint32_t kBodySize = 2 * kAxisSize;
+constexpr size_t kBodySize = 2 * kAxisSize;
 
 void encodeAxis(const model::AxisKind& kind, uint8_t* out) {
     if (!kind.dateTime) return;  // zeros
@@ -30,14 +26,25 @@ bool decodeAxis(const uint8_t* in, model::AxisKind& kind) {
 
 }  // namespace
 
+std::vector<uint8_t> encodeAxisKindBody(const model::AxisKinds& kinds) {
+    std::vector<uint8_t> body(kBodySize);
+    encodeAxis(kinds.x, body.data());
+    encodeAxis(kinds.y, body.data() + kAxisSize);
+    return body;
+}
+
+bool readAxisKindBody(ByteReader& body, model::AxisKinds& kinds) {
+    if (body.remaining() != kBodySize) return false;
+    uint8_t bytes[kBodySize];
+    body.readExactly(bytes, sizeof bytes);
+    model::AxisKinds read;
+    if (!decodeAxis(bytes, read.x) || !decodeAxis(bytes + kAxisSize, read.y)) return false;
+    kinds = read;
+    return true;
+}
+
 void writeAxisKindBlock(ByteWriter& out, const model::AxisKinds& kinds) {
-    uint8_t body[kBodySize] = {};
-    encodeAxis(kinds.x, body);
-    encodeAxis(kinds.y, body + kAxisSize);
-    out.write(kAxisKindSignature, sizeof kAxisKindSignature);
-    out.u16(kVersion);
-    out.u32(kBodySize);
-    out.write(body, sizeof body);
+    writeTaggedBlock(out, kAxisKindBlockTag, kAxisKindBlockVersion, encodeAxisKindBody(kinds));
 }
 
 std::vector<uint8_t> encodeAxisKindBlock(const model::AxisKinds& kinds) {
@@ -49,28 +56,13 @@ std::vector<uint8_t> encodeAxisKindBlock(const model::AxisKinds& kinds) {
 }
 
 AxisKindBlockStatus readAxisKindBlock(ByteReader& in, model::AxisKinds& kinds) {
-    // Bytes that begin as the signature are taken for this block, even when
-    // the input ends within it: that is a cut block, not some other data.
-    const uint64_t available = in.remaining();
-    if (available == 0) return AxisKindBlockStatus::absent;
-    char signature[sizeof kAxisKindSignature];
-    const size_t seen = static_cast<size_t>(std::min<uint64_t>(available, sizeof signature));
-    in.readExactly(signature, seen);
-    if (std::memcmp(signature, kAxisKindSignature, seen) != 0) return AxisKindBlockStatus::absent;
-    if (seen < sizeof signature || in.remaining() < 2 + 4) return AxisKindBlockStatus::damaged;
-    const uint16_t version = in.u16();
-    const uint32_t length = in.u32();
-    if (length > in.remaining()) return AxisKindBlockStatus::damaged;
-    if (version != kVersion || length != kBodySize) {
-        in.skip(length);
-        return AxisKindBlockStatus::damaged;
-    }
-    uint8_t body[kBodySize];
-    in.readExactly(body, sizeof body);
-    model::AxisKinds read;
-    if (!decodeAxis(body, read.x) || !decodeAxis(body + kAxisSize, read.y)) return AxisKindBlockStatus::damaged;
-    kinds = read;
-    return AxisKindBlockStatus::read;
+    if (in.atEnd()) return AxisKindBlockStatus::absent;
+    char tag[kBlockTagSize];
+    const size_t seen = readBlockTag(in, tag);
+    if (!tagBegins(tag, seen, kAxisKindBlockTag)) return AxisKindBlockStatus::absent;
+    if (seen < kBlockTagSize) return AxisKindBlockStatus::damaged;
+    return readTaggedBody(in, kAxisKindBlockVersion,
+                          [&](ByteReader& body) { return readAxisKindBody(body, kinds); });
 }
 
 AxisKindBlockStatus decodeAxisKindBlock(const uint8_t* data, size_t size, model::AxisKinds& kinds) {

@@ -4,10 +4,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "io/AxisKindBlock.h"
 #include "io/FontBlock.h"
 #include "io/PointsBlock.h"
 #include "io/SafeSave.h"
 #include "io/TaggedBlocks.h"
+#include "model/Calendar.h"
 #include "platform/Strings.h"
 
 namespace io {
@@ -148,6 +150,30 @@ bool dropFarPoints(model::PointsTable& table, const ChartPicture& picture) {
     return true;
 }
 
+// A date and time axis keeps moments; the file keeps the spreadsheet day
+// numbers they are, which other readers show as plain numbers.
+CalibrationAxis storedAxis(const CalibrationAxis& axis, const model::AxisKind& kind) {
+    CalibrationAxis stored = axis;
+    if (kind.dateTime)
+        for (AxisEnd& end : stored.point) end.value = model::dayNumberFromSeconds(end.value);
+    return stored;
+}
+
+// The stored kind on an axis read as stored: a date and time axis is
+// linear, so one also marked logarithmic, or whose two day numbers are one
+// moment, stays a number axis.
+void takeStoredKind(CalibrationAxis& axis, model::AxisKind& kind) {
+    if (!kind.dateTime) return;
+    const Extended s0 = model::secondsFromDayNumber(axis.point[0].value);
+    const Extended s1 = model::secondsFromDayNumber(axis.point[1].value);
+    if (axis.logarithmic || (!(s0 < s1) && !(s0 > s1))) {
+        kind = {};
+        return;
+    }
+    axis.point[0].value = s0;
+    axis.point[1].value = s1;
+}
+
 // A kind of block after the picture (see TaggedBlocks.h): written when the
 // document has data for it, read back into the document.
 struct ChartBlock {
@@ -165,6 +191,10 @@ const ChartBlock kChartBlocks[] = {
     {kPointsBlockTag, kPointsBlockVersion, [](const ChartDocument& c) { return !c.points.isDefault(); },
      [](const ChartDocument& c) { return encodePointsBody(c.points); },
      [](ByteReader& body, ChartDocument& c) { return readPointsBody(body, c.points); }, kDamagedPointsWarning},
+    {kAxisKindBlockTag, kAxisKindBlockVersion, [](const ChartDocument& c) { return !c.axisKinds.isDefault(); },
+     [](const ChartDocument& c) { return encodeAxisKindBody(c.axisKinds); },
+     [](ByteReader& body, ChartDocument& c) { return readAxisKindBody(body, c.axisKinds); },
+     kDamagedAxisKindWarning},
 };
 
 void writeChartBlocks(ByteWriter& out, const ChartDocument& chart) {
@@ -298,8 +328,8 @@ void writeChart(ByteSink& sink, const ChartDocument& chart) {
     std::vector<uint8_t> head;
     VectorSink headSink(head);
     ByteWriter headOut(headSink);
-    writeAxis(chart.xAxis, headOut);
-    writeAxis(chart.yAxis, headOut);
+    writeAxis(storedAxis(chart.xAxis, chart.axisKinds.x), headOut);
+    writeAxis(storedAxis(chart.yAxis, chart.axisKinds.y), headOut);
     writeRealPoint(chart.markedPoint, headOut);
     headOut.boolean(chart.pointMarked);
     headOut.boolean(chart.display.showAxes);
@@ -341,6 +371,8 @@ LoadedChart readChart(ByteReader& in) {
     chart.picture = readBmp(in, pictureSize);
     loaded.warning = repairChart(chart);
     std::string blockWarnings = readChartBlocks(in, chart);
+    takeStoredKind(chart.xAxis, chart.axisKinds.x);
+    takeStoredKind(chart.yAxis, chart.axisKinds.y);
     // Points too far out are left out with the same once-only warning as a
     // damaged block.
     if (dropFarPoints(chart.points, chart.picture) && blockWarnings.find(kDamagedPointsWarning) == std::string::npos)

@@ -62,7 +62,8 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 
 // Reads a fresh document; a failure throws and leaves the caller's chart as
 // it was. After the picture come the tagged blocks (TaggedBlocks.h): a
-// known one is read (the points, PointsBlock.h), one of another tag passed,
+// known one is read (the points, PointsBlock.h; the axis kinds,
+// AxisKindBlock.h), one of another tag passed,
 // and a damaged one leaves its data out, as a point more than 2^24 pixels
 // outside the picture is left out (the others stay); bytes that are no block
 // are ignored. An axis that breaks the axis rules (ends unset or coinciding,
@@ -72,7 +73,9 @@ void writeChartFile(const std::string& fileName, const ChartDocument& chart);
 // when they are the fault; each axis keeps the orientation of its role
 // whatever its record says; a marked point that is not finite or that far
 // outside the picture is removed; a symbol or unit is cut as readAxis does.
-// warning then says so.
+// warning then says so. A date and time axis's values are stored as day
+// numbers and read back as moments; a date kind on a logarithmic axis, or
+// on one whose two day numbers are one moment, is dropped.
 LoadedChart readChart(ByteReader& in);
 LoadedChart readChartBytes(const uint8_t* data, size_t size);
 // A failure after the file opened ("Stream read error", the font block's

@@ -9,6 +9,7 @@
 
 #include "model/DisplayOptions.h"
 #include "model/PointsTable.h"
+#include "model/TimeAxis.h"
 #include "model/chartAxis.h"
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
@@ -61,6 +62,7 @@ struct ChartDocument {
     platform::Font labelFont = startupLabelFont();
     ChartPicture picture;
     PointsTable points;  // in a block after the picture, when not the default
+    AxisKinds axisKinds;  // in a block after the points, when an axis counts time
 };
 
 }  // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 // The small windows and the common dialogs. Each runs modally (a nested
 // message loop in which the main window still paints) unless noted.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,23 @@ std::optional<std::string> runValueEditor(Point topLeft, const std::string& text
 // the texts as they are; an empty one lets OK close it.
 using AxisTextsRefusal = std::function<std::string(const std::string& symbol, const std::string& unit)>;
 bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisTextsRefusal& refusal);
+
+// "Export at X values": where a common grid's X values come from, a
+// "Start", "Step" and "End" or a list typed or pasted ("List", one value a
+// line), and how the table is written: "Long form (series, x, y)" and, only
+// where datesOffered, "Dates as day numbers". "&Copy" (the default button)
+// and "&Save CSV..." choose where it goes; "Cancel" gives false. Either
+// button asks refusal first, as "Axis properties" does: a text it returns is
+// shown in the error message box and the dialog stays open as it is.
+struct GridExportForm {
+    bool fromList = false;  // the list rather than start, step and end
+    std::string start, step, end, list;
+    bool longForm = false;
+    bool dayNumbers = false;
+    enum class Output : uint8_t { clipboard, csvFile } output = Output::clipboard;
+};
+using GridExportRefusal = std::function<std::string(const GridExportForm& form)>;
+bool runGridExportDialog(GridExportForm& form, bool datesOffered, const GridExportRefusal& refusal);
 
 // The About box: white, single fixed border with only the system-menu
 // button, centred, client 251 × 193, caption "About", product name,

@@ -75,12 +75,20 @@ void AxesCommands::findAxes(RealPoint pointer) {
                   [&](const trace::WorkHooks& hooks) { found = axes::findAxes(picture, pointer, hooks, options); });
     actions_.requestRedraw();  // without the progress
     if (found.cancelled) return;
+    model::ChartDocument& chart = session_.document;
+    struct Target {
+        CalibrationAxis& axis;
+        model::AxisKind& kind;
+        const axes::FoundAxis& found;
+    };
     std::string reasons;
-    for (auto [axis, foundAxis] : {std::pair{&session_.document.xAxis, &found.x}, {&session_.document.yAxis, &found.y}}) {
-        if (const std::optional<std::string> reason = takeFoundAxis(*axis, *foundAxis))
+    for (const Target& t : {Target{chart.xAxis, chart.axisKinds.x, found.x}, {chart.yAxis, chart.axisKinds.y, found.y}}) {
+        if (const std::optional<std::string> reason = takeFoundAxis(t.axis, t.found)) {
             reasons += (reasons.empty() ? "" : "\n") + *reason;
-        else
+        } else {
+            t.kind = model::AxisKind{};  // the labels were read as numbers
             session_.modified = true;
+        }
     }
     if (reasons.empty()) return;
     actions_.redrawNow();

@@ -22,10 +22,11 @@ struct CalibrationState {
     RealPoint markedPoint;
     bool pointMarked = false;
     model::DisplayOptions display;
+    model::AxisKinds axisKinds;
 
     template <class State>  // a CalibrationState or an io::ChartDocument
     static auto fields(State& s) {
-        return std::tie(s.xAxis, s.yAxis, s.markedPoint, s.pointMarked, s.display);
+        return std::tie(s.xAxis, s.yAxis, s.markedPoint, s.pointMarked, s.display, s.axisKinds);
     }
 
     static CalibrationState of(const io::ChartDocument& chart);

@@ -9,10 +9,12 @@ namespace ui {
 
 enum class Command : uint8_t {
     // The context menu, in its order.
-    markXAxis, switchXLogScale, editXSymbolAndUnit, markYAxis, switchYLogScale, editYSymbolAndUnit, findAxes,
+    markXAxis, switchXLogScale, editXSymbolAndUnit, switchXDateTime,
+    markYAxis, switchYLogScale, editYSymbolAndUnit, switchYDateTime, findAxes,
     setFont, showHelp, showAxes, transparentValues, liveView, about, cropChart, saveChart, saveAs,
     fullScreen, exportView, copyImage,
-    showTable, showPoints, newSeries, copyValues, exportCsv, clearPoints, traceCurve, traceMarkers,
+    showTable, showPoints, newSeries, copyValues, exportCsv, clearPoints, traceCurve, traceMarkers, exportGrid,
+    dayNumbers,
     magnifier, showResolution, snapToStrokes,
     // The tray menu's own.
     capture, loadChart, openImage, startWithWindows, settings, exit, pasteImage,

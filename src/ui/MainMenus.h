@@ -11,6 +11,9 @@ struct AxisMenu {
     platform::MenuItem* mark = nullptr;           // "Mark"
     platform::MenuItem* logScale = nullptr;       // "Log axis", checked while the scale is logarithmic
     platform::MenuItem* symbolAndUnit = nullptr;  // "Edit symbol and unit"
+    // "Date and time", checked while the axis counts time; "Log axis" is
+    // greyed then, as the two exclude each other.
+    platform::MenuItem* dateTime = nullptr;
 };
 
 // The "Points" submenu.
@@ -24,6 +27,10 @@ struct PointsMenu {
     platform::MenuItem* clearPoints = nullptr;
     platform::MenuItem* traceCurve = nullptr;    // the next click traces the curve there; also the key R
     platform::MenuItem* traceMarkers = nullptr;  // the next click finds every marker like the one there
+    platform::MenuItem* exportGrid = nullptr;    // "Export at X values..."
+    // "Dates as day numbers": a date axis's cells in the copied and exported
+    // text hold spreadsheet day numbers instead of date text.
+    platform::MenuItem* dayNumbers = nullptr;
 };
 
 // The picture's menu, opened by a right click that did not pan.

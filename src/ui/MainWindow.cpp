@@ -1,6 +1,7 @@
 #include "ui/MainWindowParts.h"
 
 #include "io/Handoff.h"
+#include "model/DateAxis.h"
 #include "platform/AppTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/File.h"
@@ -89,6 +90,10 @@ CalibrationAxis& MainWindow::xAxis() { return session_->document.xAxis; }
 CalibrationAxis& MainWindow::yAxis() { return session_->document.yAxis; }
 const CalibrationAxis& MainWindow::xAxis() const { return session_->document.xAxis; }
 const CalibrationAxis& MainWindow::yAxis() const { return session_->document.yAxis; }
+model::AxisKind& MainWindow::axisKind(Axis which) {
+    model::AxisKinds& kinds = session_->document.axisKinds;
+    return which == Axis::x ? kinds.x : kinds.y;
+}
 RealPoint MainWindow::snappedToStroke(RealPoint p) const { return tracing_->snappedToStroke(p); }
 
 // --- Commands and menus -----------------------------------------------------
@@ -101,9 +106,11 @@ void MainWindow::buildCommands() {
     set(C::markXAxis, [this] { pointer_->startMarking(Axis::x); });
     set(C::switchXLogScale, [this] { switchLogScale(Axis::x); });
     set(C::editXSymbolAndUnit, [this] { editAxisSymbolAndUnit(xAxis()); });
+    set(C::switchXDateTime, [this] { switchDateTime(Axis::x); });
     set(C::markYAxis, [this] { pointer_->startMarking(Axis::y); });
     set(C::switchYLogScale, [this] { switchLogScale(Axis::y); });
     set(C::editYSymbolAndUnit, [this] { editAxisSymbolAndUnit(yAxis()); });
+    set(C::switchYDateTime, [this] { switchDateTime(Axis::y); });
     set(C::findAxes, [this] {
         if (!gestureInProgress()) axes_->findAxes(pointerOnPicture());
     });
@@ -131,6 +138,8 @@ void MainWindow::buildCommands() {
     set(C::clearPoints, [this] { points_->clear(); });
     set(C::traceCurve, [this] { pointer_->requestTrace(TraceRequest::curve); });
     set(C::traceMarkers, [this] { pointer_->requestTrace(TraceRequest::markers); });
+    set(C::exportGrid, [this] { points_->exportGrid(); });
+    set(C::dayNumbers, [this] { points_->switchDayNumbers(); });
     set(C::magnifier, [this] { switchToolOption(&ToolSettings::magnifier); });
     set(C::showResolution, [this] { switchToolOption(&ToolSettings::showResolution); });
     set(C::snapToStrokes, [this] { switchToolOption(&ToolSettings::snapToStrokes); });
@@ -197,18 +206,19 @@ platform::MenuItem* MainWindow::addCheckItem(platform::MenuItem& parent, const c
 }
 
 void MainWindow::addAxisMenu(AxisMenu& menu, const char* caption, Command mark, Command logScale,
-                             Command symbolAndUnit) {
+                             Command symbolAndUnit, Command dateTime) {
     menu.submenu = &contextMenu_.root.add(caption);
     menu.mark = addItem(*menu.submenu, "Mark", mark);
     menu.logScale = addItem(*menu.submenu, "Log axis", logScale);
     menu.symbolAndUnit = addItem(*menu.submenu, "Edit symbol and unit", symbolAndUnit);
+    menu.dateTime = addItem(*menu.submenu, "Date and time", dateTime);
 }
 
 void MainWindow::buildMenus() {
     ContextMenu& c = contextMenu_;
     using C = Command;
-    addAxisMenu(c.xAxis, "X Axis", C::markXAxis, C::switchXLogScale, C::editXSymbolAndUnit);
-    addAxisMenu(c.yAxis, "Y Axis", C::markYAxis, C::switchYLogScale, C::editYSymbolAndUnit);
+    addAxisMenu(c.xAxis, "X Axis", C::markXAxis, C::switchXLogScale, C::editXSymbolAndUnit, C::switchXDateTime);
+    addAxisMenu(c.yAxis, "Y Axis", C::markYAxis, C::switchYLogScale, C::editYSymbolAndUnit, C::switchYDateTime);
     c.findAxes = addItem(c.root, "Find axes", C::findAxes);
     c.setFont = addItem(c.root, "Set font", C::setFont);
     c.showHelp = addCheckItem(c.root, "Show help", C::showHelp);
@@ -247,9 +257,16 @@ void MainWindow::refreshMenus() {
     c.transparentValues->checked = display.transparentValues;
     c.liveView->checked = display.liveView;
     c.fullScreen->checked = placement_->fullScreenOption();
-    c.xAxis.logScale->checked = xAxis().isLogarithmic();
-    c.yAxis.logScale->checked = yAxis().isLogarithmic();
+    for (const Axis which : {Axis::x, Axis::y}) {
+        AxisMenu& menu = which == Axis::x ? c.xAxis : c.yAxis;
+        const bool dateTime = axisKind(which).dateTime;
+        menu.logScale->checked = axis(which).isLogarithmic();
+        menu.logScale->enabled = !dateTime;
+        menu.dateTime->checked = dateTime;
+    }
     c.points.showPoints->checked = points_->showPoints();
+    c.points.dayNumbers->checked = points_->dayNumbers();
+    c.points.exportGrid->enabled = bothAxesDefined(xAxis(), yAxis());
     c.magnifier->checked = tools_.magnifier;
     c.showResolution->checked = tools_.showResolution;
     c.snapToStrokes->checked = tools_.snapToStrokes;
@@ -261,8 +278,25 @@ void MainWindow::showAbout() {
     if (about_) about_->showModal();
 }
 
+// A date and time axis is linear in time: it takes no logarithmic scale.
 void MainWindow::switchLogScale(Axis which) {
+    if (axisKind(which).dateTime) return;
     showRefusal(axis(which).switchLogLin());
+    requestRedraw();
+}
+
+// The values change their meaning (day numbers and moments), so the chart
+// counts as changed.
+void MainWindow::switchDateTime(Axis which) {
+    model::AxisKind& kind = axisKind(which);
+    if (kind.dateTime) {
+        model::makeNumberAxis(axis(which), kind);
+    } else if (const AxisRefusal refusal = model::makeDateAxis(axis(which), kind)) {
+        showRefusal(refusal);
+        return;
+    }
+    session_->modified = true;
+    points_->refreshTable();
     requestRedraw();
 }
 
@@ -347,6 +381,8 @@ void MainWindow::buildPointsMenu() {
     m.clearPoints = addItem(*m.submenu, "Clear points", Command::clearPoints);
     m.traceCurve = addItem(*m.submenu, "Trace curve", Command::traceCurve);
     m.traceMarkers = addItem(*m.submenu, "Trace markers", Command::traceMarkers);
+    m.exportGrid = addItem(*m.submenu, "Export at X values...", Command::exportGrid);
+    m.dayNumbers = addCheckItem(*m.submenu, "Dates as day numbers", Command::dayNumbers);
 }
 
 // Only once the pointer lets go of an axis, a crop or a point is there a
@@ -483,6 +519,7 @@ void MainWindow::resetChart() {
     xAxis().ResetAxis();
     yAxis().ResetAxis();
     session_->document.points = {};
+    session_->document.axisKinds = {};
     startNewHistory();
 }
 

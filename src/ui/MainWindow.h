@@ -22,6 +22,7 @@ class CalibrationAxis;
 struct AxisRefusal;
 struct RealPoint;
 namespace model {
+struct AxisKind;
 struct DisplayOptions;
 }
 namespace platform {
@@ -95,11 +96,14 @@ private:
     void buildMenus();
     platform::MenuItem* addItem(platform::MenuItem& parent, const char* caption, Command command);
     platform::MenuItem* addCheckItem(platform::MenuItem& parent, const char* caption, Command command);
-    void addAxisMenu(AxisMenu& menu, const char* caption, Command mark, Command logScale, Command symbolAndUnit);
+    void addAxisMenu(AxisMenu& menu, const char* caption, Command mark, Command logScale, Command symbolAndUnit,
+                     Command dateTime);
     // The check marks show the options and the axes' scales; nothing reads them.
     void refreshMenus();
     void runCommand(Command command, Modifiers held = {});
     void switchLogScale(Axis which);
+    void switchDateTime(Axis which);
+    model::AxisKind& axisKind(Axis which);
     void switchDisplayOption(bool model::DisplayOptions::*option);
     void switchToolOption(bool ToolSettings::*option);
     void showAbout();
@@ -141,8 +145,8 @@ private:
     // drew the value labels.
     DrawnLabels drawOverlays(const OverlayTarget& target);
     void drawAxes(const OverlayTarget& target, DrawnLabels& labels);
-    platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end, platform::Point at,
-                                 bool xAxisLabel, bool firstSide);
+    platform::Rect drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, const model::AxisKind& kind,
+                                 int end, platform::Point at, bool xAxisLabel, bool firstSide);
     void drawPointValues(const OverlayTarget& target, RealPoint p);
     void drawCropFrame(const OverlayTarget& target);
     // The help box's lines; none while it is hidden.

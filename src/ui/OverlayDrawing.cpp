@@ -12,7 +12,7 @@
 #include "view/Overlays.h"
 #include "view/Raster.h"
 #include "view/Viewport.h"
-#include "view/formatValue.h"
+#include "view/AxisValueText.h"
 
 namespace ui {
 
@@ -41,10 +41,11 @@ DrawnLabels MainWindow::drawOverlays(const OverlayTarget& target) {
     return labels;
 }
 
-platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis, int end,
-                                         platform::Point at, bool xAxisLabel, bool firstSide) {
+platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const CalibrationAxis& axis,
+                                         const model::AxisKind& kind, int end, platform::Point at, bool xAxisLabel,
+                                         bool firstSide) {
     const io::ChartDocument& chart = session_->document;
-    const std::string text = formatValue(axis.point[end].value);
+    const std::string text = axisValueText(axis.point[end].value, kind);
     const platform::Size extent = target.list.textExtent(chart.labelFont, text);
     const platform::Rect r = xAxisLabel ? view::xAxisLabelRect(at, extent, firstSide) : view::yAxisLabelRect(at, extent, firstSide);
     target.list.text(r.left, r.top, text, chart.labelFont, !chart.display.transparentValues);
@@ -54,6 +55,7 @@ platform::Rect MainWindow::drawAxisLabel(const OverlayTarget& target, const Cali
 void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
     if (!session_->document.display.showAxes && pointer().state == PointerState::idle) return;
     const view::LabelSides sides = view::labelSides(xAxis(), yAxis());
+    const model::AxisKinds& kinds = session_->document.axisKinds;
     struct AxisDrawing {
         const CalibrationAxis& axis;
         Axis which;
@@ -66,11 +68,12 @@ void MainWindow::drawAxes(const OverlayTarget& target, DrawnLabels& labels) {
     for (const AxisDrawing& d : axes) {
         auto& drawn = labels.at[d.which == Axis::x ? 0 : 1];
         const platform::Point a = view::imageToScreen(target.viewState, d.axis.point[0].coordinates);
-        if (d.axis.axisDefined) drawn[0] = drawAxisLabel(target, d.axis, 0, a, d.isX, d.firstSide);
+        const model::AxisKind& kind = d.which == Axis::x ? kinds.x : kinds.y;
+        if (d.axis.axisDefined) drawn[0] = drawAxisLabel(target, d.axis, kind, 0, a, d.isX, d.firstSide);
         if (!d.axis.axisDefined && pointer().state != d.drawState) continue;
         const platform::Point b = view::imageToScreen(target.viewState, d.axis.point[1].coordinates);
         target.list.invertLine(a, b);
-        if (d.axis.axisDefined) drawn[1] = drawAxisLabel(target, d.axis, 1, b, d.isX, d.firstSide);
+        if (d.axis.axisDefined) drawn[1] = drawAxisLabel(target, d.axis, kind, 1, b, d.isX, d.firstSide);
     }
 }
 
@@ -85,10 +88,11 @@ void MainWindow::drawPointValues(const OverlayTarget& target, RealPoint p) {
     if (tools_.showResolution) resolution = readingResolution(xAxis(), yAxis(), p);
     const platform::Font& font = session_->document.labelFont;
     const bool opaque = !session_->document.display.transparentValues;
-    const std::string t1 =
-        pointValueText(xAxis(), values.x, resolution ? std::optional<Extended>(resolution->x) : std::nullopt);
-    const std::string t2 =
-        pointValueText(yAxis(), values.y, resolution ? std::optional<Extended>(resolution->y) : std::nullopt);
+    const model::AxisKinds& kinds = session_->document.axisKinds;
+    const std::string t1 = pointValueText(xAxis(), values.x,
+                                          resolution ? std::optional<Extended>(resolution->x) : std::nullopt, kinds.x);
+    const std::string t2 = pointValueText(yAxis(), values.y,
+                                          resolution ? std::optional<Extended>(resolution->y) : std::nullopt, kinds.y);
     const view::PointValuePositions at = view::pointValuePositions(s, target.list.textExtent(font, t1).height);
     target.list.text(at.first.x, at.first.y, t1, font, opaque);
     target.list.text(at.second.x, at.second.y, t2, font, opaque);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/DateAxis.h"
 #include "model/valueMapping.h"
 #include "platform/Dialogs.h"
 #include "platform/Menu.h"
@@ -179,6 +180,18 @@ void PointerController::finishAxis(CalibrationAxis& axis, PointerState markState
     session_.modified = true;
 }
 
+// A moment typed at a date and time axis's end shows the axis down to the
+// finest unit typed at either end.
+void PointerController::editTimeAt(CalibrationAxis& a, model::AxisKind& kind, uint8_t end, int X, int Y) {
+    const auto reading = inputTime(window_, X, Y, a.point[end].value, kind.display);
+    if (!reading || !a.axisDefined) return;
+    if (const AxisRefusal refusal = a.setValue(end, reading->seconds)) {
+        platform::showErrorMessage(refusal.message);
+        return;
+    }
+    kind.display = model::displayAfterTyping(a, end, reading->display, kind.display);
+}
+
 void PointerController::editValueAt(int X, int Y) {
     struct Label {
         Axis axis;
@@ -189,8 +202,14 @@ void PointerController::editValueAt(int X, int Y) {
         if (!presenter_.labelAreas().contains(label.axis, label.end, X, Y)) continue;
         if (session_.document.display.showAxes) {
             CalibrationAxis& a = axis(label.axis);
-            const Extended v = inputValue(window_, X, Y, a.point[label.end].value);
-            if (const AxisRefusal refusal = a.setValue(label.end, v)) platform::showErrorMessage(refusal.message);
+            model::AxisKinds& kinds = session_.document.axisKinds;
+            model::AxisKind& kind = label.axis == Axis::x ? kinds.x : kinds.y;
+            if (kind.dateTime) {
+                editTimeAt(a, kind, label.end, X, Y);
+            } else {
+                const Extended v = inputValue(window_, X, Y, a.point[label.end].value);
+                if (const AxisRefusal refusal = a.setValue(label.end, v)) platform::showErrorMessage(refusal.message);
+            }
             session_.modified = true;
         }
         break;

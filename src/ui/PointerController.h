@@ -51,6 +51,7 @@ private:
     void startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState);
     void finishAxis(CalibrationAxis& axis, PointerState markState);
     void editValueAt(int x, int y);
+    void editTimeAt(CalibrationAxis& axis, model::AxisKind& kind, uint8_t end, int x, int y);
     void cropChart();
     void catchUpWithNudge(bool shift);
     bool onNudgePath(platform::Point p) const;

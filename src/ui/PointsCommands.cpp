@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "io/GridExport.h"
 #include "io/PointsExport.h"
 #include "io/WindowPlacementFile.h"
 #include "platform/ClipboardText.h"
@@ -11,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Locale.h"
 #include "platform/System.h"
+#include "ui/GridValuesInput.h"
 #include "ui/MainWindowParts.h"
 #include "ui/TracingCommands.h"
 #include "ui/ViewPresenter.h"
@@ -140,16 +142,53 @@ view::CompositionLayer PointsCommands::markersLayer() const {
             [&table](platform::Bitmap& frame, const view::ViewState& view) { view::drawPointMarkers(frame, table, view); }};
 }
 
+io::AxisCells PointsCommands::cells() const {
+    const model::AxisKinds& kinds = session_.document.axisKinds;
+    const io::TimeCells time = dayNumbers_ ? io::TimeCells::dayNumber : io::TimeCells::dateTimeText;
+    return {{kinds.x.dateTime, time}, {kinds.y.dateTime, time}};
+}
+
+namespace {
+
+const platform::FileDialogOptions kCsvDialog{"CSV files (*.csv)|*.csv|Any file (*.*)|*.*", "", "csv"};
+
+}  // namespace
+
 void PointsCommands::copyValues() {
     const io::ChartDocument& chart = session_.document;
-    platform::copyTextToClipboard(io::pointsTabText(chart.points, chart.xAxis, chart.yAxis, platform::decimalSeparator()));
+    platform::copyTextToClipboard(
+        io::pointsTabText(chart.points, chart.xAxis, chart.yAxis, platform::decimalSeparator(), cells()));
 }
 
 void PointsCommands::exportCsv() {
-    const auto fileName = platform::runSaveDialog({"CSV files (*.csv)|*.csv|Any file (*.*)|*.*", "", "csv"});
+    const auto fileName = platform::runSaveDialog(kCsvDialog);
     if (!fileName) return;
     const io::ChartDocument& chart = session_.document;
-    io::writePointsCsvFile(*fileName, chart.points, chart.xAxis, chart.yAxis);
+    io::writePointsCsvFile(*fileName, chart.points, chart.xAxis, chart.yAxis, cells());
+}
+
+void PointsCommands::exportGrid() {
+    const io::ChartDocument& chart = session_.document;
+    if (!bothAxesDefined(chart.xAxis, chart.yAxis)) return;  // the item is greyed then
+    const model::DateLocale locale = model::systemDateLocale();
+    model::GridValues grid;
+    const auto refusal = [&](const platform::GridExportForm& form) {
+        grid = gridValuesFrom(form, chart.axisKinds.x, locale);
+        return grid.refusal;
+    };
+    const bool datesOffered = !chart.axisKinds.isDefault();
+    if (datesOffered) gridForm_.dayNumbers = dayNumbers_;
+    if (!platform::runGridExportDialog(gridForm_, datesOffered, refusal)) return;
+    if (datesOffered) dayNumbers_ = gridForm_.dayNumbers;
+    const model::GridTable table = model::gridTable(chart.points, chart.xAxis, chart.yAxis, std::move(grid.x));
+    const io::GridTextOptions options{cells(), gridForm_.longForm};
+    if (gridForm_.output == platform::GridExportForm::Output::clipboard) {
+        platform::copyTextToClipboard(
+            io::gridTabText(table, chart.points, chart.xAxis, chart.yAxis, options, locale.decimalSeparator));
+        return;
+    }
+    const auto fileName = platform::runSaveDialog(kCsvDialog);
+    if (fileName) io::writeGridCsvFile(*fileName, table, chart.points, options);
 }
 
 void PointsCommands::showTable() {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "io/TextCells.h"
+#include "platform/Forms.h"
 #include "ui/ChartSession.h"
 #include "ui/PointsWindow.h"
 #include "view/KeptComposition.h"
@@ -68,6 +70,12 @@ public:
     void clear();
     void copyValues();
     void exportCsv();
+    // "Export at X values...": every series at the X values the user
+    // gives, to the clipboard or a CSV file. Both axes must be defined.
+    void exportGrid();
+    // "Dates as day numbers", for every copy and export of this run.
+    bool dayNumbers() const { return dayNumbers_; }
+    void switchDayNumbers() { dayNumbers_ = !dayNumbers_; }
     void showTable();
 
     // The markers belong to the view's composition; without markers there
@@ -82,12 +90,17 @@ private:
         bool swallowNext = false;  // after a Ctrl + double click: its second press adds nothing
     };
 
+    // How each axis's values are written for others.
+    io::AxisCells cells() const;
+
     platform::NativeWindow& owner_;
     ChartSession& session_;
     const ViewPresenter& presenter_;
     const TracingCommands& tracing_;
     Actions actions_;
     bool showPoints_ = true;  // "Show points"
+    bool dayNumbers_ = false;
+    platform::GridExportForm gridForm_;  // as the user left it last
     Gesture gesture_;
     std::unique_ptr<PointsWindow> table_;  // made when first shown
 };

@@ -7,7 +7,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/Window.h"
 #include "ui/EventEdge.h"
-#include "view/formatValue.h"
+#include "view/AxisValueText.h"
 
 namespace ui {
 
@@ -64,7 +64,8 @@ std::string PointsWindow::cellText(size_t row, size_t column) {
     RealPoint values;
     try {
         pointToValues(chart_.xAxis, chart_.yAxis, p.at, values);
-        return formatValue(column == kX ? values.x : values.y);
+        const model::AxisKinds& kinds = chart_.axisKinds;
+        return column == kX ? axisValueText(values.x, kinds.x) : axisValueText(values.y, kinds.y);
     } catch (const std::exception&) {
         return {};  // a cell is asked for inside a native callback: nothing may escape
     }

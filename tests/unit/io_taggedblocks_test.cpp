@@ -61,7 +61,7 @@ TEST(TaggedBlocks, TheWriterFramesEachKindTheDocumentHasAfterThePlainFile) {
 TEST(TaggedBlocks, KnownBlocksAreReadInAnyOrderAndOthersPassed) {
     const Bytes plain = io::encodeChart(smallChart());
     const Bytes points = io::encodePointsBlock(twoSeries());
-    const Bytes other = block("VLMAXKND", 3, {1, 2, 3, 4, 5});
+    const Bytes other = block("VLMOTHER", 3, {1, 2, 3, 4, 5});
     const Bytes empty = block("VLMEMPTY", 1, {});
     Bytes pointsV2 = points;
     pointsV2[8] = 2;
@@ -77,7 +77,7 @@ TEST(TaggedBlocks, KnownBlocksAreReadInAnyOrderAndOthersPassed) {
         {"another kind, then the points", joined({other, empty, points}), true, false},
         {"the points, then another kind", joined({points, other}), true, false},
         {"another kind cut at the end", joined({points, otherCut}), true, false},
-        {"a tag cut at the end", joined({points, {'V', 'L', 'M', 'A'}}), true, false},
+        {"a tag cut at the end", joined({points, {'V', 'L', 'M', 'O'}}), true, false},
         {"a damaged block, then another kind", joined({pointsV2, other}), false, true},
         {"bytes that are no block end the blocks", joined({{'B', 'M', 0, 0, 0, 0, 0, 0}, points}), false, false},
     };

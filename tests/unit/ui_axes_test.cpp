@@ -165,6 +165,8 @@ TEST_F(AxesTest, OneUndoStepRestoresBothAxesAndEscapeChangesNothing) {
     Window& w = opened("gppng-55-frame.png");  // a log X axis
     drawXAxis(300, 400, 600, 400);
     drawYAxis(300, 400, 300, 150);
+    w.contextMenu().yAxis.dateTime->click();  // the labels read make it a number axis again
+    ASSERT_TRUE(w.contextMenu().yAxis.dateTime->checked);
     const CalibrationAxis x = w.xAxis(), y = w.yAxis();
 
     desk().escapeHeld = true;  // held while the axes are sought
@@ -174,18 +176,23 @@ TEST_F(AxesTest, OneUndoStepRestoresBothAxesAndEscapeChangesNothing) {
     EXPECT_TRUE(desk().errorMessages.empty());
     EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
 
+    EXPECT_TRUE(w.contextMenu().yAxis.dateTime->checked);
+
     key(kVkA);
     ASSERT_TRUE(w.xAxis().isLogarithmic());
     ASSERT_FALSE(sameAxis(w.yAxis(), y));
+    EXPECT_FALSE(w.contextMenu().yAxis.dateTime->checked);
     key(kVkZ, true);
     EXPECT_TRUE(sameAxis(w.xAxis(), x)) << "X and Y in one step";
     EXPECT_TRUE(sameAxis(w.yAxis(), y));
     EXPECT_FALSE(w.contextMenu().xAxis.logScale->checked);
+    EXPECT_TRUE(w.contextMenu().yAxis.dateTime->checked);
     key(kVkY, true);
     expectRight(truthOf("gppng-55-frame.png"));
     key(kVkZ, true);
     key(kVkZ, true);
-    EXPECT_FALSE(w.yAxis().axisDefined) << "the step before drew the Y axis";
+    key(kVkZ, true);
+    EXPECT_FALSE(w.yAxis().axisDefined) << "the steps before made the Y axis count time and drew it";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(CommandsTest, ContextMenuOrder) {
                                                   "Export...", "Copy image", "Points", "Tools"}));
     std::vector<std::string> sub;
     for (const auto& item : menu.xAxis.submenu->items) sub.push_back(item->caption);
-    EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit"}));
+    EXPECT_EQ(sub, (std::vector<std::string>{"Mark", "Log axis", "Edit symbol and unit", "Date and time"}));
     std::vector<std::string> tools;
     for (const auto& item : menu.tools->items) tools.push_back(item->caption);
     EXPECT_EQ(tools, (std::vector<std::string>{"Magnifier", "Show resolution", "Snap to strokes"}));

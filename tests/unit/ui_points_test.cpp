@@ -227,7 +227,8 @@ TEST_F(PointsTest, PointsMenuAndClearAsksOnlyWhenThereArePoints) {
     for (const auto& item : menu().submenu->items) captions.push_back(item->caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"Show table", "Show points", "New series", "Copy values",
                                                   "Export CSV...", "Clear points", "Trace curve",
-                                                  "Trace markers"}));
+                                                  "Trace markers", "Export at X values...",
+                                                  "Dates as day numbers"}));
     EXPECT_TRUE(menu().showPoints->checked);
     menu().clearPoints->click();
     EXPECT_TRUE(desk().questions.empty());

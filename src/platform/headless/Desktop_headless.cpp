@@ -333,6 +333,25 @@ bool runAxisPropertiesDialog(std::string& symbol, std::string& unit, const AxisT
     return false;
 }
 
+bool runGridExportDialog(GridExportForm& form, bool datesOffered, const GridExportRefusal& refusal) {
+    headless::OpenModalRun modal;
+    const auto user = desktop().gridExportDialog;
+    if (!user) return false;
+    GridExportForm edited = form;
+    if (!datesOffered) edited.dayNumbers = false;
+    for (int refused = 0; refused < headless::Desktop::kAxisDialogRefusals; ++refused) {
+        if (!user(edited, datesOffered)) return false;
+        if (!datesOffered) edited.dayNumbers = false;  // the check box is greyed
+        const std::string message = refusal ? refusal(edited) : std::string();
+        if (message.empty()) {
+            form = edited;
+            return true;
+        }
+        showErrorMessage(message);
+    }
+    return false;
+}
+
 std::unique_ptr<AboutBox> createAboutBox(const AboutContent&) { return std::make_unique<HeadlessAbout>(); }
 
 std::optional<Font> runFontDialog(const Font& font) {

@@ -145,6 +145,10 @@ struct Desktop {
     // refusals in a row the user gives up with Cancel.
     std::function<bool(std::string& symbol, std::string& unit)> axisPropertiesDialog;
     static constexpr int kAxisDialogRefusals = 16;
+    // The user in "Export at X values", played as in "Axis properties": the
+    // form holds the texts and choices as the dialog opened (or as a refused
+    // OK left them); true for "Copy" or "Save CSV...", as form.output says.
+    std::function<bool(platform::GridExportForm& form, bool datesOffered)> gridExportDialog;
     std::vector<platform::Font> fontDialogCalls;
     std::deque<std::optional<platform::Font>> fontDialogAnswers;
     std::vector<platform::FileDialogOptions> openDialogCalls, saveDialogCalls;

@@ -7,11 +7,11 @@
 //   cost more than the copy itself and a load always fills a new bitmap. A
 //   buffer from the heap would not do: once the allocator has seen a block
 //   this large freed, it hands the same, already faulted memory back;
-// - save: against a copy of a file of the same size (read and write in
-//   1 MiB blocks), both without and with a flush to disk at the end. The
-//   save leaves the old file's last name to a thread of its own; that
-//   removal is waited for between iterations, untimed (counter settle_us),
-//   so that it slows neither the next copy nor the next save.
+// - save: against one write of the same bytes into a new file, both
+//   without and with a flush to disk at the end. The save leaves the old
+//   file's last name to a thread of its own; that removal, and the removal
+//   of the file the baseline wrote, happen between the two sides, untimed
+//   (counter settle_us): neither side is timed removing a file.
 // Each benchmark keeps its files in a scratch folder of its own.
 #include <benchmark/benchmark.h>
 
@@ -113,13 +113,32 @@ void readFromOffset(const std::string& path, size_t skip) {
     benchmark::DoNotOptimize(buffer->bits());
 }
 
-void copyFile(const std::string& source, const std::string& target, std::vector<char>& buffer) {
-    std::FILE* in = std::fopen(source.c_str(), "rb");
+// One write of bytes into a new file: what a save must at least do.
+void writeOnce(const std::string& target, const std::vector<char>& bytes) {
     std::FILE* out = std::fopen(target.c_str(), "wb");
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) std::fwrite(buffer.data(), 1, n, out);
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) throw std::runtime_error("short write");
     std::fclose(out);
+}
+
+std::vector<char> bytesOf(const std::string& path) {
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) throw std::runtime_error("short read");
     std::fclose(in);
+    return bytes;
+}
+
+// The file the baseline wrote goes between iterations, untimed, as the
+// save's old file does: neither side is timed removing a file.
+std::string& baselineFile() {
+    static std::string path;
+    return path;
+}
+
+void removeUntimed() {
+    io::waitForLaterRemovals();
+    std::error_code ignored;
+    std::filesystem::remove(baselineFile(), ignored);
 }
 
 void BM_load_vs_read(benchmark::State& state) {
@@ -147,31 +166,32 @@ void BM_load_vs_read_same_alignment(benchmark::State& state) {
     state.SetLabel("pixels at file offset " + std::to_string(pixelsAt));
 }
 
-void BM_save_vs_copy(benchmark::State& state) {
+void BM_save_vs_write(benchmark::State& state) {
     const bool flush = state.range(0) != 0;
     const auto folder = benchpicture::scratchFolder(flush ? "save-flushed" : "save");
-    const std::string source = savedChart(folder), copy = (folder / "copy.chart").string(),
-                      target = (folder / "save.chart").string();
-    std::vector<char> buffer(1 << 20);
+    const std::string source = savedChart(folder), target = (folder / "save.chart").string();
+    baselineFile() = (folder / "write.chart").string();
+    const std::vector<char> bytes = bytesOf(source);
     benchloop::timeAgainst(
         state,
         [&] {
-            copyFile(source, copy, buffer);
-            if (flush) flushToDisk(copy);
+            writeOnce(baselineFile(), bytes);
+            if (flush) flushToDisk(baselineFile());
         },
         [&] {
             io::writeChartFile(target, uhdChart());
             if (flush) flushToDisk(target);
         },
-        nullptr, io::waitForLaterRemovals);
+        nullptr, removeUntimed);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(target)));
-    state.SetLabel(flush ? "flushed to disk" : "no flush");
+    state.SetLabel(std::string("against one write of the same bytes into a new file, ") +
+                   (flush ? "flushed to disk" : "no flush"));
 }
 
 }  // namespace
 
 BENCHMARK(BM_load_vs_read)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_load_vs_read_same_alignment)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_save_vs_copy)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_save_vs_write)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,17 @@
-// PNG export of a 1920 × 1080 view, against ImageMagick's convert turning
-// the same picture from BMP into PNG in the same loop (counter "ratio").
+// PNG export of a 1920 × 1080 view: its encoding against zlib's compress2
+// of the same rows, filtered as the export filters them, at the same level,
+// in the same loop (counter "ratio"); natively also the export to a file
+// against ImageMagick's convert turning the same picture from BMP into PNG.
 // The encoder variants show what the level, the row filter and the deflate
 // strategy buy; the file size of each is in its "bytes" counter.
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "io/ImageExport.h"
 #include "io/PngEncoder.h"
@@ -25,6 +30,47 @@ void BM_EncodePng(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) size = io::encodePng(fullHdView(), options).size();
     state.counters["bytes"] = double(size);
+}
+
+// The rows as a PNG stream holds them before deflate: each the filter
+// byte of Up and the differences of its RGB samples to those above.
+std::vector<uint8_t> upFilteredRows(const platform::Bitmap& view) {
+    const size_t rowBytes = 1 + size_t(view.width()) * 3;
+    std::vector<uint8_t> rows(rowBytes * size_t(view.height()));
+    std::vector<uint8_t> above(rowBytes - 1, 0), here(rowBytes - 1);
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const uint32_t p = view.at(x, y);
+            here[3 * x] = uint8_t(p >> 16);
+            here[3 * x + 1] = uint8_t(p >> 8);
+            here[3 * x + 2] = uint8_t(p);
+        }
+        uint8_t* out = rows.data() + rowBytes * size_t(y);
+        out[0] = uint8_t(io::PngFilter::Up);
+        for (size_t i = 0; i < here.size(); ++i) out[1 + i] = uint8_t(here[i] - above[i]);
+        above.swap(here);
+    }
+    return rows;
+}
+
+void BM_encode_vs_compress2(benchmark::State& state) {
+    const io::PngOptions options;
+    const std::vector<uint8_t> rows = upFilteredRows(fullHdView());
+    std::vector<uint8_t> packed(compressBound(uLong(rows.size())));
+    size_t ours = 0;
+    uLongf packedSize = 0;
+    benchloop::timeAgainst(
+        state,
+        [&] {
+            packedSize = uLongf(packed.size());
+            if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), options.level) != Z_OK)
+                state.SkipWithError("compress2 failed");
+            benchmark::DoNotOptimize(packed.data());
+        },
+        [&] { ours = io::encodePng(fullHdView(), options).size(); });
+    state.counters["bytes"] = double(ours);
+    state.counters["compress2_bytes"] = double(packedSize);
+    state.SetLabel("against compress2 of the Up-filtered rows at level " + std::to_string(options.level));
 }
 
 #ifndef _WIN32  // convert is a Linux program: the Windows build times the encoder alone
@@ -92,6 +138,7 @@ BENCHMARK(BM_EncodePng)
     ->Args({3, int(F::Up), int(S::Rle)})
     ->Args({3, int(F::Up), int(S::Filtered)})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_encode_vs_compress2)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifndef _WIN32
 BENCHMARK(BM_export_vs_convert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 #endif

@@ -143,14 +143,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // One value per repetition; the median aggregate only when the
+        // repetitions themselves are not reported (it is not one more run).
+        std::map<std::string, std::vector<double>> repetitions, medians;
         for (const Run& run : runs) {
-            // One value per repetition, or the median of them when only the
-            // aggregates are reported.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
+            if (run.error_occurred) continue;
             const auto it = run.counters.find("memcpy_ratio");
-            if (it != run.counters.end()) ratios[run.run_name.function_name].push_back(it->second.value);
+            if (it == run.counters.end()) continue;
+            if (run.run_type == Run::RT_Iteration)
+                repetitions[run.run_name.function_name].push_back(it->second.value);
+            else if (run.aggregate_name == "median")
+                medians[run.run_name.function_name].push_back(it->second.value);
         }
+        for (auto& [name, values] : medians)
+            if (!repetitions.count(name)) repetitions[name] = values;
+        for (auto& [name, values] : repetitions) ratios[name].insert(ratios[name].end(), values.begin(), values.end());
     }
     std::map<std::string, std::vector<double>> ratios;
 };

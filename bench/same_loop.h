@@ -1,7 +1,8 @@
 #pragma once
 // A benchmark's subject timed against its baseline in the same loop: each
-// iteration runs the baseline and then the subject, so both see the machine
-// in the same moment. The reported time is the subject's; the counter
+// iteration runs both, so both see the machine in the same moment, the
+// baseline first in every other iteration and the subject first in the
+// rest, so that neither always finds the caches as the other left them. The reported time is the subject's; the counter
 // "ratio" is the median over the iterations of subject time / baseline
 // time, which a busy machine disturbs far less than two separate runs. It
 // is an ordinary counter, so it shows in every report, aggregates included.
@@ -34,26 +35,40 @@ void timeAgainst(benchmark::State& state, Baseline&& baseline, Subject&& subject
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios, ownRatios;
     double baselineSeconds = 0, settleSeconds = 0;
-    for (auto _ : state) {
-        if (settle) {
-            const auto s0 = Clock::now();
-            settle();
-            settleSeconds += std::chrono::duration<double>(Clock::now() - s0).count();
-        }
+    bool subjectFirst = false;
+    auto settleUntimed = [&] {
+        if (!settle) return;
+        const auto s0 = Clock::now();
+        settle();
+        settleSeconds += std::chrono::duration<double>(Clock::now() - s0).count();
+    };
+    auto timed = [](auto&& work) {
         const auto t0 = Clock::now();
-        baseline();
+        work();
         benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        const double excludedBefore = excludedSeconds ? excludedSeconds() : 0;
-        subject();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double base = std::chrono::duration<double>(t1 - t0).count();
-        const double measured = std::chrono::duration<double>(t2 - t1).count();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        settleUntimed();
+        double base = 0, measured = 0, excluded = 0;
+        auto runSubject = [&] {
+            const double excludedBefore = excludedSeconds ? excludedSeconds() : 0;
+            measured = timed(subject);
+            if (excludedSeconds) excluded = excludedSeconds() - excludedBefore;
+        };
+        if (subjectFirst) {
+            runSubject();
+            settleUntimed();  // the subject's thread ends before the baseline is timed
+            base = timed(baseline);
+        } else {
+            base = timed(baseline);
+            runSubject();
+        }
+        subjectFirst = !subjectFirst;
         baselineSeconds += base;
         if (ratios.size() < (1u << 16)) {
             ratios.push_back(measured / base);
-            if (excludedSeconds) ownRatios.push_back((measured - (excludedSeconds() - excludedBefore)) / base);
+            if (excludedSeconds) ownRatios.push_back((measured - excluded) / base);
         }
         state.SetIterationTime(measured);
     }

@@ -5,14 +5,14 @@ VELMORA_JOBS=${VELMORA_JOBS:-$(nproc)}
 
 BUILD_PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev zlib1g-dev g++-mingw-w64-x86-64-posix \
 python3 python3-pil python3-numpy fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-lmodern \
-gnuplot-nox python3-matplotlib imagemagick \
+gnuplot-nox grace python3-matplotlib imagemagick \
 binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest"
 # DejaVu is what fontconfig pulls in on most desktops; the tests must hold
 # with it as well as with the bare system's fonts.
 WINE_PACKAGES="wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-dejavu-extra"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The real charts the tracer is measured on are drawn by these at test time.
-CHART_PACKAGES="gnuplot-nox python3-matplotlib imagemagick"
+CHART_PACKAGES="gnuplot-nox grace python3-matplotlib imagemagick"
 RELEASE_PACKAGES="nsis zip"
 
 log() { printf '\n==> %s\n' "$*"; }

@@ -119,6 +119,7 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             LabelCandidate c;
             c.position = pairs[i].position;
             c.trusted = r.labels[i].complete;
+            c.plainDecimal = r.labels[i].text.find_first_of("e^") == std::string::npos;
             for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
             candidates.push_back(std::move(c));
         }

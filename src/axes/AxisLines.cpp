@@ -13,14 +13,21 @@ struct Run {
 
 // Runs of line ink along each row, bridging gaps of up to two pixels (a
 // dashed grid line's gaps are longer, and a curve crossing the line does
-// not break it).
+// not break it). A thin line resampled between two rows leaves each only
+// part of its ink: the two rows together count.
 std::vector<Run> longRuns(const InkMap& map, int minLength) {
     std::vector<Run> runs;
     for (int y = 0; y < map.height(); ++y) {
         const uint8_t* row = map.row(y);
+        const uint8_t* above = map.row(std::max(0, y - 1));
+        const uint8_t* below = map.row(std::min(map.height() - 1, y + 1));
+        auto lineInk = [&](int x) {
+            if (row[x] >= kLineInk) return true;
+            return 2 * row[x] >= kLineInk && 2 * (row[x] + std::max(above[x], below[x])) >= 3 * kLineInk;
+        };
         int start = -1, last = -1;
         for (int x = 0; x <= map.width(); ++x) {
-            const bool ink = x < map.width() && row[x] >= kLineInk;
+            const bool ink = x < map.width() && lineInk(x);
             if (ink) {
                 if (start < 0 || x - last > 3) {
                     if (start >= 0 && last + 1 - start >= minLength) runs.push_back({y, start, last + 1});

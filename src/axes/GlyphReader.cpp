@@ -22,6 +22,16 @@ char plainForm(char32_t c) {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// The two template digit heights nearest to a glyph's.
+void nearestSizes(const TemplateFace& face, double height, int& nearest, int& second) {
+    auto distance = [&](int size) { return std::fabs(size - height); };
+    nearest = second = 0;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (nearest == 0 || distance(t.digitHeight) < distance(nearest)) nearest = t.digitHeight;
+    for (const GlyphTemplate& t : face.glyphs)
+        if (t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second))) second = t.digitHeight;
+}
+
 // The label's line of digits and the template sizes nearest to it.
 struct Line {
     double top = 0, bottom = 0, digit = 1;
@@ -29,23 +39,24 @@ struct Line {
 };
 
 Line lineOf(const TextBox& label, const TemplateFace& face) {
-    int tallest = 0;
-    for (const Blob& b : label.blobs) tallest = std::max(tallest, b.box.height());
+    // The digits' height: the tallest blob's, unless that is a digit with
+    // its superscript joined to it (wide, and well taller than the rest).
+    std::vector<const Blob*> bySize;
+    for (const Blob& b : label.blobs) bySize.push_back(&b);
+    std::sort(bySize.begin(), bySize.end(), [](const Blob* a, const Blob* b) { return a->box.height() > b->box.height(); });
+    int digitHeight = bySize[0]->box.height();
+    if (bySize.size() > 1 && bySize[0]->box.width() > 0.9 * digitHeight && digitHeight > 1.25 * bySize[1]->box.height())
+        digitHeight = bySize[1]->box.height();
     std::vector<int> tops, bottoms;
     for (const Blob& b : label.blobs)
-        if (b.box.height() >= 0.75 * tallest) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
+        if (b.box.height() >= 0.75 * digitHeight) tops.push_back(b.box.top), bottoms.push_back(b.box.bottom);
     std::sort(tops.begin(), tops.end());
     std::sort(bottoms.begin(), bottoms.end());
     Line line;
     line.top = tops[tops.size() / 2];
-    line.bottom = bottoms[bottoms.size() / 2];
+    line.bottom = bottoms[(bottoms.size() - 1) / 2];  // of two, the higher: a comma may hang from one
     line.digit = std::max(1.0, line.bottom - line.top);
-    auto distance = [&](int size) { return std::fabs(size - line.digit); };
-    for (const GlyphTemplate& t : face.glyphs)
-        if (line.nearestSize == 0 || distance(t.digitHeight) < distance(line.nearestSize)) line.nearestSize = t.digitHeight;
-    for (const GlyphTemplate& t : face.glyphs)
-        if (t.digitHeight != line.nearestSize && (line.secondSize == 0 || distance(t.digitHeight) < distance(line.secondSize)))
-            line.secondSize = t.digitHeight;
+    nearestSizes(face, line.digit, line.nearestSize, line.secondSize);
     return line;
 }
 
@@ -114,7 +125,9 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
                                  bool& raised) {
     const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
     const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
-    raised = h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85));
+    // A superscript's size rounds up at small sizes; standing above the
+    // line and ending well above its bottom still tells it.
+    raised = (h <= 0.85 && (bottom <= 0.7 || (top < -0.15 && bottom <= 0.85))) || (h <= 1 && top < -0.15 && bottom <= 0.7);
     // Whether a glyph fills the line is told from its faint ink too: a
     // serif 2's thin top may hold no core pixel at small sizes.
     auto faintRow = [&](int y) {
@@ -130,21 +143,30 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
     const int holes = holesIn(map, r);
+    // A superscript is matched with the templates of its own size.
+    int nearestSize = line.nearestSize, secondSize = line.secondSize;
+    if (raised) nearestSizes(face, r.height(), nearestSize, secondSize);
     std::vector<Match> best;  // per character
     for (const GlyphTemplate& t : face.glyphs) {
         if (holes > shapeHoles(t.character)) continue;
-        if (t.digitHeight != line.nearestSize && t.digitHeight != line.secondSize) continue;
+        if (t.digitHeight != nearestSize && t.digitHeight != secondSize) continue;
         const bool digit = isDigit(t.character);
         if (raised && !digit) continue;
+        // Math text sets × as high as the digits; text faces, lower.
+        const bool times = t.character == U'\u00d7';
         if (!raised) {
             if (digit && !fullHeight) continue;
-            const bool lowStanding = t.character == U'e' || t.character == U'x' || t.character == U'\u00d7';
+            const bool lowStanding = t.character == U'e' || t.character == U'x';
             if (lowStanding && !lowered) continue;
         }
         float ncc = 0;
         for (int i = 0; i < kGridCells; ++i) ncc += grid[size_t(i)] * t.grid[size_t(i)];
         float s = ncc - 0.5f * float(std::fabs(std::log(aspect / t.aspect)));
-        if (!raised) s -= 0.5f * float(std::fabs(top - t.top) + std::fabs(bottom - t.bottom));
+        if (!raised) {
+            double place = std::fabs(top - t.top) + std::fabs(bottom - t.bottom);
+            if (times) place = std::min(place, std::fabs(top) + std::fabs(bottom - 1));
+            s -= 0.5f * float(place);
+        }
         auto it = std::find_if(best.begin(), best.end(), [&](const Match& m) { return m.character == t.character; });
         if (it == best.end()) best.push_back({t.character, s});
         else it->score = std::max(it->score, s);
@@ -188,6 +210,42 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
     }
     splitWide(map, bestLeft, line, face, out);
     splitWide(map, bestRight, line, face, out);
+}
+
+// A comma touching a digit (small serif labels): the blob reaches below
+// the digits' line only where the comma's tail is, at one end. It is cut
+// off there when the rest is a digit standing on the line that reads well;
+// a digit's own overshoot lies under its middle and keeps the blob whole.
+bool detachComma(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+                 std::vector<platform::Rect>& out) {
+    const int base = int(line.bottom);
+    if (box.bottom <= base || box.height() < 0.7 * line.digit || box.width() < 0.6 * line.digit) return false;
+    int tailLeft = box.right, tailRight = box.left;
+    for (int y = base; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (map.at(x, y) >= kTextInk) tailLeft = std::min(tailLeft, x), tailRight = std::max(tailRight, x + 1);
+    const int narrow = std::max(2, int(std::lround(0.3 * line.digit)));
+    if (tailRight - tailLeft > narrow) return false;
+    const bool atRight = box.right - tailRight <= 1, atLeft = tailLeft - box.left <= 1;
+    if (atRight == atLeft) return false;
+    float best = kMinGlyphScore;
+    platform::Rect digit{}, comma{};
+    for (int d = -1; d <= 1; ++d) {
+        const int cut = atRight ? tailLeft + d : tailRight + d;
+        const platform::Rect rest = shrinkToInk(map, atRight ? platform::Rect{box.left, box.top, cut, box.bottom}
+                                                             : platform::Rect{cut, box.top, box.right, box.bottom});
+        const platform::Rect mark = shrinkToInk(map, atRight ? platform::Rect{cut, box.top, box.right, box.bottom}
+                                                             : platform::Rect{box.left, box.top, cut, box.bottom});
+        if (rest.width() <= 0 || mark.width() <= 0 || rest.bottom > base) continue;
+        if (mark.width() > 0.45 * line.digit || mark.top - line.top < 0.5 * line.digit) continue;
+        bool raised = false;
+        const float score = matchBox(map, rest, line, face, raised).first.score;
+        if (score > best) best = score, digit = rest, comma = mark;
+    }
+    if (digit.width() <= 0) return false;
+    out.push_back(digit);
+    out.push_back(comma);
+    return true;
 }
 
 bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
@@ -237,7 +295,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     if (label.blobs.empty()) return reading;
     const Line line = lineOf(label, face);
     std::vector<platform::Rect> glyphs;
-    for (const Blob& b : label.blobs) splitWide(map, b.box, line, face, glyphs);
+    for (const Blob& b : label.blobs)
+        if (!detachComma(map, b.box, line, face, glyphs)) splitWide(map, b.box, line, face, glyphs);
     addFaintMarks(map, label, line, glyphs);
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 
@@ -282,18 +341,18 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             gr.superscript = raised;
             gr.score = best.score;
             gr.margin = second.character ? best.score - second.score : 1.f;
-            if (gr.score < kMinGlyphScore) reading.complete = false;
         }
-        reading.score = std::min(reading.score, gr.score);
-        reading.margin = std::min(reading.margin, gr.margin);
         reading.glyphs.push_back(gr);
     }
     // Ink on the label's line that no glyph explains (a faint minus sign or
     // decimal point) makes the reading incomplete: read without it, the
-    // label would stand for another value.
+    // label would stand for another value. So does ink above the line of a
+    // label with superscripts: an exponent's sign left out flips it.
+    const bool superscripts = std::any_of(reading.glyphs.begin(), reading.glyphs.end(), [](const GlyphReading& g) { return g.superscript; });
+    const int firstRow = superscripts ? std::min(int(line.top), label.box.top - 1) : int(line.top);
     const int reachLeft = int(std::lround(0.8 * line.digit));
     int unexplained = 0;
-    for (int y = int(line.top); y <= int(line.bottom); ++y)
+    for (int y = firstRow; y <= int(line.bottom); ++y)
         for (int x = label.box.left - reachLeft; x <= label.box.right; ++x) {
             if (map.atClipped(x, y) >= kFaintInk && !insideAny(glyphs, x, y)) ++unexplained;
         }
@@ -301,6 +360,19 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     // A dash just before a superscript is its sign.
     for (size_t i = 0; i + 1 < reading.glyphs.size(); ++i)
         if (reading.glyphs[i].character == '-' && reading.glyphs[i + 1].superscript) reading.glyphs[i].superscript = true;
+    // The × of m×10^k stands for nothing but itself there (no label puts
+    // a digit before 10^k), in whichever face or size it is set: how well it
+    // matches does not count.
+    const std::vector<GlyphReading>& read = reading.glyphs;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const bool times = read[i].character == 'x' && read[i].score >= 0.3f && i + 3 < read.size() &&
+                           read[i + 1].character == '1' && read[i + 2].character == '0' && !read[i + 1].superscript &&
+                           !read[i + 2].superscript && read[i + 3].superscript;
+        if (times) continue;
+        reading.complete = reading.complete && read[i].score >= kMinGlyphScore;
+        reading.score = std::min(reading.score, read[i].score);
+        reading.margin = std::min(reading.margin, read[i].margin);
+    }
     bool inSuperscript = false;
     for (const GlyphReading& g : reading.glyphs) {
         if (g.superscript && !inSuperscript) reading.text += '^';

@@ -120,7 +120,7 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
     s.origin = agreed.front().first;
     s.pixelsPerUnit = (agreed.back().first - agreed.front().first) / (agreed.back().second - agreed.front().second);
     for (size_t k = 0; k < n; ++k) {
-        if (best.agrees[k] || !labels[k].trusted) continue;
+        if (best.agrees[k] || !labels[k].trusted || !labels[k].plainDecimal) continue;
         for (Extended v : labels[k].values) {
             // A lost minus, or a lost decimal point 1 to 3 places from the end.
             const Extended tries[] = {-v, v / 10, v / 100, v / 1000, -v / 10, -v / 100, -v / 1000};

@@ -22,6 +22,7 @@ struct LabelCandidate {
     double position = 0;          // its tick's, along the axis
     std::vector<Extended> values; // what its text can stand for (empty: unreadable)
     bool trusted = false;         // every glyph matched its best template well
+    bool plainDecimal = true;     // no exponent: a lost point or sign may be repaired
 };
 
 struct ProgressionFit {

@@ -61,9 +61,12 @@ std::vector<TextBox> groupIntoTexts(std::vector<Blob> blobs) {
                 if (b.left - t.box.right > 3 * lineHeight) break;
                 continue;
             }
-            // On the text's line: overlapping rows, or a dot or dash within them.
+            // On the text's line: overlapping rows, or a dot or dash within
+            // them, or a dash in the upper half beside it (an exponent's sign).
             const int overlap = std::min(t.box.bottom, b.bottom) - std::max(t.box.top, b.top);
-            if (overlap < 0.3 * std::min(t.box.height(), b.height()) && overlap < 1) continue;
+            const bool sign = b.height() <= 0.3 * lineHeight && b.width() >= 2 * b.height() &&
+                              b.top >= t.box.top - lineHeight / 2 && b.bottom <= t.box.top + lineHeight / 2;
+            if (overlap < 0.3 * std::min(t.box.height(), b.height()) && overlap < 1 && !sign) continue;
             if (b.top < t.box.top - lineHeight || b.bottom > t.box.bottom + lineHeight / 2) continue;
             used[j] = true;
             t.blobs.push_back(blobs[j]);

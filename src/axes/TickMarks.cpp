@@ -18,10 +18,18 @@ std::vector<TickMark> findTicks(const InkMap& map, const AxisLine& line, const s
     // The rows the line covers; ticks start beyond them.
     const int above = int(std::floor(line.position - line.thickness / 2 - 0.3)) - 1;
     const int below = int(std::ceil(line.position + line.thickness / 2 + 0.3));
+    // A thin tick resampled between two columns leaves each only part of
+    // its ink: the two together count.
+    auto tickInk = [&](int x, int y) {
+        const int ink = map.at(x, y);
+        if (ink >= kTickInk) return true;
+        const int beside = std::max(x > 0 ? map.at(x - 1, y) : 0, x + 1 < map.width() ? map.at(x + 1, y) : 0);
+        return 2 * ink >= kTickInk && 2 * (ink + beside) >= 3 * kTickInk;
+    };
     auto runLength = [&](int x, int startRow, int direction) {
         int n = 0;
         for (int y = startRow; n < kMaxTickLength && y >= 0 && y < map.height(); y += direction, ++n)
-            if (map.at(x, y) < kTickInk) break;
+            if (!tickInk(x, y)) break;
         return n;
     };
     std::vector<TickMark> ticks;

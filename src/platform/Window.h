@@ -61,6 +61,9 @@ public:
     // Moves the system pointer to a client point. The window then gets the
     // mouse move a real move would bring, so that a drag in progress follows.
     virtual void movePointer(Point client) = 0;
+    // Whether onMouseLeave is wanted. Off by default: watching costs the
+    // native system wake-ups while the pointer rests over the window.
+    virtual void watchPointerLeaving(bool wanted) = 0;
     virtual void close() = 0;  // a close request; see onCloseRequest
     virtual uintptr_t nativeHandle() const = 0;
 };

@@ -51,6 +51,7 @@ constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
 constexpr size_t kChordPoints = 5;  // centres back to where the chord across a gap starts
+constexpr size_t kLongChordPoints = 12;  // and the long chord, across earlier gaps
 // A centre this close to a frame or axis line (beyond its drawn extent) has
 // reached it: the curve ends there for the plot.
 constexpr double kFrameReach = 1.0;
@@ -144,6 +145,7 @@ public:
         Vec c = from, t = tangent;
         curvature_ = 0;
         recent_.assign(1, from);
+        past_.assign(1, from);
         int alongGrid = 0;
         for (;;) {
             if ((nextId_ % kPollEvery) == 0) {
@@ -187,6 +189,8 @@ public:
             if (bridged) recent_.clear();
             if (!crowded) recent_.push_back(p);
             if (recent_.size() > kChordPoints) recent_.erase(recent_.begin());
+            if (!crowded) past_.push_back(p);
+            if (past_.size() > kLongChordPoints) past_.erase(past_.begin());
             visited_.add(nextId_++, p, nt);
             // A crowded centre leads on but is not kept: the crowd pulls it
             // across by a little where it is not symmetric about the curve.
@@ -210,16 +214,20 @@ private:
         // Across a gap the way ahead comes from the path's chord over the
         // last few points, which ink at the gap's edge (another colour's
         // blended edge, a crossing) bends less than the last tangent.
-        const Vec across = chordTangent(c, t);
+        // Where a crossing stroke just before the gap turned the last
+        // tangent and the chord with it, the chord over the path's longer
+        // past, across its earlier gaps, still has the curve's own way.
         const double farthest = settings_.step + maxGap + 2 * kWindowHalfLength;
-        for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
-            if (reachesFrame(c + d * across)) return std::nullopt;
-            if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true)) {
-                const double gap = inkGap(c, toVec(found->point));
-                if (gap > maxGap + kGapSampling) break;
-                longestGap_ = std::max(longestGap_, gap);
-                bridged = true;
-                return found;
+        for (const Vec across : {chordTangent(c, t), longChordTangent(c, t)}) {
+            for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
+                if (reachesFrame(c + d * across)) return std::nullopt;
+                if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true)) {
+                    const double gap = inkGap(c, toVec(found->point));
+                    if (gap > maxGap + kGapSampling) break;
+                    longestGap_ = std::max(longestGap_, gap);
+                    bridged = true;
+                    return found;
+                }
             }
         }
         // Nothing goes on smoothly: a corner, where the stroke turns.
@@ -235,6 +243,17 @@ private:
         const double length = std::sqrt(dot(d, d));
         if (length < 2 * settings_.step || dot(d, t) <= 0) return t;
         return turned((1 / length) * d, 0.5 * curvature_ * length);
+    }
+
+    // The chord to the oldest of the centres kept across gaps, not turned:
+    // the curvature is as unsure as the tangent there. t where there are
+    // too few.
+    Vec longChordTangent(Vec c, Vec t) const {
+        if (past_.size() < kLongChordPoints) return t;
+        const Vec d = c - past_.front();
+        const double length = std::sqrt(dot(d, d));
+        if (length < 2 * settings_.step || dot(d, t) <= 0) return t;
+        return (1 / length) * d;
     }
 
     // A stroke that ends within the centre window's reach of the frame or
@@ -339,6 +358,7 @@ private:
     double typicalInk_ = 0;   // of the steps so far, smoothed
     double longestGap_ = 0;   // of the gaps bridged so far: the curve's own dash pattern
     std::vector<Vec> recent_;  // the latest centres of this pass, oldest first
+    std::vector<Vec> past_;    // the same, not cleared at a gap, for the long chord
     double curvature_ = 0;  // radians per pixel, positive turning from x towards y
 };
 
@@ -546,13 +566,13 @@ bool stoppedEarly(const TraceEnd& end) {
 
 std::string describeStop(const TraceEnd& end) {
     if (!stoppedEarly(end)) return {};
-    const char* format = "The trace lost the curve at (%ld, %ld).";
-    if (end.reason == TraceStop::otherLine) format = "The trace stopped at (%ld, %ld), where a grid line runs on.";
-    if (end.reason == TraceStop::metItself) format = "The trace stopped at (%ld, %ld), where the curve runs into itself.";
-    if (end.reason == TraceStop::pointLimit)
-        format = "The trace stopped at (%ld, %ld): it holds the most points a trace may.";
-    char text[128];
-    std::snprintf(text, sizeof text, format, long(std::floor(double(end.where.x))), long(std::floor(double(end.where.y))));
+    const char* why = "the curve could not be followed further";
+    if (end.reason == TraceStop::otherLine) why = "a grid line runs on from there";
+    if (end.reason == TraceStop::metItself) why = "the curve runs into itself there";
+    if (end.reason == TraceStop::pointLimit) why = "the trace holds the most points it may";
+    char text[160];
+    std::snprintf(text, sizeof text, "The trace stopped at (%ld, %ld): %s.", long(std::floor(double(end.where.x))),
+                  long(std::floor(double(end.where.y))), why);
     return text;
 }
 

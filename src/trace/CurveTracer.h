@@ -77,8 +77,8 @@ TracedCurve continueTrace(const platform::Bitmap& picture, const TracedCurve& pr
 bool stoppedEarly(const TraceEnd& end);
 
 // What a help line can say about an end that stopped early, e.g. "The
-// trace lost the curve at (412, 208)." (pixel coordinates rounded); empty
-// for an end that did not.
+// trace stopped at (412, 208): the curve could not be followed further."
+// (the pixel the end lies in); empty for an end that did not.
 std::string describeStop(const TraceEnd& end);
 
 // One point every `step` of arc length along each piece of the path (both

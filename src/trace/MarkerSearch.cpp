@@ -17,6 +17,9 @@ namespace trace {
 namespace {
 
 constexpr uint8_t kInside = 128;  // coverage (of 255) from which a pixel belongs to a blob
+// A legend's box is a line of text or two high; its sides are lines too,
+// however large the picture.
+constexpr int kShortestLegendSide = 16;
 constexpr int kPollRows = 16;
 constexpr double kCoreShare = 0.6;  // opening radius, as a share of the clicked marker's inscribed radius
 // Area, in clicked markers, from which a blob may be several overlapping
@@ -214,6 +217,7 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
                 const int root = unite(a, b), other = root == a ? b : a;
                 auto& keep = idsOf[size_t(root)];
                 auto& gone = idsOf[size_t(other)];
+                if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
                 keep.insert(keep.end(), gone.begin(), gone.end());
                 gone.clear();
             }
@@ -500,12 +504,17 @@ std::vector<std::vector<int>> split(const CoverageMap& map, const Blob& blob, co
 // The boxes of strong or faint lines too short to be the plot's frame or
 // grid (a legend's box, an inset): a marker inside one that does not hold
 // the click is a legend's sample, not data. The lines that may make them:
-std::vector<StraightLine> boxLines(const StraightLines& lines) {
+// those shorter than the frame, and the strong ones of `shortSides` too
+// short to be lines at all at the picture's size (a small legend's sides on
+// a large picture; a faint one that short may be a piece of a grid line).
+std::vector<StraightLine> boxLines(const StraightLines& lines, const StraightLines& shortSides, int width, int height) {
     double longest[2] = {0, 0};
     for (const StraightLine& l : lines.lines()) longest[l.horizontal] = std::max(longest[l.horizontal], l.length());
     std::vector<StraightLine> shorter;
     for (const StraightLine& l : lines.lines())
         if (l.length() < kFrameShare * longest[l.horizontal]) shorter.push_back(l);
+    for (const StraightLine& l : shortSides.lines())
+        if (l.strong && l.length() < StraightLines::minLength(l.horizontal ? width : height)) shorter.push_back(l);
     return shorter;
 }
 
@@ -558,10 +567,12 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
 
     const StraightLines lines(picture, background, hooks, found.cancelled);
     if (found.cancelled) return found;
+    const StraightLines shortSides(picture, background, hooks, found.cancelled, kShortestLegendSide);
+    if (found.cancelled) return found;
     PlotArea area = plotAreaAround(lines, click, picture.width(), picture.height());
     const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();
     if (!framed && limits.calibrated) area = *limits.calibrated;
-    const std::vector<StraightLine> legendLines = boxLines(lines);
+    const std::vector<StraightLine> legendLines = boxLines(lines, shortSides, picture.width(), picture.height());
     const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click);
 
     const CoverageMap map(picture, ink, hooks, found.cancelled);

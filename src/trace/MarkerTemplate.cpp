@@ -15,10 +15,13 @@ constexpr double kMinGain = 0.15;        // of the template's area a further cop
 constexpr double kTie = 0.02;
 // How far the copies may be off the region's ink, as shares of it: in all,
 // and by more than a quarter of a pixel's coverage. Copies of the true
-// markers are off only by the rounding of edge pixels; a larger blob tiled
-// with copies keeps whole pixels unexplained in the notches between them.
-constexpr double kMisfit = 0.1;
-constexpr double kMisfitBeyondEdges = 0.01;
+// markers are off only by the rounding of edge pixels, and on a JPEG copy
+// by its ringing, which the clicked marker's own template carries too (up
+// to a fifth of the ink, and some 4 % beyond the edges, on quality 60); a
+// larger blob tiled with copies keeps whole pixels unexplained in the
+// notches between them.
+constexpr double kMisfit = 0.25;
+constexpr double kMisfitBeyondEdges = 0.045;
 constexpr double kEdgeError = 0.25;
 // Of the template's area, the ink each copy must show where no other one
 // lies: a copy hidden under others is not seen, only guessed.

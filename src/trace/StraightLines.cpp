@@ -90,9 +90,9 @@ bool StraightLines::strongLine(uint32_t colour, float contrast, double density) 
 }
 
 StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
-                             bool& cancelled) {
+                             bool& cancelled, int shortest) {
     const int w = picture.width(), h = picture.height();
-    const int minRow = minLength(w), minColumn = minLength(h);
+    const int minRow = shortest > 0 ? shortest : minLength(w), minColumn = shortest > 0 ? shortest : minLength(h);
     const int contrast2 = int(kMinContrast * kMinContrast);
     const int br = int((background >> 16) & 0xFF), bg = int((background >> 8) & 0xFF), bb = int(background & 0xFF);
     std::vector<Run> rows, columns;

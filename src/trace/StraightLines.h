@@ -36,8 +36,11 @@ public:
     StraightLines() = default;
     // One pass over the pixels, row by row, finding the rows' and the
     // columns' runs together; polls the hooks every few rows. `cancelled` tells whether it was asked to stop (then the lines
-    // found are partial).
-    StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled);
+    // found are partial). Lines from `shortest` pixels long are kept (0:
+    // minLength of the picture's extent, enough for frames and grids; a
+    // legend's box needs less).
+    StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled,
+                  int shortest = 0);
 
     static StraightLines from(std::vector<StraightLine> lines) {
         StraightLines l;

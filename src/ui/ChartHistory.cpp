@@ -58,9 +58,7 @@ size_t bytesOf(const ChartStep& step) {
 
 size_t pictureBytesOf(const ChartStep& step) {
     const auto* crop = std::get_if<CropStep>(&step);
-    if (!crop) return 0;
-    const io::ChartPicture& p = crop->otherPicture;
-    return size_t(4) * size_t(p.width()) * size_t(p.height()) + p.sourceBmp.capacity();
+    return crop ? crop->strips.bytes() : 0;
 }
 
 void ChartHistory::reset(const io::ChartDocument& chart) {
@@ -86,15 +84,14 @@ void ChartHistory::recordPoints(const io::ChartDocument& chart, PointsChanges ch
 }
 
 ChartHistory::CropStart ChartHistory::beginCrop(const io::ChartDocument& chart) {
-    const io::ChartPicture& p = chart.picture;
-    return {CalibrationState::of(chart), io::ChartPicture{p.bitmap.clone(), p.format, p.sourceBmp}};
+    return {CalibrationState::of(chart)};
 }
 
-void ChartHistory::finishCrop(CropStart&& before, const io::ChartDocument& chart, int left, int top) {
+void ChartHistory::finishCrop(CropStart&& before, const io::ChartDocument& chart, CropStrips&& strips) {
     // What changed before the crop began is a step of its own.
     if (!before.calibration.sameAs(settled_)) steps_.push(CalibrationStep{settled_, before.calibration});
     settled_ = CalibrationState::of(chart);
-    steps_.push(CropStep{std::move(before.calibration), settled_, std::move(before.picture), left, top});
+    steps_.push(CropStep{std::move(before.calibration), settled_, std::move(strips)});
 }
 
 ChartHistory::Outcome ChartHistory::apply(ChartStep& step, io::ChartDocument& chart, bool forward) {
@@ -117,10 +114,13 @@ ChartHistory::Outcome ChartHistory::apply(ChartStep& step, io::ChartDocument& ch
     } else {
         auto& crop = std::get<CropStep>(step);
         (forward ? crop.after : crop.before).restoreInto(chart);
-        std::swap(chart.picture, crop.otherPicture);
-        const int sign = forward ? 1 : -1;
-        chart.points.shift(-sign * crop.left, -sign * crop.top);
-        outcome = {true, true, sign * crop.left, sign * crop.top};
+        if (forward)
+            crop.strips.cut(chart.picture);
+        else
+            crop.strips.putBack(chart.picture);
+        const int sign = forward ? 1 : -1, left = crop.strips.kept().left, top = crop.strips.kept().top;
+        chart.points.shift(-sign * left, -sign * top);
+        outcome = {true, true, sign * left, sign * top};
     }
     settled_ = CalibrationState::of(chart);
     return outcome;

@@ -1,7 +1,7 @@
 #pragma once
 // The chart's undo history: point changes as the points table records them,
 // calibration and display-option changes as the small state before and
-// after, and crops with the picture they replaced.
+// after, and crops with the strips they cut off.
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -11,6 +11,7 @@
 #include "io/ChartFile.h"
 #include "model/PointsTable.h"
 #include "model/UndoHistory.h"
+#include "ui/CropStrips.h"
 
 namespace ui {
 
@@ -40,8 +41,7 @@ struct CalibrationStep {
 };
 struct CropStep {
     CalibrationState before, after;
-    io::ChartPicture otherPicture;  // the one the chart does not show now
-    int left = 0, top = 0;          // the crop's origin in the picture it cut
+    CropStrips strips;  // while the crop is applied; its kept rectangle's corner is the crop's origin
 };
 // Several point changes that the user made as one (a traced curve: its
 // series and all its points), applied in order and reverted backwards.
@@ -50,16 +50,17 @@ struct PointsChanges {
 };
 using ChartStep = std::variant<model::PointsChange, PointsChanges, CalibrationStep, CropStep>;
 size_t bytesOf(const ChartStep& step);
-// The picture a crop step keeps (its pixels and any BMP bytes); 0 for others.
+// What a crop step keeps of the picture (its strips and any BMP bytes); 0 for others.
 size_t pictureBytesOf(const ChartStep& step);
 
 class ChartHistory {
 public:
     static constexpr size_t kCapacity = 200;
-    // The pictures crops replaced are kept up to this many bytes, the oldest
-    // going first: sixteen crops of a 4K capture, two of the largest picture.
+    // What crops cut off is kept up to this many bytes, the oldest going
+    // first: sixteen crops that each cut away nearly all of a 4K capture.
     // The picture shown is not in the history, so it never goes.
     static constexpr size_t kPictureBudget = size_t(512) << 20;
+    explicit ChartHistory(size_t pictureBudget = kPictureBudget) : steps_{kCapacity, pictureBudget, &pictureBytesOf} {}
 
     // A new chart (capture or load): nothing to undo.
     void reset(const io::ChartDocument& chart);
@@ -68,14 +69,14 @@ public:
     void settle(const io::ChartDocument& chart);
     void recordPoints(const io::ChartDocument& chart, model::PointsChange change);
     void recordPoints(const io::ChartDocument& chart, PointsChanges changes);
-    // A crop: what it is about to change is kept first, and the step is
-    // made once the crop moved everything by (-left, -top).
+    // A crop: the calibration it is about to change is kept first, and the
+    // step is made once the strips were cut and the crop moved everything by
+    // (-left, -top) of the kept rectangle.
     struct CropStart {
         CalibrationState calibration;
-        io::ChartPicture picture;
     };
     static CropStart beginCrop(const io::ChartDocument& chart);
-    void finishCrop(CropStart&& before, const io::ChartDocument& chart, int left, int top);
+    void finishCrop(CropStart&& before, const io::ChartDocument& chart, CropStrips&& strips);
 
     // What an undo or redo did, for the window to follow.
     struct Outcome {
@@ -93,7 +94,7 @@ public:
 private:
     Outcome apply(ChartStep& step, io::ChartDocument& chart, bool forward);
 
-    model::UndoHistory<ChartStep> steps_{kCapacity, kPictureBudget, &pictureBytesOf};
+    model::UndoHistory<ChartStep> steps_;
     CalibrationState settled_;
 };
 

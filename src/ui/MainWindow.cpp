@@ -57,7 +57,7 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
     buildMenus();
     trayIcon_ = platform::createTrayIcon(*window_, platform::titleFromExecutablePath(platform::executablePath()),
                                          trayMenu_.root, [this] { runCommand(Command::capture); });
-    autoScrollTimer_ = platform::createTimer(50, [this] { atEventEdge([this] { autoScroll(); }); });
+    autoScrollTimer_ = platform::createTimer(50, [this] { atEventEdge([this] { autoScroll(); }); }, false);
     recentFiles_ = std::make_unique<io::RecentFilesList>(recentFilesListPath(), 10);
     recentFilesMenu_ = std::make_unique<RecentFilesMenu>(
         *trayMenu_.loadRecentChart, *recentFiles_,
@@ -76,6 +76,7 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
         // as a hand-off would give it
         atEventEdge([&] { openFileByContent(platform::fullPath(args.front())); });
     }
+    waitOnlyForWork();
     about_ = std::make_unique<AboutSplash>();
 }
 
@@ -193,6 +194,7 @@ void MainWindow::runCommand(Command command, Modifiers held) {
     runShowingFailures([&] { action.run(held); });
     if (action.settlesHistory) runShowingFailures([&] { settleHistory(); });
     performRequestedRedraw();
+    waitOnlyForWork();
 }
 
 platform::MenuItem* MainWindow::addItem(platform::MenuItem& parent, const char* caption, Command command) {
@@ -356,10 +358,24 @@ void MainWindow::panView(int x, int y) {
     requestRedraw();
 }
 
-// While an axis is drawn, a pointer near the window's edge scrolls the view.
-void MainWindow::autoScroll() {
+// While an axis is drawn or a point dragged, a pointer near the window's
+// edge scrolls the view.
+bool MainWindow::autoScrollHasWork() {
     const bool drawingAxis = pointer().state == PointerState::drawXAxis || pointer().state == PointerState::drawYAxis;
-    if (!drawingAxis && !points_->movingPoint()) return;
+    if (!drawingAxis && !points_->movingPoint()) return false;
+    const platform::Rect b = window_->bounds();
+    return view::autoScrollSteps(b.width(), b.height(), pointer().cursor.x, pointer().cursor.y).count > 0;
+}
+
+void MainWindow::waitOnlyForWork() {
+    runShowingFailures([&] {
+        if (autoScrollTimer_) autoScrollTimer_->setEnabled(autoScrollHasWork());
+        window_->watchPointerLeaving(tools_.magnifier);
+    });
+}
+
+void MainWindow::autoScroll() {
+    if (!autoScrollHasWork()) return;
     const platform::Rect b = window_->bounds();
     for (const view::AutoScrollStep& step : view::autoScrollSteps(b.width(), b.height(), pointer().cursor.x, pointer().cursor.y)) {
         presenter_->autoScrollStep(step);
@@ -552,12 +568,14 @@ void MainWindow::captureScreen() {
         pointer().inside = false;
         platform::sleepMs(500);  // let the screen show what lies under the window
     }
-    placement_->centerOnMonitor();
+    // The hidden window is placed once, full screen, and shows the picture
+    // at the event's edge: each placement of a window is a round trip to
+    // the X server under Wine.
+    placement_->centerWindowedPlace();
     placement_->setFullScreen(true);
     captureMonitor(placement_->monitorIndex());
-    placement_->applyFullScreenOption();
+    placement_->goFullScreen(placement_->monitorIndex());
     window_->show();
-    placement_->expandToFullScreen();
     window_->bringToFront();
 }
 
@@ -570,14 +588,9 @@ void MainWindow::captureMonitor(int index) {
     const auto list = platform::monitors();
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     resetChart();
-    window_->setBorderStyle(platform::BorderStyle::None);
-    const platform::Rect m = list[index];
-    platform::Bitmap shot(m.width(), m.height());
-    platform::copyScreen(m, shot);
-    session_->document.picture = io::ChartPicture::fromCapture(std::move(shot));
+    session_->document.picture = io::ChartPicture::fromCapture(platform::copyOfScreen(list[index]));
     pointer().panning = false;
     presenter_->viewport() = view::ViewState{};
-    placement_->expandToFullScreen();
     requestRedraw();
     placement_->setFullScreenOption(true);
     session_->modified = false;

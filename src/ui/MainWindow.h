@@ -116,6 +116,7 @@ private:
     void atEventEdge(Work&& work) {
         runShowingFailures(std::forward<Work>(work));
         performRequestedRedraw();
+        waitOnlyForWork();
     }
     // Something the user did (a press, a key, a menu command, a hand-off):
     // a failing redraw may show its box again.
@@ -138,6 +139,11 @@ private:
     void panView(int x, int y);
     void clampOffsets();
     void autoScroll();
+    bool autoScrollHasWork();
+    // A waiting program costs nothing: the auto-scroll timer runs only
+    // while it has work, and the pointer's leaving is watched only for the
+    // loupe (under Wine both wake the program many times a second).
+    void waitOnlyForWork();
     RealPoint screenToImage(int x, int y) const;
     platform::Point imageToScreen(RealPoint p) const;
 

@@ -113,10 +113,17 @@ std::optional<std::vector<std::string>> MainWindow::helpLines() const {
     // Long work shows its progress even while the help is hidden.
     const auto& progress = longWork_->progressText();
     const TracingCommands::Request pending = tracing_->pending();
-    if (!session_->document.display.showHelp && !progress) return std::nullopt;
+    // So does a trace that stopped short, while a Shift + click continues it.
+    std::vector<std::string> stopNotes;
+    if (!progress && (pointer().state == PointerState::idle || pointer().state == PointerState::skipClick))
+        stopNotes = tracing_->stopNotes();
+    if (!session_->document.display.showHelp && !progress && stopNotes.empty()) return std::nullopt;
     std::vector<std::string> lines;
     auto add = [&](const char* text) { lines.push_back(text); };
-    if (progress) {
+    if (!stopNotes.empty()) {
+        lines = std::move(stopNotes);
+        if (session_->document.display.showHelp) addPointerHelp(lines);
+    } else if (progress) {
         add(progress->c_str());
     } else if (pending != TracingCommands::Request::none) {
         add(pending == TracingCommands::Request::curve ? "Left mouse button click on a curve - trace it"

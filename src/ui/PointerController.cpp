@@ -7,6 +7,7 @@
 #include "model/DateAxis.h"
 #include "model/valueMapping.h"
 #include "platform/Dialogs.h"
+#include "platform/Input.h"
 #include "platform/Menu.h"
 #include "ui/PointsCommands.h"
 #include "ui/TracingCommands.h"
@@ -50,10 +51,17 @@ void PointerController::requestTrace(TraceRequest request) {
     if (tracing_.request(request)) tracking_.state = PointerState::idle;
 }
 
-bool PointerController::pressForTrace(int x, int y) {
-    if (tracing_.pending() == TraceRequest::none) return false;
+// Shift + press continues the last trace only while nothing else is under
+// way (after "Mark" it starts the axis on the other axis's end) and not on
+// an axis value, which a click edits.
+bool PointerController::pressForTrace(bool shift, int x, int y) {
+    const RealPoint at = presenter_.screenToImage(x, y);
+    const bool onValue = session_.document.display.showAxes && presenter_.labelAreas().containsAny(x, y);
+    const bool continues = shift && tracking_.state == PointerState::idle && !platform::controlKeyHeld() &&
+                           !onValue && tracing_.canContinue();
+    if (tracing_.pending() == TraceRequest::none && !continues) return false;
     tracking_.state = PointerState::skipClick;
-    return tracing_.takeClick(presenter_.screenToImage(x, y));
+    return continues ? tracing_.continueAt(at) : tracing_.takeClick(at);
 }
 
 void PointerController::markPointAtPointer(bool shift) {
@@ -143,7 +151,7 @@ void PointerController::press(MouseButton button, bool shift, int X, int Y) {
         return;
     }
     if (button != MouseButton::Left) return;
-    if (pressForTrace(X, Y) || points_.press({X, Y}, tracking_.state == PointerState::idle)) return;
+    if (pressForTrace(shift, X, Y) || points_.press({X, Y}, tracking_.state == PointerState::idle)) return;
     switch (tracking_.state) {
         case PointerState::markXAxis:
             startAxis(session_.document.xAxis, session_.document.yAxis, shift, PointerState::drawXAxis);
@@ -272,16 +280,15 @@ void PointerController::cropChart() {
     const int B = std::min(std::max(crop.top, crop.bottom), old.height());
     if (R <= L || B <= T) return;
     ChartHistory::CropStart undoable = ChartHistory::beginCrop(chart);
-    platform::Bitmap cropped(R - L, B - T);
-    for (int y = T; y < B; ++y) std::copy(old.row(y) + L, old.row(y) + R, cropped.row(y - T));
-    chart.picture.replacePixels(std::move(cropped));
+    CropStrips strips({old.width(), old.height()}, {L, T, R, B});
+    strips.cut(chart.picture);  // old goes
     presenter_.viewport().offsetX += L;
     presenter_.viewport().offsetY += T;
     chart.xAxis.moveAxis(-L, -T);
     chart.yAxis.moveAxis(-L, -T);
     if (chart.pointMarked) chart.markedPoint = RealPoint{chart.markedPoint.x - L, chart.markedPoint.y - T};
     chart.points.shift(-L, -T);
-    session_.history.finishCrop(std::move(undoable), chart, L, T);
+    session_.history.finishCrop(std::move(undoable), chart, std::move(strips));
 }
 
 // The keys move the system pointer, and its move does the rest, as a move

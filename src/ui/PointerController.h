@@ -47,7 +47,7 @@ public:
 
 private:
     CalibrationAxis& axis(Axis which) { return which == Axis::x ? session_.document.xAxis : session_.document.yAxis; }
-    bool pressForTrace(int x, int y);
+    bool pressForTrace(bool shift, int x, int y);
     void startAxis(CalibrationAxis& axis, const CalibrationAxis& other, bool shift, PointerState drawState);
     void finishAxis(CalibrationAxis& axis, PointerState markState);
     void editValueAt(int x, int y);

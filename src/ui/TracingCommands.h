@@ -47,6 +47,16 @@ public:
     void setStep(double screenPixels);
     RealPoint snappedToStroke(RealPoint p) const;
 
+    // While the last trace stopped short of the plot's frame at an end and
+    // its series still holds what a trace made: a Shift + click continues
+    // it (nothing is pending then), and the help box says where and why it
+    // stopped, a line for each such end and one for the Shift + click.
+    bool canContinue() const;
+    std::vector<std::string> stopNotes() const;
+    // A Shift + click: the curve continued from there in its series, as one
+    // undo step; false, and nothing done, when no continuation is possible.
+    bool continueAt(RealPoint click);
+
 private:
     void traceCurveAt(RealPoint click);
     void traceMarkersAt(RealPoint click);
@@ -60,12 +70,20 @@ private:
     Actions actions_;
     Request pending_ = Request::none;  // what the next click traces
     // The last traced curve, until the next trace: another step re-samples
-    // it into its series, while that series is still there.
-    struct Kept {
+    // it into its series, and a Shift + click continues it, while that series
+    // is still there. Each re-sampling and continuation is a version of its
+    // own, so that after an undo the version the series holds again is found.
+    struct Version {
         trace::TracedCurve curve;
+        std::vector<RealPoint> sampled;  // what the series got from it
+    };
+    struct Kept {
+        std::vector<Version> versions;
         uint32_t series = 0;
         std::string seriesName;
     };
+    const Version* lastTrace() const;
+    void replaceLastTrace(trace::TracedCurve curve);
     std::optional<Kept> last_;
     double stepScreenPixels_ = kDefaultTraceStep;
 };

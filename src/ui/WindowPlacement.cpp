@@ -53,9 +53,14 @@ void WindowPlacement::shrinkToWindowed() {
     window_.setBorderStyle(platform::BorderStyle::Sizeable);
 }
 
-void WindowPlacement::centerOnMonitor() {
+void WindowPlacement::centerWindowedPlace() {
     const platform::Rect m = currentMonitor();
     windowed_ = platform::Rect::withSize(m.width() / 4, m.height() / 4, m.width() / 2, m.height() / 2);
+}
+
+void WindowPlacement::centerOnMonitor() {
+    centerWindowedPlace();
+    const platform::Rect m = currentMonitor();
     window_.setBounds(platform::Rect::withSize(m.left + windowed_.left, m.top + windowed_.top, windowed_.width(),
                                                windowed_.height()));
 }

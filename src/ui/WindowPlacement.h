@@ -39,6 +39,8 @@ public:
     void expandToFullScreen();
     void shrinkToWindowed();
     void centerOnMonitor();  // half the monitor's size, in its middle
+    // Where centerOnMonitor would put it, kept as the windowed place only.
+    void centerWindowedPlace();
 
 private:
     platform::NativeWindow& window_;

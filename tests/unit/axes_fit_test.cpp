@@ -15,6 +15,7 @@ std::vector<axes::LabelCandidate> labels(std::vector<std::string> texts, double 
         axes::LabelCandidate c;
         c.position = first + spacing * double(i);
         c.trusted = texts[i].empty() || texts[i][0] != '?';
+        c.plainDecimal = texts[i].find_first_of("e^") == std::string::npos;
         for (const axes::LabelValue& v : axes::labelValues(c.trusted ? texts[i] : texts[i].substr(1))) c.values.push_back(v.value);
         out.push_back(c);
     }
@@ -85,6 +86,9 @@ TEST(AxesProgressionFit, RefusesWhatDoesNotProveAScale) {
         // each glyph's match is too poor to be trusted, so nothing passes.
         {"misread alike, untrusted", {"?0", "?25", "?50", "?75"}},
         {"not decades", {"1", "3", "9", "27"}},
+        // 10^1 10^0 10^-1 10^-2 10^-3 with the exponents' signs lost: the
+        // first is no 0.1 that lost a decimal point.
+        {"exponents that lost their signs", {"10^1", "10^0", "10^1", "10^2", "10^3"}},
     };
     for (const Case& c : cases) EXPECT_FALSE(axes::fitProgression(labels(c.texts)).found) << c.name;
 }

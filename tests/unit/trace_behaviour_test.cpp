@@ -151,7 +151,8 @@ TEST(TraceCurve, SaysWhereItStoppedAndContinuesFromAFurtherClick) {
     EXPECT_EQ(left.reason, trace::TraceStop::strokeEnds);
     EXPECT_NEAR(double(left.where.x), 160, 3);
     EXPECT_TRUE(trace::stoppedEarly(left));
-    EXPECT_EQ(trace::describeStop(left).rfind("The trace lost the curve at (16", 0), 0u) << trace::describeStop(left);
+    EXPECT_EQ(trace::describeStop(left).rfind("The trace stopped at (16", 0), 0u) << trace::describeStop(left);
+    EXPECT_NE(trace::describeStop(left).find("): the curve could not be followed further."), std::string::npos);
 
     const auto joined = trace::continueTrace(picture, first, {60.4, 45.8});
     ASSERT_EQ(joined.pieceStarts.size(), 2u);

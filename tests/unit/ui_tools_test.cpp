@@ -70,12 +70,14 @@ TEST_F(ToolsTest, LoupeFollowsThePointerFlipsAtTheEdgesAndGoesWhenItLeaves) {
         move(c.pointer.x, c.pointer.y);
         EXPECT_TRUE(loupeAt(c.origin)) << c.pointer.x << "," << c.pointer.y;
     }
+    EXPECT_TRUE(desk().window.watchesPointerLeaving) << "the loupe needs to hear of it";
     mainWindow->onMouseLeave();
     EXPECT_TRUE(framesEqual(frame(), w.viewBitmap()));
     move(500, 400);
     key(kVkM);
     EXPECT_FALSE(w.contextMenu().magnifier->checked);
     EXPECT_TRUE(framesEqual(frame(), w.viewBitmap())) << "M turns it off";
+    EXPECT_FALSE(desk().window.watchesPointerLeaving) << "nothing else needs it";
     key(kVkM);
     EXPECT_TRUE(loupeAt({524, 424}));
 }

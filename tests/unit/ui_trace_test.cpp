@@ -247,4 +247,130 @@ TEST_F(TraceTest, EscapeCancelsTheRequestOrStopsTheWorkAndAClickOnNothingSaysSo)
     EXPECT_EQ(points().series().size(), 1u);
 }
 
+// A framed plot whose line has a gap too long to bridge: the trace of its
+// right part says where it stopped, a Shift + click on the left part
+// continues it in the same series in X order, one undo step each.
+TEST_F(TraceTest, ATraceThatStoppedSaysWhereAndShiftClickContinuesItInItsSeries) {
+    platform::Bitmap chart = tracetest::blank(1920, 1080);
+    for (const tracetest::Polyline& side : {tracetest::Polyline{{150, 150}, {1750, 150}}, {{1750, 150}, {1750, 950}},
+                                            {{1750, 950}, {150, 950}}, {{150, 950}, {150, 150}}})
+        tracetest::drawStroke(chart, side, 1, 0x000000);
+    const auto y = [](double x) { return 700.3 - 0.2 * x; };
+    const tracetest::Polyline line{{151, y(151)}, {1749, y(1749)}};
+    tracetest::drawStroke(chart, {{151, y(151)}, {800, y(800)}}, 2, kBlue);
+    tracetest::drawStroke(chart, {{880, y(880)}, {1749, y(1749)}}, 2, kBlue);  // 80 px on
+    Window& w = calibratedOn(std::move(chart));
+    w.arrangeZoom(1);
+
+    key(kVkR);
+    clickAt(screenOf({1200.5, y(1200.5)}));
+    ASSERT_EQ(points().series().size(), 2u);
+    const std::vector<RealPoint> first = seriesPoints(1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NEAR(double(first.front().x), 880, 3);
+    std::vector<std::string> help = w.helpLines();
+    ASSERT_GE(help.size(), 2u);
+    EXPECT_EQ(help[0].rfind("The trace stopped at (88", 0), 0u) << help[0];
+    EXPECT_NE(help[0].find("): the curve could not be followed further."), std::string::npos) << help[0];
+    EXPECT_EQ(help[1], "Shift + click further along the curve to continue it.");
+
+    const platform::Point left = screenOf({400.5, y(400.5)});
+    move(left.x, left.y, true);
+    press(left.x, left.y, true);
+    release(left.x, left.y, true);
+    ASSERT_EQ(points().series().size(), 2u);  // the same series, no new one
+    const std::vector<RealPoint> joined = seriesPoints(1);
+    EXPECT_NEAR(double(joined.front().x), 152, 3);
+    EXPECT_NEAR(double(joined.back().x), 1748, 3);
+    EXPECT_LT(worstDistance(joined, line), 0.25);
+    for (size_t i = 1; i < joined.size(); ++i) ASSERT_GT(joined[i].x, joined[i - 1].x) << i;
+    EXPECT_TRUE(desk().errorMessages.empty());
+    help = w.helpLines();
+    EXPECT_TRUE(help.empty() || help[0].rfind("The trace stopped", 0) != 0) << help[0];  // both ends at the frame
+
+    key(kVkZ, true);  // the continuation alone goes, and it can be made again
+    EXPECT_EQ(seriesPoints(1).size(), first.size());
+    EXPECT_EQ(w.helpLines().at(0).rfind("The trace stopped at (88", 0), 0u);
+    key(0x59, true);
+    EXPECT_EQ(seriesPoints(1).size(), joined.size());
+
+    // Nothing more of the curve at a Shift + click: said, and nothing changes.
+    key(kVkZ, true);
+    const platform::Point paper = screenOf({1000.5, 900.5});
+    press(paper.x, paper.y, true);
+    release(paper.x, paper.y, true);
+    EXPECT_EQ(desk().errorMessages, std::vector<std::string>{"No more of the curve was found at the click."});
+    EXPECT_EQ(seriesPoints(1).size(), first.size());
+}
+
+// Shift + press keeps its meanings: after "Mark" it starts the axis on the
+// other axis's nearer end; with Ctrl it adds a point; once the trace's
+// series holds other points than the trace made, it is a plain press.
+TEST_F(TraceTest, ShiftPressContinuesATraceOnlyWhileNothingElseIsUnderWay) {
+    platform::Bitmap chart = tracetest::blank(1920, 1080);
+    const auto y = [](double x) { return 700.3 - 0.2 * x; };
+    tracetest::drawStroke(chart, {{300, y(300)}, {800, y(800)}}, 2, kBlue);
+    tracetest::drawStroke(chart, {{880, y(880)}, {1500, y(1500)}}, 2, kBlue);
+    Window& w = calibratedOn(std::move(chart));
+    key(kVkR);
+    clickAt(screenOf({1200.5, y(1200.5)}));
+    ASSERT_EQ(points().series().size(), 2u);
+    const size_t traced = seriesPoints(1).size();
+    const platform::Point left = screenOf({400.5, y(400.5)});
+
+    w.contextMenu().xAxis.mark->click();  // Shift + press after "Mark": the axis starts on the Y axis's end
+    EXPECT_TRUE(w.helpLines().at(0).rfind("The trace stopped", 0) != 0);
+    const RealPoint yEnd = w.chart().yAxis.point[0].coordinates;
+    drag(left.x, left.y, 1500, 1000, true);
+    EXPECT_EQ(w.chart().xAxis.point[0].coordinates.x, yEnd.x);
+    EXPECT_EQ(w.chart().xAxis.point[0].coordinates.y, yEnd.y);
+    EXPECT_EQ(seriesPoints(1).size(), traced);
+
+    desk().controlHeld = true;  // Ctrl + Shift + click adds a point
+    move(left.x, left.y, true);
+    press(left.x, left.y, true);
+    release(left.x, left.y, true);
+    desk().controlHeld = false;
+    EXPECT_EQ(points().points().size(), traced + 1);
+    EXPECT_EQ(seriesPoints(1).size(), traced + 1);  // in the current series: the trace's series changed
+
+    // The trace's series no longer holds what the trace made: no continuation.
+    press(left.x, left.y, true);
+    release(left.x, left.y, true);
+    EXPECT_EQ(points().points().size(), traced + 1);
+    EXPECT_TRUE(desk().errorMessages.empty());
+}
+
+// "Trace markers" where a search finds too many says so and adds nothing.
+TEST_F(TraceTest, TraceMarkersThatFindTooManySaySoAndAddNothing) {
+    platform::Bitmap dots = tracetest::blank(1920, 1080);
+    for (int y = 1; y < 1080; y += 2)
+        for (int x = 1; x < 1920; x += 2) dots.at(x, y) = kRed;
+    Window& w = calibratedOn(std::move(dots));
+    w.contextMenu().points.traceMarkers->click();
+    clickAt(screenOf({600.5, 600.5}));
+    EXPECT_EQ(desk().errorMessages,
+              std::vector<std::string>{"More than 100000 markers of this kind were found; choose a marker that "
+                                       "stands out from the background."});
+    EXPECT_TRUE(points().empty());
+    EXPECT_EQ(points().series().size(), 1u);
+}
+
+// Without a frame, markers beyond the part the axes span are not taken.
+TEST_F(TraceTest, TraceMarkersWithoutAFrameKeepsWithinThePartTheAxesSpan) {
+    platform::Bitmap chart = tracetest::blank(1920, 1080);
+    std::vector<Pt> inside;
+    for (int i = 0; i < 8; ++i) inside.push_back({250.5 + 180 * i, 400.5 + 50 * i});
+    for (const Pt& c : inside) tracetest::drawDisc(chart, c, 4.5, kRed);
+    for (const Pt& c : {Pt{1860.5, 500.5}, Pt{40.5, 300.5}, Pt{900.5, 1050.5}, Pt{900.5, 50.5}})
+        tracetest::drawDisc(chart, c, 4.5, kRed);  // beyond the axes' span
+    Window& w = calibratedOn(std::move(chart));
+    w.contextMenu().points.traceMarkers->click();
+    clickAt(screenOf(inside[2]));
+    ASSERT_EQ(points().series().size(), 2u);
+    const std::vector<RealPoint> found = seriesPoints(1);
+    ASSERT_EQ(found.size(), inside.size());
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(double(found[i].x), inside[i].x, 0.2) << i;
+}
+
 }  // namespace

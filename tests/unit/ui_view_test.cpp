@@ -134,6 +134,33 @@ TEST_F(ViewCommandsTest, AutoScrollRunsOnlyWhileAnAxisIsDragged) {
     EXPECT_EQ(w.viewport().offsetX, -25 + 32);
 }
 
+// A waiting program runs no timer: the auto-scroll timer runs only while a
+// drag that scrolls is near the edge, the splash timer only while it shows.
+TEST_F(ViewCommandsTest, NoTimerRunsOutsideADragNearTheEdge) {
+    using Intervals = std::vector<int>;
+    Window& w = start();
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{3000}) << "the splash shows";
+    headless::fireTimers(3000);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{}) << "in the tray";
+    w.trayMenu().capture->click();
+    move(1900, 500);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{}) << "no drag";
+    w.contextMenu().xAxis.mark->click();
+    move(500, 500);
+    press(500, 500);
+    ASSERT_EQ(w.pointerState(), PointerState::drawXAxis);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{}) << "a drag away from the edges";
+    move(1900, 500);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{50}) << "a drag near the edge";
+    headless::fireTimers(50);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{50}) << "it goes on while the pointer stays";
+    move(900, 500);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{});
+    move(1900, 500);
+    release(1900, 500);
+    EXPECT_EQ(headless::runningTimerIntervals(), Intervals{}) << "the drag ended at the edge";
+}
+
 TEST_F(ViewCommandsTest, RedrawKeepsTheBackBufferAtThePaintBoxSize) {
     Window& w = startAndCapture();
     w.contextMenu().fullScreen->click();

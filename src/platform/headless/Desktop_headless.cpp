@@ -72,6 +72,13 @@ void messageLoopTurn() {
     if (w.events) w.handoff.deliverUnlessModal(*w.events);
 }
 
+std::vector<int> runningTimerIntervals() {
+    std::vector<int> intervals;
+    for (const TimerRecord& t : timers())
+        if (t.enabled) intervals.push_back(t.intervalMs);
+    return intervals;
+}
+
 void fireTimers() { runTimers(nullptr); }
 void fireTimers(int intervalMs) { runTimers(&intervalMs); }
 
@@ -170,6 +177,7 @@ public:
         auto& w = state();
         if (w.events && w.events->onCloseRequest()) w.destroyed = true;
     }
+    void watchPointerLeaving(bool wanted) override { state().watchesPointerLeaving = wanted; }
     uintptr_t nativeHandle() const override { return 0x1000; }
 
 private:

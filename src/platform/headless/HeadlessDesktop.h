@@ -41,6 +41,7 @@ struct WindowState {
     long long presentedPixels = 0;  // copied to the window by all presents so far
     double presentSeconds = 0;      // spent in all presents so far (for the benchmarks)
     int bringToFrontCount = 0;
+    bool watchesPointerLeaving = false;  // see NativeWindow::watchPointerLeaving
     platform::WindowEvents* events = nullptr;  // to drive the window as the user
     bool destroyed = false;
     platform::WaitingHandoff handoff;  // see receiveCopyData
@@ -189,6 +190,9 @@ void messageLoopTurn();
 // messages after the handler that moved the pointer (messageLoopTurn
 // delivers them too).
 void deliverPointerMoves();
+
+// The intervals of the enabled timers, in creation order.
+std::vector<int> runningTimerIntervals();
 
 // Runs every enabled timer's handler once, in creation order.
 void fireTimers();

@@ -138,6 +138,10 @@ public:
         win32::WindowDC dc(hwnd_);
         if (!dc) return;
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
+        // What is shown needs no paint: the one a show or a resize posted
+        // would present the same frame again.
+        const RECT shown{0, 0, frame.width(), frame.height()};
+        ValidateRect(hwnd_, &shown);
     }
 
     void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) override {
@@ -166,6 +170,16 @@ public:
         SetCursorPos(screen.x, screen.y);
     }
 
+    void watchPointerLeaving(bool wanted) override {
+        leaveWanted_ = wanted;
+        if (wanted || !trackingLeave_) return;
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE | TME_CANCEL;
+        t.hwndTrack = hwnd_;
+        TrackMouseEvent(&t);
+        trackingLeave_ = false;
+    }
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
     uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
 
@@ -195,9 +209,9 @@ private:
     }
 
     // Windows reports the pointer leaving only once asked, and asks anew
-    // after each report.
+    // after each report; the next mouse move asks while it is wanted.
     void trackLeave() {
-        if (trackingLeave_) return;
+        if (trackingLeave_ || !leaveWanted_) return;
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof t;
         t.dwFlags = TME_LEAVE;
@@ -309,6 +323,7 @@ private:
     WindowEvents& events_;
     CursorShape cursor_ = CursorShape::Cross;
     bool trackingLeave_ = false;
+    bool leaveWanted_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
     WaitingHandoff handoff_;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Renders the axis-finding test set: charts from gnuplot (pngcairo,
-anti-aliased, and png, aliased) and matplotlib (Agg) in several faces and
-sizes, each also degraded (JPEG at quality 60, resampled to 0.8x with
+anti-aliased, and png, aliased), matplotlib (Agg) and Grace (gracebat, PNG)
+in several faces and sizes, each also degraded (JPEG at quality 60, resampled to 0.8x with
 ImageMagick), and a manifest with the truth of every labelled tick.
 
 Tick positions come from each tool's own coordinate transform, snapped as the
@@ -9,6 +9,7 @@ tool snaps its tick strokes to the pixel grid (measured once per terminal):
   matplotlib Agg:  c = round(t) + 0.5      (t: display x, or height - display y)
   gnuplot cairo:   x = round(t) + 0.5,  y = round(H - 1 - t) + 0.5
   gnuplot png:     x = floor(t + .5) + .5, y = H - 1 - floor(t + .5) + .5
+  Grace:           x = round(vx S) + .5,   y = round(H - vy S) + .5  (v: view point, S: shorter page side)
 Image coordinates put integers on pixel corners, so a pixel's middle is i + 0.5.
 
 Manifest lines (one file, 'manifest.txt'):
@@ -205,6 +206,64 @@ def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, 
     return chart
 
 
+def grace_chart(outdir, name, face, char_size, width, height, xr, yr, rng):
+    """A Grace chart (gracebat's PNG device, aliased). Grace places a view
+    point v (in units of the page's shorter side S) at pixel v * S from the
+    left and bottom, and strokes the pixel nearest to it (measured once):
+      x = round(vx * S) + 0.5,  y = round(height - vy * S) + 0.5"""
+    side = min(width, height)
+    view = tuple(round(v, 4) for v in (rng.uniform(0.12, 0.18), rng.uniform(0.1, 0.15), width / side - rng.uniform(0.05, 0.1),
+                                        height / side - rng.uniform(0.05, 0.1)))
+    cmds = [f"VIEW {view[0]:.4f}, {view[1]:.4f}, {view[2]:.4f}, {view[3]:.4f}"]
+    ticks_of = {}
+    world = []
+    for key, (lo, hi, log, style) in (("x", xr), ("y", yr)):
+        if log:
+            values = gnuplot_ticks(lo, hi, True)
+            cmds += [f"{key.upper()}AXES SCALE LOGARITHMIC", f"{key.upper()}AXIS TICK MAJOR 10",
+                     f"{key.upper()}AXIS TICKLABEL FORMAT POWER", f"{key.upper()}AXIS TICKLABEL PREC 0"]
+        else:
+            values = gnuplot_ticks(lo, hi, False)
+            step = values[1] - values[0]
+            decimals = max(0, -math.floor(math.log10(step) + 1e-9)) if step < 1 else 0
+            if decimals and abs(round(step * 10 ** decimals) - step * 10 ** decimals) > 1e-9:
+                decimals += 1
+            cmds += [f"{key.upper()}AXIS TICK MAJOR {step:.12g}", f"{key.upper()}AXIS TICKLABEL FORMAT DECIMAL",
+                     f"{key.upper()}AXIS TICKLABEL PREC {decimals}"]
+        cmds += [f"{key.upper()}AXIS TICK MINOR TICKS 1", f'{key.upper()}AXIS TICKLABEL FONT "{face}"',
+                 f"{key.upper()}AXIS TICKLABEL CHAR SIZE {char_size}"]
+        world.append((lo, hi, log))
+        ticks_of[key] = values
+    (xlo, xhi, xlog), (ylo, yhi, ylog) = world
+    cmds.insert(0, f"WORLD {xlo:.12g}, {ylo:.12g}, {xhi:.12g}, {yhi:.12g}")
+    data = os.path.join(outdir, name + ".dat")
+    with open(data, "w") as f:
+        for i in range(41):
+            t = i / 40
+            x = 10 ** (math.log10(xlo) + t * (math.log10(xhi) - math.log10(xlo))) if xlog else xlo + t * (xhi - xlo)
+            u = 0.5 + 0.4 * math.sin(10 * t)
+            y = 10 ** (math.log10(ylo) + u * (math.log10(yhi) - math.log10(ylo))) if ylog else ylo + u * (yhi - ylo)
+            f.write(f"{x!r} {y!r}\n")
+    batch = os.path.join(outdir, name + ".bat")
+    with open(batch, "w") as f:
+        f.write("\n".join(cmds) + "\n")
+    subprocess.run(["gracebat", "-nosafe", "-batch", batch, data, "-hardcopy", "-hdevice", "PNG", "-fixed", str(width),
+                    str(height), "-printfile", os.path.join(outdir, name)], check=True, capture_output=True)
+    os.remove(data)
+    os.remove(batch)
+    chart = Chart(name, "frame", "grace", width, height)
+
+    def frac(v, lo, hi, log):
+        return (math.log10(v) - math.log10(lo)) / (math.log10(hi) - math.log10(lo)) if log else (v - lo) / (hi - lo)
+
+    left, bottom = round(view[0] * side) + 0.5, round(height - view[1] * side) + 0.5
+    chart.axes["x"] = (xlog, [(round((view[0] + frac(v, xlo, xhi, xlog) * (view[2] - view[0])) * side) + 0.5, bottom, v)
+                              for v in ticks_of["x"]])
+    chart.axes["y"] = (ylog, [(left, round(height - (view[1] + frac(v, ylo, yhi, ylog) * (view[3] - view[1])) * side) + 0.5, v)
+                              for v in ticks_of["y"]])
+    return chart
+
+
 def gnuplot_ticks(lo, hi, log):
     """The major tics gnuplot's autoticking gives for a range (its own rule,
     quantize_normal_tics, for the ranges this set uses)."""
@@ -313,12 +372,19 @@ def main():
     for i, face in enumerate(["DejaVu Sans", "Liberation Sans", "Liberation Serif", "DejaVu Serif"]):
         for j in range(2):
             plan.append(("png", face, ["frame", "spines"][(i + j) % 2]))
+    for i, face in enumerate(["Times-Roman", "Helvetica", "Times-Roman", "Helvetica", "Times-Roman", "Helvetica"]):
+        plan.append(("grace", face, "frame"))
     for n, (tool, face, kind) in enumerate(plan, start=1):
         xr = rng.choice([r for r in RANGES if r[3] != "thousands"] if tool != "mpl" else RANGES)
         yr = rng.choice(RANGES if tool == "mpl" else [r for r in RANGES if r[3] != "thousands"])
+        if tool == "grace":  # labels in Grace's own decimal and power formats
+            xr, yr = rng.choice([r for r in RANGES if r[3] == "plain"]), rng.choice([r for r in RANGES if r[3] == "plain"])
         if kind == "zero":  # an axis through zero needs a range around it
             xr, yr = (-5, 5, False, "plain"), rng.choice([(-1, 1, False, "plain"), (-40, 120, False, "plain")])
-        if tool == "mpl":
+        if tool == "grace":
+            w, h = rng.choice([(640, 480), (800, 600), (720, 540)])
+            c = grace_chart(outdir, f"grace-{n:02d}-{kind}.png", face, rng.choice([0.8, 1.0, 1.2]), w, h, xr, yr, rng)
+        elif tool == "mpl":
             size = rng.choice([7, 8, 9, 10, 11])
             dpi = rng.choice([72, 80, 96, 100])
             name = f"mpl-{n:02d}-{kind}.png"

@@ -27,6 +27,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {vk::kEscape, either, yes, Command::hideChart},
     {vk::kR, either, no, Command::traceCurve},
     {vk::kK, either, no, Command::traceMarkers},
+    {vk::kA, either, no, Command::findAxes},
     {vk::kDelete, either, no, Command::deleteSelectedPoints},
     {vk::kT, either, no, Command::switchTable},
     {vk::kInsert, either, no, Command::addPointAtPointer},

@@ -10,7 +10,7 @@ namespace ui {
 enum class Command : uint8_t {
     // The context menu, in its order.
     markXAxis, switchXLogScale, editXSymbolAndUnit, switchXDateTime,
-    markYAxis, switchYLogScale, editYSymbolAndUnit, switchYDateTime,
+    markYAxis, switchYLogScale, editYSymbolAndUnit, switchYDateTime, findAxes,
     setFont, showHelp, showAxes, transparentValues, liveView, about, cropChart, saveChart, saveAs,
     fullScreen, exportView, copyImage,
     showTable, showPoints, newSeries, copyValues, exportCsv, clearPoints, traceCurve, traceMarkers, exportGrid,

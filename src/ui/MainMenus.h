@@ -37,6 +37,7 @@ struct PointsMenu {
 struct ContextMenu {
     platform::MenuItem root;
     AxisMenu xAxis, yAxis;
+    platform::MenuItem* findAxes = nullptr;  // sets both axes from the chart's tick labels; also the key A
     platform::MenuItem* setFont = nullptr;
     platform::MenuItem* showHelp = nullptr;           // the four display options are check items (see refreshMenus)
     platform::MenuItem* showAxes = nullptr;

@@ -22,11 +22,14 @@ namespace ui {
 MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
     window_ = platform::createNativeWindow(kMainWindowClass, kProgramCaption, *this);
     presenter_ = std::make_unique<ViewPresenter>(*window_, session_->document.picture.bitmap);
+    longWork_ = std::make_unique<LongWork>(LongWork::Actions{
+        [this] { redrawView(); }, [this](platform::CursorShape shape) { window_->setCursor(shape); }});
     tracing_ = std::make_unique<TracingCommands>(
-        *session_, presenter_->viewport(), tools_,
+        *session_, presenter_->viewport(), tools_, *longWork_,
         TracingCommands::Actions{[this](PointsChanges changes) { points_->record(std::move(changes)); },
-                                 [this] { requestRedraw(); }, [this] { redrawView(); },
-                                 [this](platform::CursorShape shape) { window_->setCursor(shape); }});
+                                 [this] { requestRedraw(); }, [this] { redrawView(); }});
+    axes_ = std::make_unique<AxesCommands>(*session_, *longWork_,
+                                           AxesCommands::Actions{[this] { requestRedraw(); }, [this] { redrawView(); }});
     points_ = std::make_unique<PointsCommands>(
         *window_, *session_, *presenter_, *tracing_,
         PointsCommands::Actions{[this] { requestRedraw(); },
@@ -43,7 +46,9 @@ MainWindow::MainWindow() : session_(std::make_unique<ChartSession>()) {
         PointerController::Actions{[this] { requestRedraw(); },
                                    [this] {
                                        const platform::Point at = platform::cursorScreenPosition();
+                                       menuOpenedAt_ = pointer().cursor;
                                        platform::popupMenu(*window_, contextMenu_.root, {at.x + 2, at.y + 2});
+                                       menuOpenedAt_.reset();
                                    }});
     placement_ = std::make_unique<WindowPlacement>(*window_, WindowPlacement::Actions{[this] {
                                                        pointer().panning = false;
@@ -109,6 +114,9 @@ void MainWindow::buildCommands() {
     set(C::switchYLogScale, [this] { switchLogScale(Axis::y); });
     set(C::editYSymbolAndUnit, [this] { editAxisSymbolAndUnit(yAxis()); });
     set(C::switchYDateTime, [this] { switchDateTime(Axis::y); });
+    set(C::findAxes, [this] {
+        if (!gestureInProgress()) axes_->findAxes(pointerOnPicture());
+    });
     set(C::setFont, [this] { chooseLabelFont(); });
     set(C::showHelp, [this] { switchDisplayOption(&model::DisplayOptions::showHelp); });
     set(C::showAxes, [this] { switchDisplayOption(&model::DisplayOptions::showAxes); });
@@ -216,6 +224,7 @@ void MainWindow::buildMenus() {
     using C = Command;
     addAxisMenu(c.xAxis, "X Axis", C::markXAxis, C::switchXLogScale, C::editXSymbolAndUnit, C::switchXDateTime);
     addAxisMenu(c.yAxis, "Y Axis", C::markYAxis, C::switchYLogScale, C::editYSymbolAndUnit, C::switchYDateTime);
+    c.findAxes = addItem(c.root, "Find axes\tA", C::findAxes);
     c.setFont = addItem(c.root, "Set font", C::setFont);
     c.showHelp = addCheckItem(c.root, "Show help", C::showHelp);
     c.showAxes = addCheckItem(c.root, "Show axes", C::showAxes);
@@ -415,6 +424,26 @@ void MainWindow::startNewHistory() {
     session_->history.reset(session_->document);
     tracing_->forget();
     points_->forget();
+}
+
+// What the pointer holds until it lets go.
+bool MainWindow::gestureInProgress() const {
+    switch (pointer().state) {
+        case PointerState::drawXAxis:
+        case PointerState::drawYAxis:
+        case PointerState::cropDrag:
+            return true;
+        default:
+            return points_->gestureInProgress();
+    }
+}
+
+// Where the context menu was opened while it is, else the pointer while it
+// is over the window; off the picture when neither.
+RealPoint MainWindow::pointerOnPicture() const {
+    const std::optional<platform::Point> at =
+        menuOpenedAt_ ? menuOpenedAt_ : pointer().inside ? std::optional(pointer().cursor) : std::nullopt;
+    return at ? screenToImage(at->x, at->y) : RealPoint{-1, -1};
 }
 
 void MainWindow::undoChange(bool redo) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the native window, its menus and the edge of every
 // event, wiring the parts that own the rest (the chart session, the view
-// presenter, the pointer, points and tracing commands, the placement and
-// the desktop integration) and turning keys and menu items into commands.
+// presenter, the pointer, points, tracing and axes commands, the placement
+// and the desktop integration) and turning keys and menu items into commands.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +38,9 @@ class RecentFilesList;
 namespace ui {
 
 class AboutSplash;
+class AxesCommands;
 class DesktopIntegration;
+class LongWork;
 class PointerController;
 class PointsCommands;
 class RecentFilesMenu;
@@ -166,6 +168,8 @@ private:
     void settleHistory();
     void startNewHistory();
     void undoChange(bool redo);
+    bool gestureInProgress() const;
+    RealPoint pointerOnPicture() const;
     RealPoint snappedToStroke(RealPoint p) const;
 
     // Commands (MainWindow.cpp, ChartCommands.cpp).
@@ -228,10 +232,13 @@ private:
     std::unique_ptr<ViewPresenter> presenter_;  // made with the window
     std::unique_ptr<PointerController> pointer_;  // made with the points
     std::unique_ptr<WindowPlacement> placement_;  // made with the window
+    std::unique_ptr<LongWork> longWork_;        // made with the window
     std::unique_ptr<TracingCommands> tracing_;  // made with the view
+    std::unique_ptr<AxesCommands> axes_;
     std::unique_ptr<PointsCommands> points_;    // made with the view
     ToolSettings tools_;     // the Tools menu's choices, kept in the settings file
     CommandAction commands_[static_cast<size_t>(Command::count)];
+    std::optional<platform::Point> menuOpenedAt_;  // the pointer, while the context menu is open
     bool redrawRequested_ = false;  // by the event being handled
     bool exitRequested_ = false;  // the tray's "&Exit": the next close ends the program
     // A redraw that fails fails again on every paint and pointer move: its

@@ -116,8 +116,8 @@ void MainWindow::drawCropFrame(const OverlayTarget& target) {
 }
 
 std::optional<std::vector<std::string>> MainWindow::helpLines() const {
-    // A long trace shows its progress even while the help is hidden.
-    const auto& progress = tracing_->progressText();
+    // Long work shows its progress even while the help is hidden.
+    const auto& progress = longWork_->progressText();
     const TracingCommands::Request pending = tracing_->pending();
     // So does a trace that stopped short, while a Shift + click continues it.
     std::vector<std::string> stopNotes;

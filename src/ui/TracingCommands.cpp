@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <chrono>
 
 #include "platform/Dialogs.h"
-#include "platform/LongWork.h"
 #include "trace/MarkerSearch.h"
 #include "trace/StrokeCentre.h"
 #include "ui/TracingCommands.h"
@@ -11,13 +9,6 @@
 namespace ui {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Work that ends sooner shows no progress at all; once shown, the progress
-// is redrawn at most this often.
-constexpr auto kQuietTime = std::chrono::milliseconds(100);
-constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 
 constexpr const char* kNoLineMessage = "No line was found at the click.";
 constexpr const char* kNoMarkerMessage = "No marker was found at the click.";
@@ -63,7 +54,7 @@ void TracingCommands::forget() {
 
 void TracingCommands::traceCurveAt(RealPoint click) {
     trace::TracedCurve curve;
-    runLongWork("Tracing the curve", [&](const trace::WorkHooks& hooks) {
+    longWork_.run("Tracing the curve", [&](const trace::WorkHooks& hooks) {
         curve = trace::traceCurve(session_.document.picture.bitmap, click, hooks);
     });
     if (curve.path.empty()) return reportNothingFound(curve.cancelled, kNoLineMessage);
@@ -121,7 +112,7 @@ bool TracingCommands::continueAt(RealPoint click) {
     const platform::Bitmap& picture = session_.document.picture.bitmap;
     if (!insidePicture(picture, click)) return true;
     trace::TracedCurve previous = lastTrace()->curve, joined;
-    runLongWork("Tracing the curve", [&](const trace::WorkHooks& hooks) {
+    longWork_.run("Tracing the curve", [&](const trace::WorkHooks& hooks) {
         joined = trace::continueTrace(picture, previous, click, hooks);
     });
     if (joined.cancelled || joined.path.size() == previous.path.size()) {
@@ -148,7 +139,7 @@ void TracingCommands::traceMarkersAt(RealPoint click) {
         if (area.contains(click)) limits.calibrated = area;
     }
     trace::FoundMarkers found;
-    runLongWork("Finding the markers", [&](const trace::WorkHooks& hooks) {
+    longWork_.run("Finding the markers", [&](const trace::WorkHooks& hooks) {
         found = trace::findMarkers(session_.document.picture.bitmap, click, hooks, limits);
     });
     if (found.tooMany) return reportNothingFound(false, trace::kTooManyMarkersMessage);
@@ -180,36 +171,6 @@ RealPoint TracingCommands::snappedToStroke(RealPoint p) const {
     const platform::Bitmap& picture = session_.document.picture.bitmap;
     if (!tools_.snapToStrokes || !insidePicture(picture, p)) return p;
     return trace::snapToStroke(picture, p).value_or(p);
-}
-
-// The work runs on this thread. Once it has taken longer than a glance, the
-// help box shows how far it got and the cursor shows it is busy; Escape
-// stops it. Input that came in meanwhile is dropped either way.
-void TracingCommands::runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work) {
-    const Clock::time_point start = Clock::now();
-    Clock::time_point shown{};
-    trace::WorkHooks hooks;
-    hooks.shouldStop = [] { return platform::escapeKeyDown(); };
-    hooks.progress = [&](double fraction) {
-        const Clock::time_point now = Clock::now();
-        if (now - start < kQuietTime || (progressText_ && now - shown < kProgressInterval)) return;
-        if (!progressText_) actions_.setCursor(platform::CursorShape::Wait);
-        shown = now;
-        progressText_ = std::string(what) + "... " + std::to_string(static_cast<int>(fraction * 100)) + "% (Esc - stop)";
-        actions_.redrawNow();
-        platform::keepWindowsPainted();
-    };
-    struct Done {
-        TracingCommands& t;
-        ~Done() {
-            if (t.progressText_) {
-                t.progressText_.reset();
-                t.actions_.setCursor(platform::CursorShape::Arrow);
-            }
-            platform::keepWindowsPainted();
-        }
-    } done{*this};
-    work(hooks);
 }
 
 }  // namespace ui

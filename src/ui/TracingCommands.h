@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "trace/CurveTracer.h"
 #include "ui/ChartSession.h"
+#include "ui/LongWork.h"
 #include "ui/PointsWindow.h"
 #include "ui/ToolSettings.h"
 #include "view/Viewport.h"
@@ -25,12 +26,11 @@ public:
     struct Actions {
         std::function<void(PointsChanges)> recordPoints;  // one undo step; the view follows
         std::function<void()> requestRedraw;
-        std::function<void()> redrawNow;  // the progress of a long trace, while it runs
-        std::function<void(platform::CursorShape)> setCursor;
+        std::function<void()> redrawNow;  // before a message, without the progress of the trace
     };
     TracingCommands(ChartSession& session, const view::ViewState& viewport, const ToolSettings& tools,
-                    Actions actions)
-        : session_(session), viewport_(viewport), tools_(tools), actions_(std::move(actions)) {}
+                    LongWork& longWork, Actions actions)
+        : session_(session), viewport_(viewport), tools_(tools), longWork_(longWork), actions_(std::move(actions)) {}
 
     // The next click traces; false without a picture.
     bool request(Request request);
@@ -45,9 +45,6 @@ public:
 
     double step() const { return stepScreenPixels_; }
     void setStep(double screenPixels);
-    // While a trace has run for a while: what the help box says of it.
-    const std::optional<std::string>& progressText() const { return progressText_; }
-
     RealPoint snappedToStroke(RealPoint p) const;
 
     // While the last trace stopped short of the plot's frame at an end and
@@ -65,11 +62,11 @@ private:
     void traceMarkersAt(RealPoint click);
     void reportNothingFound(bool cancelled, const char* message);
     std::vector<RealPoint> sampledTrace(const trace::TracedCurve& curve) const;
-    void runLongWork(const char* what, const std::function<void(const trace::WorkHooks&)>& work);
 
     ChartSession& session_;
     const view::ViewState& viewport_;
     const ToolSettings& tools_;
+    LongWork& longWork_;
     Actions actions_;
     Request pending_ = Request::none;  // what the next click traces
     // The last traced curve, until the next trace: another step re-samples
@@ -89,7 +86,6 @@ private:
     void replaceLastTrace(trace::TracedCurve curve);
     std::optional<Kept> last_;
     double stepScreenPixels_ = kDefaultTraceStep;
-    std::optional<std::string> progressText_;
 };
 
 }  // namespace ui

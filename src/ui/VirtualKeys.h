@@ -12,6 +12,7 @@ inline constexpr int kRight = 0x27;
 inline constexpr int kDown = 0x28;
 inline constexpr int kInsert = 0x2D;
 inline constexpr int kDelete = 0x2E;
+inline constexpr int kA = 0x41;
 inline constexpr int kC = 0x43;
 inline constexpr int kK = 0x4B;
 inline constexpr int kM = 0x4D;

@@ -17,7 +17,7 @@ TEST_F(CommandsTest, ContextMenuOrder) {
     ui::ContextMenu& menu = start().contextMenu();
     std::vector<std::string> captions;
     for (const auto& item : menu.root.items) captions.push_back(item->caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"X Axis", "Y Axis", "Set font", "Show help", "Show axes",
+    EXPECT_EQ(captions, (std::vector<std::string>{"X Axis", "Y Axis", "Find axes\tA", "Set font", "Show help", "Show axes",
                                                   "Transparent background of values", "Live view", "&About",
                                                   "Crop chart", "Save chart", "Save as...", "Full screen",
                                                   "Export...", "Copy image", "Points", "Tools"}));

@@ -38,7 +38,7 @@ TEST_F(ViewCommandsTest, PlusAndMinusKeysZoom) {
         EXPECT_EQ(w.viewport().zoom, before / view::zoomFactor());
     }
     const int presents = desk().window.presentCount;
-    for (int vk : {0x70, 0x61, 0x41}) key(vk);  // F1, numeric keypad 1, A
+    for (int vk : {0x70, 0x61, 0x42}) key(vk);  // F1, numeric keypad 1, B (A finds the axes)
     EXPECT_EQ(desk().window.presentCount, presents);
 }
 

@@ -139,11 +139,10 @@ public:
         if (frame.empty()) return;
         win32::WindowDC dc(hwnd_);
         if (!dc) return;
+        // The paint that a show posts still presents the frame again: under
+        // Wine a window just shown may not be on the screen yet when this blit
+        // reaches it, and only that paint puts the frame there.
         BitBlt(dc.get(), 0, 0, frame.width(), frame.height(), win32::pixelDC(frame), 0, 0, SRCCOPY);
-        // What is shown needs no paint: the one a show or a resize posted
-        // would present the same frame again.
-        const RECT shown{0, 0, frame.width(), frame.height()};
-        ValidateRect(hwnd_, &shown);
     }
 
     void presentParts(const Bitmap& frame, const std::vector<Rect>& parts) override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@ Vec toVec(Direction d) { return {d.x, d.y}; }
 // A centre point counts only where the ink around it is balanced along the
 // stroke; past an end or in a gap the window sees ink on one side only.
 constexpr double kMaxImbalance = 0.75;
+constexpr double kMaxKeptImbalance = 0.3;
 // A stroke keeps its weight along its length; a much fainter run of the
 // same hue (a light grey grid line beside a black curve) is something else.
 constexpr double kMinShareOfStartInk = 0.4;
@@ -49,6 +51,7 @@ constexpr double kWindowHalfLength = 4.0;  // of the centre estimator's window
 constexpr double kGapHalfWidth = 3.0;
 constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
+constexpr size_t kRelearnEvery = 32;  // samples of the stroke's colour
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
 constexpr size_t kChordPoints = 5;  // centres back to where the chord across a gap starts
 constexpr size_t kLongChordPoints = 12;  // and the long chord, across earlier gaps
@@ -124,6 +127,7 @@ public:
              const TraceSettings& settings)
         : picture_(picture),
           ink_(ink),
+          colour_(ink),
           lines_(lines),
           own_(own),
           area_(area),
@@ -162,7 +166,8 @@ public:
             // Where other ink of the colour crowds the window (an error bar,
             // a dot, a crossing curve) the direction there is the crowd's:
             // the curve keeps its own.
-            const bool crowded = next->ink > kCrowdedInk * typicalInk_;
+            const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (std::fabs(next->imbalance) > kMaxKeptImbalance && next->ink > typicalInk_);
+            if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "step %.2f %.2f ink %.2f turn %.3f imb %.2f%s\n", double(next->point.x), double(next->point.y), next->ink / typicalInk_, std::acos(std::min(1.0, std::fabs(dot(toVec(next->tangent), t)))), next->imbalance, bridged ? " bridged" : "");
             if (crowded) nt = t;
             const Vec p = toVec(next->point);
             if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
@@ -183,7 +188,10 @@ public:
                 const double turn = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt)) / stepLength;
                 curvature_ += kCurvatureSmoothing * (turn - curvature_);
             }
-            if (!bridged && !crowded) typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
+            if (!bridged && !crowded) {
+                typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);
+                learnColourAt(p);
+            }
             traced_ += stepLength;
             // A chord across a gap would carry the errors of both its ends.
             if (bridged) recent_.clear();
@@ -200,6 +208,18 @@ public:
     }
 
 private:
+    // The colour at the centre points is learned once there are enough of
+    // them, and again as the stroke goes on (its colour may change slowly
+    // along it, as a JPEG's blocks shift it).
+    void learnColourAt(Vec p) {
+        const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+        if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return;
+        const size_t before = colour_.samples();
+        colour_.add(picture_.at(x, y));
+        const size_t now = colour_.samples();
+        if (now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
+    }
+
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
 
     // The centre a step ahead, or past a gap, or nothing at the stroke's end.
@@ -225,6 +245,7 @@ private:
                     const double gap = inkGap(c, toVec(found->point));
                     if (gap > maxGap + kGapSampling) break;
                     longestGap_ = std::max(longestGap_, gap);
+                    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "bridge from %.2f %.2f t %.3f %.3f across %.3f %.3f d %.1f gap %.2f to %.2f %.2f k %.3f\n", c.x, c.y, t.x, t.y, across.x, across.y, d, gap, double(found->point.x), double(found->point.y), curvature_);
                     bridged = true;
                     return found;
                 }
@@ -343,7 +364,8 @@ private:
     }
 
     const platform::Bitmap& picture_;
-    const StrokeInk& ink_;
+    StrokeInk ink_;         // the click's colour at first, then the colour learned along the stroke
+    StrokeColour colour_;
     const LinesNear& lines_;
     std::optional<StraightLine> own_;  // the straight line the trace started on, if it did
     PlotArea area_;

@@ -14,7 +14,7 @@ int blue(uint32_t c) { return int(c & 0xFF); }
 
 }  // namespace
 
-StrokeInk::StrokeInk(uint32_t stroke, uint32_t background)
+StrokeInk::StrokeInk(uint32_t stroke, uint32_t background, float noise, float shade)
     : stroke_(stroke & 0xFFFFFF),
       background_(background & 0xFFFFFF),
       br_(red(background)),
@@ -26,6 +26,43 @@ StrokeInk::StrokeInk(uint32_t stroke, uint32_t background)
     const float l2 = er_ * er_ + eg_ * eg_ + eb_ * eb_;
     length_ = std::sqrt(l2);
     invLength2_ = l2 > 0.f ? 1.f / l2 : 0.f;
+    noise_ = noise;
+    shade_ = shade;
+}
+
+void StrokeColour::add(uint32_t pixel) {
+    if (seen_.coverage(pixel) < kCore) return;
+    const double d[3] = {double(red(pixel) - red(seen_.background())), double(green(pixel) - green(seen_.background())),
+                         double(blue(pixel) - blue(seen_.background()))};
+    for (int i = 0; i < 3; ++i) {
+        sum_[i] += d[i];
+        for (int j = 0; j < 3; ++j) products_[i][j] += d[i] * d[j];
+    }
+    ++count_;
+}
+
+StrokeInk StrokeColour::learned() const {
+    if (count_ < kMinSamples) return seen_;
+    const double n = double(count_);
+    const double mean[3] = {sum_[0] / n, sum_[1] / n, sum_[2] / n};
+    const double meanLength = std::sqrt(mean[0] * mean[0] + mean[1] * mean[1] + mean[2] * mean[2]);
+    const uint32_t b = seen_.background();
+    const double seenLength = colourDistance(seen_.stroke(), b);
+    if (meanLength < 1) return seen_;
+    // The samples' spread off the line through the mean: the colour noise
+    // of the stroke's pixels (along that line they differ by coverage too).
+    double all = 0, along = 0;
+    for (int i = 0; i < 3; ++i) {
+        all += products_[i][i] / n;
+        for (int j = 0; j < 3; ++j) along += mean[i] * mean[j] * products_[i][j] / n;
+    }
+    const double spread = std::sqrt(std::max(0.0, all - along / (meanLength * meanLength)));
+    auto channel = [&](int i, int base) {
+        return uint8_t(std::clamp(std::lround(base + mean[i] * seenLength / meanLength), 0L, 255L));
+    };
+    const uint32_t stroke = platform::rgb(channel(0, red(b)), channel(1, green(b)), channel(2, blue(b)));
+    const float shade = std::clamp(float(kSpreads * spread / meanLength), kMinShade, StrokeInk::kShade);
+    return StrokeInk(stroke, b, StrokeInk::kNoise, shade);
 }
 
 float colourDistance(uint32_t a, uint32_t b) {

@@ -13,7 +13,11 @@ namespace trace {
 
 class StrokeInk {
 public:
-    StrokeInk(uint32_t stroke, uint32_t background);
+    StrokeInk(uint32_t stroke, uint32_t background) : StrokeInk(stroke, background, kNoise, kShade) {}
+    // With its own tolerances off the segment: a stroke whose colours have
+    // been seen along its length is told from strokes of a near colour by
+    // a tighter one than a single pixel allows.
+    StrokeInk(uint32_t stroke, uint32_t background, float noise, float shade);
 
     uint32_t stroke() const { return stroke_; }
     uint32_t background() const { return background_; }
@@ -28,7 +32,7 @@ public:
         if (along <= 0.f) return 0.f;
         const float t = along * invLength2_;
         const float off2 = dr * dr + dg * dg + db * db - along * t;
-        const float tolerance = kNoise + kShade * t * length_;
+        const float tolerance = noise_ + shade_ * t * length_;
         if (off2 > tolerance * tolerance) return 0.f;
         return t < 1.f ? t : 1.f;
     }
@@ -46,6 +50,35 @@ private:
     int br_, bg_, bb_;
     float er_, eg_, eb_;
     float length_, invLength2_;
+    float noise_, shade_;
+};
+
+// The colour of a stroke learned from the pixels at its centre points:
+// after JPEG compression a thin stroke's colour drifts from pixel to pixel
+// and from the one pixel a click takes, and its mean and spread tell it
+// from a stroke of another, now similar, colour.
+class StrokeColour {
+public:
+    explicit StrokeColour(const StrokeInk& seen) : seen_(seen) {}
+
+    // A pixel at a centre point; only those that the stroke fills well count.
+    void add(uint32_t pixel);
+    size_t samples() const { return count_; }
+    // The ink of the mean colour, as strong as the one seen at the click,
+    // with a tolerance off the segment from the spread of the samples; the
+    // ink seen at the click while there are too few samples.
+    StrokeInk learned() const;
+
+    static constexpr size_t kMinSamples = 12;
+    static constexpr float kCore = 0.6f;     // coverage of a pixel that counts
+    static constexpr float kSpreads = 3.f;   // tolerance, in spreads of the samples off their mean
+    static constexpr float kMinShade = 0.12f;
+
+private:
+    StrokeInk seen_;
+    size_t count_ = 0;
+    double sum_[3] = {0, 0, 0};
+    double products_[3][3] = {};
 };
 
 // Euclidean distance of two colours in 8-bit RGB units.

@@ -71,6 +71,13 @@ constexpr double kCrowdedInk = 1.4;  // times the curve's own ink in the window
 // line only when the click is this close to it.
 constexpr int kClickReach = 6;
 constexpr double kOnLineReach = 1.0;
+// Centres farther apart than this many steps have a part between them that
+// was not seen, which is filled; its ends' directions come from this many
+// centres each side, and a fill turning more than this from its chord
+// (something else went on there) stays straight.
+constexpr double kFillFrom = 1.75;
+constexpr size_t kFillTangentPoints = 3;
+constexpr double kMaxFillTurn = 1.0;  // radians
 
 // The points found so far, in cells of the grid, to notice the path coming
 // back onto itself.
@@ -384,6 +391,54 @@ private:
     double curvature_ = 0;  // radians per pixel, positive turning from x towards y
 };
 
+// The unit direction along the path at its point i, towards `side` (+1
+// ahead, -1 back), from up to kFillTangentPoints neighbours that follow one
+// another without a jump; nothing where there are none.
+std::optional<Vec> pathDirection(const std::vector<RealPoint>& path, size_t i, int side, double jump) {
+    size_t j = i;
+    for (size_t k = 0; k < kFillTangentPoints; ++k) {
+        const size_t next = side > 0 ? j + 1 : j - 1;
+        if ((side > 0 ? next >= path.size() : j == 0)) break;
+        const Vec d = toVec(path[next]) - toVec(path[j]);
+        if (dot(d, d) > jump * jump) break;
+        j = next;
+    }
+    const Vec d = toVec(path[j]) - toVec(path[i]);
+    const double length = std::sqrt(dot(d, d));
+    if (j == i || length <= 0) return std::nullopt;
+    return (double(side) / length) * d;
+}
+
+// Where centres were skipped (a crossing, a marker, a touch) or a gap was
+// bridged, the path goes on along a cubic between the centres on either
+// side that keeps their directions: a curve bends across the part it was
+// not seen on, which a straight chord would cut short.
+std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, double step) {
+    const double jump = kFillFrom * step;
+    std::vector<RealPoint> filled;
+    filled.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i > 0) {
+            const Vec a = toVec(path[i - 1]), b = toVec(path[i]), chord = b - a;
+            const double length = std::sqrt(dot(chord, chord));
+            const auto ta = length > jump ? pathDirection(path, i - 1, -1, jump) : std::nullopt;
+            const auto tb = length > jump ? pathDirection(path, i, +1, jump) : std::nullopt;
+            const double minAgreement = std::cos(kMaxFillTurn) * length;
+            if (ta && tb && dot(*ta, chord) > minAgreement && dot(*tb, chord) > minAgreement) {
+                const int pieces = int(std::ceil(length / step));
+                for (int k = 1; k < pieces; ++k) {
+                    const double u = double(k) / pieces, u2 = u * u, u3 = u2 * u;
+                    const Vec p = (2 * u3 - 3 * u2 + 1) * a + (length * (u3 - 2 * u2 + u)) * *ta +
+                                  (-2 * u3 + 3 * u2) * b + (length * (u3 - u2)) * *tb;
+                    filled.push_back({p.x, p.y});
+                }
+            }
+        }
+        filled.push_back(path[i]);
+    }
+    return filled;
+}
+
 // The stroke a click means, and where its trace starts.
 struct Start {
     uint32_t stroke = 0;
@@ -466,6 +521,7 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     curve.path.assign(behind.rbegin(), behind.rend());
     curve.path.push_back(start.centre.point);
     curve.path.insert(curve.path.end(), ahead.begin(), ahead.end());
+    curve.path = filledAcrossSkips(curve.path, settings.step);
     curve.pieceStarts = {0};
     curve.ends[0] = {curve.closed ? TraceStop::closed : backward.reason, curve.path.front()};
     curve.ends[1] = {curve.closed ? TraceStop::closed : forward.reason, curve.path.back()};
@@ -527,6 +583,7 @@ TracedCurve traceCurve(const platform::Bitmap& picture, RealPoint click, const W
                        const TraceSettings& settings) {
     TracedCurve curve;
     if (!startsOnPicture(picture, click)) return curve;
+    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "trace %.1f %.1f\n", double(click.x), double(click.y));
     const uint32_t background = backgroundAt(picture, click);
     const LinesNear lines(picture, background);
     const auto start = strokeAtClick(picture, click, background, lines, nullptr);

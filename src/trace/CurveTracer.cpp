@@ -78,6 +78,8 @@ constexpr double kOnLineReach = 1.0;
 constexpr double kFillFrom = 1.75;
 constexpr size_t kFillTangentPoints = 3;
 constexpr double kMaxFillTurn = 1.0;  // radians
+// Over a longer part the curve's shape is not known well enough.
+constexpr double kMaxFill = 40.0;
 
 // The points found so far, in cells of the grid, to notice the path coming
 // back onto itself.
@@ -151,13 +153,15 @@ public:
     }
 
     // Follows from `from` in `tangent`'s direction; appends the points found
-    // to `out`. metId tells which earlier point the path met, if it did.
-    PassEnd follow(Vec from, Vec tangent, std::vector<RealPoint>& out, int& metId) {
+    // to `out`, and to `skips` the index in `out` of each point that follows
+    // centres not kept. metId tells which earlier point the path met, if it did.
+    PassEnd follow(Vec from, Vec tangent, std::vector<RealPoint>& out, std::vector<size_t>& skips, int& metId) {
         Vec c = from, t = tangent;
         curvature_ = 0;
         recent_.assign(1, from);
         past_.assign(1, from);
         int alongGrid = 0;
+        bool skipped = false;
         for (;;) {
             if ((nextId_ % kPollEvery) == 0) {
                 if (hooks_.stopRequested()) return {PassEnd::cancelled};
@@ -173,7 +177,8 @@ public:
             // Where other ink of the colour crowds the window (an error bar,
             // a dot, a crossing curve) the direction there is the crowd's:
             // the curve keeps its own.
-            const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (std::fabs(next->imbalance) > kMaxKeptImbalance && next->ink > typicalInk_);
+            const bool uneven = !std::getenv("NO_U") && std::fabs(next->imbalance) > kMaxKeptImbalance;
+            const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
             if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "step %.2f %.2f ink %.2f turn %.3f imb %.2f%s\n", double(next->point.x), double(next->point.y), next->ink / typicalInk_, std::acos(std::min(1.0, std::fabs(dot(toVec(next->tangent), t)))), next->imbalance, bridged ? " bridged" : "");
             if (crowded) nt = t;
             const Vec p = toVec(next->point);
@@ -209,7 +214,13 @@ public:
             visited_.add(nextId_++, p, nt);
             // A crowded centre leads on but is not kept: the crowd pulls it
             // across by a little where it is not symmetric about the curve.
-            if (!crowded) out.push_back(next->point);
+            if (crowded) {
+                skipped = true;
+            } else {
+                if (skipped) skips.push_back(out.size());
+                skipped = false;
+                out.push_back(next->point);
+            }
             c = p, t = nt;
         }
     }
@@ -224,7 +235,7 @@ private:
         const size_t before = colour_.samples();
         colour_.add(picture_.at(x, y));
         const size_t now = colour_.samples();
-        if (now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
+        if (!std::getenv("NO_L") && now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
     }
 
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
@@ -358,6 +369,7 @@ private:
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
         auto found = findStrokeCentre(picture_, {predicted.x, predicted.y}, ink_, Direction{ahead.x, ahead.y});
+        if (std::getenv("TRACE_DEBUG2") && found) std::fprintf(stderr, "  try d %.1f pred %.2f %.2f -> %.2f %.2f ink %.2f imb %.2f tan %.3f %.3f ahead %.3f %.3f\n", distance, predicted.x, predicted.y, double(found->point.x), double(found->point.y), found->ink / typicalInk_, found->imbalance, found->tangent.x, found->tangent.y, ahead.x, ahead.y);
         if (!found || std::fabs(found->imbalance) > kMaxImbalance || found->ink < minInk_) return std::nullopt;
         const Vec drift = toVec(found->point) - predicted;
         if (dot(drift, drift) > maxDrift * maxDrift) return std::nullopt;
@@ -409,20 +421,25 @@ std::optional<Vec> pathDirection(const std::vector<RealPoint>& path, size_t i, i
     return (double(side) / length) * d;
 }
 
-// Where centres were skipped (a crossing, a marker, a touch) or a gap was
-// bridged, the path goes on along a cubic between the centres on either
+// Where centres were skipped (a crossing, a marker, a touch: `skips`, in
+// order, index the point after each such part), the path goes on along a cubic between the centres on either
 // side that keeps their directions: a curve bends across the part it was
-// not seen on, which a straight chord would cut short.
-std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, double step) {
+// not seen on, which a straight chord would cut short. A part too long to
+// tell its shape stays open.
+std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, const std::vector<size_t>& skips,
+                                         double step) {
     const double jump = kFillFrom * step;
     std::vector<RealPoint> filled;
     filled.reserve(path.size());
+    auto skip = skips.begin();
     for (size_t i = 0; i < path.size(); ++i) {
-        if (i > 0) {
+        while (skip != skips.end() && *skip < i) ++skip;
+        if (skip != skips.end() && *skip == i && i > 0) {
             const Vec a = toVec(path[i - 1]), b = toVec(path[i]), chord = b - a;
             const double length = std::sqrt(dot(chord, chord));
-            const auto ta = length > jump ? pathDirection(path, i - 1, -1, jump) : std::nullopt;
-            const auto tb = length > jump ? pathDirection(path, i, +1, jump) : std::nullopt;
+            const bool fill = length > jump && length <= kMaxFill;
+            const auto ta = fill ? pathDirection(path, i - 1, -1, jump) : std::nullopt;
+            const auto tb = fill ? pathDirection(path, i, +1, jump) : std::nullopt;
             const double minAgreement = std::cos(kMaxFillTurn) * length;
             if (ta && tb && dot(*ta, chord) > minAgreement && dot(*tb, chord) > minAgreement) {
                 const int pieces = int(std::ceil(length / step));
@@ -500,8 +517,9 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     Follower follower(picture, ink, lines, start.own, area, hooks, settings);
     follower.start(c0, t0, start.centre.ink);
     std::vector<RealPoint> ahead, behind;
+    std::vector<size_t> skipsAhead, skipsBehind;
     int metId = -1;
-    const PassEnd forward = follower.follow(c0, t0, ahead, metId);
+    const PassEnd forward = follower.follow(c0, t0, ahead, skipsAhead, metId);
     if (forward.kind == PassEnd::cancelled) {
         curve.cancelled = true;
         return curve;
@@ -511,7 +529,7 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     curve.closed = forward.kind == PassEnd::metItself && metId <= 2 && ahead.size() > 4;
     PassEnd backward{PassEnd::metItself, TraceStop::closed};
     if (!curve.closed) {
-        backward = follower.follow(c0, -1.0 * t0, behind, metId);
+        backward = follower.follow(c0, -1.0 * t0, behind, skipsBehind, metId);
         if (backward.kind == PassEnd::cancelled) {
             curve.cancelled = true;
             return curve;
@@ -521,7 +539,14 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     curve.path.assign(behind.rbegin(), behind.rend());
     curve.path.push_back(start.centre.point);
     curve.path.insert(curve.path.end(), ahead.begin(), ahead.end());
-    curve.path = filledAcrossSkips(curve.path, settings.step);
+    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "piece ahead %zu behind %zu ends %d %d\n", ahead.size(), behind.size(), int(forward.reason), int(backward.reason));
+    // Where the path skipped centres: the index of the point after each such
+    // part, in path order.
+    const size_t b = behind.size();
+    std::vector<size_t> skips;
+    for (auto k = skipsBehind.rbegin(); k != skipsBehind.rend(); ++k) skips.push_back(b - *k);
+    for (size_t k : skipsAhead) skips.push_back(b + 1 + k);
+    if (!std::getenv("NO_F")) curve.path = filledAcrossSkips(curve.path, skips, settings.step);
     curve.pieceStarts = {0};
     curve.ends[0] = {curve.closed ? TraceStop::closed : backward.reason, curve.path.front()};
     curve.ends[1] = {curve.closed ? TraceStop::closed : forward.reason, curve.path.back()};

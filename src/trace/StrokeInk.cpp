@@ -57,6 +57,10 @@ StrokeInk StrokeColour::learned() const {
         for (int j = 0; j < 3; ++j) along += mean[i] * mean[j] * products_[i][j] / n;
     }
     const double spread = std::sqrt(std::max(0.0, all - along / (meanLength * meanLength)));
+    // Pixels that show the stroke's colour exactly (a picture not
+    // compressed) need nothing learned: their edges blend only with what
+    // they touch, which the click's ink takes as it is.
+    if (spread <= kExactSpread) return seen_;
     auto channel = [&](int i, int base) {
         return uint8_t(std::clamp(std::lround(base + mean[i] * seenLength / meanLength), 0L, 255L));
     };

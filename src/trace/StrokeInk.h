@@ -73,6 +73,7 @@ public:
     static constexpr float kCore = 0.6f;     // coverage of a pixel that counts
     static constexpr float kSpreads = 3.f;   // tolerance, in spreads of the samples off their mean
     static constexpr float kMinShade = 0.12f;
+    static constexpr double kExactSpread = 2.0;  // 8-bit units
 
 private:
     StrokeInk seen_;

@@ -240,6 +240,11 @@ private:
 
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
 
+    struct Way {
+        Vec along;
+        double turning;
+    };
+
     // The centre a step ahead, or past a gap, or nothing at the stroke's end.
     std::optional<StrokeCentre> nextCentre(Vec c, Vec t, bool& bridged) {
         if (auto found = centreAt(c, t, settings_.step, kMaxDriftPerStep, true)) return found;
@@ -256,10 +261,14 @@ private:
         // tangent and the chord with it, the chord over the path's longer
         // past, across its earlier gaps, still has the curve's own way.
         const double farthest = settings_.step + maxGap + 2 * kWindowHalfLength;
-        for (const Vec across : {chordTangent(c, t), longChordTangent(c, t)}) {
+        // Last, the long chord straight on: a turning learned where other
+        // ink bent the centres just before the gap would lead away.
+        const Way ways[] = {{chordTangent(c, t), curvature_}, {longChordTangent(c, t), curvature_},
+                            {longChordTangent(c, t), 0.0}};
+        for (const auto& [across, turning] : ways) {
             for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
                 if (reachesFrame(c + d * across)) return std::nullopt;
-                if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true)) {
+                if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true, turning)) {
                     const double gap = inkGap(c, toVec(found->point));
                     if (gap > maxGap + kGapSampling) break;
                     longestGap_ = std::max(longestGap_, gap);
@@ -365,7 +374,11 @@ private:
     // Where the stroke is `distance` ahead, on the arc that keeps the
     // present turning.
     std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly) {
-        const Vec chord = turned(t, 0.5 * curvature_ * distance), ahead = turned(t, curvature_ * distance);
+        return centreAt(c, t, distance, maxDrift, smoothly, curvature_);
+    }
+    // The same on an arc of the given turning (radians per pixel).
+    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly, double turning) {
+        const Vec chord = turned(t, 0.5 * turning * distance), ahead = turned(t, turning * distance);
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
         auto found = findStrokeCentre(picture_, {predicted.x, predicted.y}, ink_, Direction{ahead.x, ahead.y});

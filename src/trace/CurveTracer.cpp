@@ -177,7 +177,8 @@ public:
             // Where other ink of the colour crowds the window (an error bar,
             // a dot, a crossing curve) the direction there is the crowd's:
             // the curve keeps its own.
-            const bool uneven = !std::getenv("NO_U") && std::fabs(next->imbalance) > kMaxKeptImbalance;
+            // A centre just past a gap sees ink on one side by nature.
+            const bool uneven = !bridged && std::fabs(next->imbalance) > kMaxKeptImbalance;
             const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
             if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "step %.2f %.2f ink %.2f turn %.3f imb %.2f%s\n", double(next->point.x), double(next->point.y), next->ink / typicalInk_, std::acos(std::min(1.0, std::fabs(dot(toVec(next->tangent), t)))), next->imbalance, bridged ? " bridged" : "");
             if (crowded) nt = t;

@@ -157,6 +157,11 @@ bool LinesNear::stands(uint32_t c) const {
 }
 
 std::optional<StraightLine> LinesNear::through(int x, int y, bool horizontal) const {
+    double density;
+    return through(x, y, horizontal, density);
+}
+
+std::optional<StraightLine> LinesNear::through(int x, int y, bool horizontal, double& density) const {
     const int extent = horizontal ? picture_.width() : picture_.height();
     auto at = [&](int i) { return horizontal ? picture_.at(i, y) : picture_.at(x, i); };
     const int from0 = horizontal ? x : y;
@@ -178,7 +183,8 @@ std::optional<StraightLine> LinesNear::through(int x, int y, bool horizontal) co
     if (to - from + 1 < StraightLines::minLength(extent)) return std::nullopt;
     StraightLine line{horizontal, from, to, horizontal ? y : x, horizontal ? y : x, 0, false};
     line.colour = platform::rgb(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n));
-    line.strong = StraightLines::strongLine(line.colour, colourDistance(line.colour, background_), double(n) / line.length());
+    density = double(n) / line.length();
+    line.strong = StraightLines::strongLine(line.colour, colourDistance(line.colour, background_), density);
     return line;
 }
 
@@ -191,21 +197,34 @@ PlotArea LinesNear::plotAreaAround(RealPoint p) const {
     const int px = int(std::floor(double(p.x))), py = int(std::floor(double(p.y)));
     std::vector<StraightLine> crossing;
     // A blurred line is strongest in its core: of the runs across each
-    // line's pixels along the row (column), the strongest one counts.
+    // line's pixels along the row (column), the strongest one counts. A
+    // thin line resampled spreads its ink over two rows, each paler than
+    // the line: their contrasts add up.
     auto collect = [&](bool horizontal) {
         const int extent = horizontal ? picture_.height() : picture_.width();
+        float contrastAcross = 0;
+        double leastDensity = 1;
         for (int i = 0; i < extent; ++i) {
             const int x = horizontal ? px : i, y = horizontal ? i : py;
             if (!stands(picture_.at(x, y))) continue;
-            if (auto line = through(x, y, horizontal)) {
+            double density;
+            if (auto line = through(x, y, horizontal, density)) {
+                const float contrast = colourDistance(line->colour, background_);
                 if (!crossing.empty() && crossing.back().horizontal == horizontal &&
                     crossing.back().across1 + 1 >= i) {
                     StraightLine& last = crossing.back();
                     last.across1 = i;
+                    contrastAcross += contrast;
+                    leastDensity = std::min(leastDensity, density);
                     if (line->strong && !last.strong) last.strong = true, last.from = line->from, last.to = line->to;
+                    if (!last.strong && last.across1 - last.across0 < kMaxBlurredWidth &&
+                        StraightLines::strongLine(line->colour, contrastAcross, leastDensity))
+                        last.strong = true, last.from = std::max(last.from, line->from), last.to = std::min(last.to, line->to);
                     continue;
                 }
                 crossing.push_back(*line);
+                contrastAcross = contrast;
+                leastDensity = density;
             }
         }
     };

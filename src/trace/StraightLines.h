@@ -99,6 +99,8 @@ public:
     PlotArea plotAreaAround(RealPoint p) const;
 
 private:
+    static constexpr int kMaxBlurredWidth = 2;  // rows (columns) a blurred thin line spreads over
+    std::optional<StraightLine> through(int x, int y, bool horizontal, double& density) const;
     bool stands(uint32_t c) const;
     const platform::Bitmap& picture_;
     uint32_t background_;

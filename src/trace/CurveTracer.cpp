@@ -198,8 +198,11 @@ public:
             }
             const double stepLength = std::sqrt(dot(p - c, p - c));
             if (stepLength > 0 && !crowded) {
-                const double turn = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt)) / stepLength;
-                curvature_ += kCurvatureSmoothing * (turn - curvature_);
+                const double angle = std::atan2(t.x * nt.y - t.y * nt.x, dot(t, nt));
+                // A corner (or a turn no smooth curve makes in a step) tells
+                // nothing of the turning after it.
+                if (std::fabs(angle) > kMaxTurnPerStep) curvature_ = 0;
+                else curvature_ += kCurvatureSmoothing * (angle / stepLength - curvature_);
             }
             if (!bridged && !crowded) {
                 typicalInk_ += kInkSmoothing * (next->ink - typicalInk_);

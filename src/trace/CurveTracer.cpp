@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -180,7 +179,6 @@ public:
             // A centre just past a gap sees ink on one side by nature.
             const bool uneven = !bridged && std::fabs(next->imbalance) > kMaxKeptImbalance;
             const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
-            if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "step %.2f %.2f ink %.2f turn %.3f imb %.2f%s\n", double(next->point.x), double(next->point.y), next->ink / typicalInk_, std::acos(std::min(1.0, std::fabs(dot(toVec(next->tangent), t)))), next->imbalance, bridged ? " bridged" : "");
             if (crowded) nt = t;
             const Vec p = toVec(next->point);
             if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
@@ -239,7 +237,7 @@ private:
         const size_t before = colour_.samples();
         colour_.add(picture_.at(x, y));
         const size_t now = colour_.samples();
-        if (!std::getenv("NO_L") && now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
+        if (now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
     }
 
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
@@ -276,7 +274,6 @@ private:
                     const double gap = inkGap(c, toVec(found->point));
                     if (gap > maxGap + kGapSampling) break;
                     longestGap_ = std::max(longestGap_, gap);
-                    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "bridge from %.2f %.2f t %.3f %.3f across %.3f %.3f d %.1f gap %.2f to %.2f %.2f k %.3f\n", c.x, c.y, t.x, t.y, across.x, across.y, d, gap, double(found->point.x), double(found->point.y), curvature_);
                     bridged = true;
                     return found;
                 }
@@ -386,7 +383,6 @@ private:
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
         auto found = findStrokeCentre(picture_, {predicted.x, predicted.y}, ink_, Direction{ahead.x, ahead.y});
-        if (std::getenv("TRACE_DEBUG2") && found) std::fprintf(stderr, "  try d %.1f pred %.2f %.2f -> %.2f %.2f ink %.2f imb %.2f tan %.3f %.3f ahead %.3f %.3f\n", distance, predicted.x, predicted.y, double(found->point.x), double(found->point.y), found->ink / typicalInk_, found->imbalance, found->tangent.x, found->tangent.y, ahead.x, ahead.y);
         if (!found || std::fabs(found->imbalance) > kMaxImbalance || found->ink < minInk_) return std::nullopt;
         const Vec drift = toVec(found->point) - predicted;
         if (dot(drift, drift) > maxDrift * maxDrift) return std::nullopt;
@@ -556,14 +552,13 @@ TracedCurve tracePiece(const platform::Bitmap& picture, const Start& start, uint
     curve.path.assign(behind.rbegin(), behind.rend());
     curve.path.push_back(start.centre.point);
     curve.path.insert(curve.path.end(), ahead.begin(), ahead.end());
-    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "piece ahead %zu behind %zu ends %d %d\n", ahead.size(), behind.size(), int(forward.reason), int(backward.reason));
     // Where the path skipped centres: the index of the point after each such
     // part, in path order.
     const size_t b = behind.size();
     std::vector<size_t> skips;
     for (auto k = skipsBehind.rbegin(); k != skipsBehind.rend(); ++k) skips.push_back(b - *k);
     for (size_t k : skipsAhead) skips.push_back(b + 1 + k);
-    if (!std::getenv("NO_F")) curve.path = filledAcrossSkips(curve.path, skips, settings.step);
+    curve.path = filledAcrossSkips(curve.path, skips, settings.step);
     curve.pieceStarts = {0};
     curve.ends[0] = {curve.closed ? TraceStop::closed : backward.reason, curve.path.front()};
     curve.ends[1] = {curve.closed ? TraceStop::closed : forward.reason, curve.path.back()};
@@ -625,7 +620,6 @@ TracedCurve traceCurve(const platform::Bitmap& picture, RealPoint click, const W
                        const TraceSettings& settings) {
     TracedCurve curve;
     if (!startsOnPicture(picture, click)) return curve;
-    if (std::getenv("TRACE_DEBUG")) std::fprintf(stderr, "trace %.1f %.1f\n", double(click.x), double(click.y));
     const uint32_t background = backgroundAt(picture, click);
     const LinesNear lines(picture, background);
     const auto start = strokeAtClick(picture, click, background, lines, nullptr);

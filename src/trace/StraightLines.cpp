@@ -199,7 +199,8 @@ PlotArea LinesNear::plotAreaAround(RealPoint p) const {
     // A blurred line is strongest in its core: of the runs across each
     // line's pixels along the row (column), the strongest one counts. A
     // thin line resampled spreads its ink over two rows, each paler than
-    // the line: their contrasts add up.
+    // the line: their contrasts add up, at a share that leaves a light
+    // grid line two pixels wide a grid line.
     auto collect = [&](bool horizontal) {
         const int extent = horizontal ? picture_.height() : picture_.width();
         float contrastAcross = 0;
@@ -218,7 +219,7 @@ PlotArea LinesNear::plotAreaAround(RealPoint p) const {
                     leastDensity = std::min(leastDensity, density);
                     if (line->strong && !last.strong) last.strong = true, last.from = line->from, last.to = line->to;
                     if (!last.strong && last.across1 - last.across0 < kMaxBlurredWidth &&
-                        StraightLines::strongLine(line->colour, contrastAcross, leastDensity))
+                        StraightLines::strongLine(line->colour, kBlurredShare * contrastAcross, leastDensity))
                         last.strong = true, last.from = std::max(last.from, line->from), last.to = std::min(last.to, line->to);
                     continue;
                 }

@@ -100,6 +100,7 @@ public:
 
 private:
     static constexpr int kMaxBlurredWidth = 2;  // rows (columns) a blurred thin line spreads over
+    static constexpr float kBlurredShare = 0.67f;
     std::optional<StraightLine> through(int x, int y, bool horizontal, double& density) const;
     bool stands(uint32_t c) const;
     const platform::Bitmap& picture_;

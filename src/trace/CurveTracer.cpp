@@ -57,6 +57,7 @@ constexpr size_t kLongChordPoints = 12;  // and the long chord, across earlier g
 // A centre this close to a frame or axis line (beyond its drawn extent) has
 // reached it: the curve ends there for the plot.
 constexpr double kFrameReach = 1.0;
+constexpr double kFrameCrowdDrift = 0.5;  // off the arc, of a crowded centre kept at the frame
 // A trace running this close along a grid line of another colour, and
 // about parallel to it, with less ink than the curve had, for this many
 // steps, has left its curve for the grid line.
@@ -160,7 +161,8 @@ public:
         recent_.assign(1, from);
         past_.assign(1, from);
         int alongGrid = 0;
-        bool skipped = false;
+        std::vector<RealPoint> crowd;  // the centres not kept since the last one that was
+        Vec kept = from, keptTangent = tangent;  // the last centre kept, and the direction there
         for (;;) {
             if ((nextId_ % kPollEvery) == 0) {
                 if (hooks_.stopRequested()) return {PassEnd::cancelled};
@@ -170,7 +172,11 @@ public:
             if (!inside(c + settings_.step * t)) return {PassEnd::stops, TraceStop::pictureEdge};
             bool bridged = false;
             const auto next = nextCentre(c, t, bridged);
-            if (!next) return {PassEnd::stops, endReason(c, t)};
+            if (!next) {
+                const TraceStop reason = endReason(c, t);
+                if (reason == TraceStop::frame) keepNearFrame(crowd, kept, keptTangent, out);
+                return {PassEnd::stops, reason};
+            }
             Vec nt = toVec(next->tangent);
             if (dot(nt, t) < 0) nt = -1.0 * nt;
             // Where other ink of the colour crowds the window (an error bar,
@@ -181,7 +187,10 @@ public:
             const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
             if (crowded) nt = t;
             const Vec p = toVec(next->point);
-            if (reachesFrame(p)) return {PassEnd::stops, TraceStop::frame};
+            if (reachesFrame(p)) {
+                keepNearFrame(crowd, kept, keptTangent, out);
+                return {PassEnd::stops, TraceStop::frame};
+            }
             if (runsAlongGrid(p, nt, next->ink)) {
                 if (++alongGrid >= kStepsAlongGrid) {
                     out.resize(out.size() - std::min(out.size(), size_t(alongGrid - 1)));
@@ -217,11 +226,12 @@ public:
             // A crowded centre leads on but is not kept: the crowd pulls it
             // across by a little where it is not symmetric about the curve.
             if (crowded) {
-                skipped = true;
+                crowd.push_back(next->point);
             } else {
-                if (skipped) skips.push_back(out.size());
-                skipped = false;
+                if (!crowd.empty()) skips.push_back(out.size());
+                crowd.clear();
                 out.push_back(next->point);
+                kept = p, keptTangent = nt;
             }
             c = p, t = nt;
         }
@@ -305,6 +315,20 @@ private:
         return (1 / length) * d;
     }
 
+    // The frame's own ink crowds the last windows before it. Of the
+    // centres it made the trace skip there, those that go on along the arc
+    // from the last one kept are the stroke's where it meets the frame.
+    void keepNearFrame(const std::vector<RealPoint>& crowd, Vec kept, Vec tangent, std::vector<RealPoint>& out) const {
+        for (const RealPoint& p : crowd) {
+            const Vec q = toVec(p), d = q - kept;
+            const double distance = std::sqrt(dot(d, d));
+            const Vec predicted = kept + distance * turned(tangent, 0.5 * curvature_ * distance);
+            const Vec off = q - predicted;
+            if (!reachesFrame(q, kWindowHalfLength + kFrameReach) || dot(off, off) > kFrameCrowdDrift * kFrameCrowdDrift) break;
+            out.push_back(p);
+        }
+    }
+
     // A stroke that ends within the centre window's reach of the frame or
     // the picture's edge ends there: the last centre lies up to a window's
     // half length before the ink ends.
@@ -314,10 +338,10 @@ private:
         return reachesFrame(ahead) ? TraceStop::frame : TraceStop::strokeEnds;
     }
 
-    // Whether b lies on or beyond the frame or axis lines around the plot.
-    bool reachesFrame(Vec b) const {
-        return b.x < area_.x0 + kFrameReach || b.x > area_.x1 - kFrameReach || b.y < area_.y0 + kFrameReach ||
-               b.y > area_.y1 - kFrameReach;
+    // Whether b lies on or beyond the frame or axis lines around the plot
+    // (within `reach` of them).
+    bool reachesFrame(Vec b, double reach = kFrameReach) const {
+        return b.x < area_.x0 + reach || b.x > area_.x1 - reach || b.y < area_.y0 + reach || b.y > area_.y1 - reach;
     }
 
     // Whether a centre lies on a grid line of another colour, running along

@@ -77,9 +77,11 @@ constexpr double kOnLineReach = 1.0;
 // (something else went on there) stays straight.
 constexpr double kFillFrom = 1.75;
 constexpr size_t kFillTangentPoints = 3;
+constexpr double kFillNeighbours = 2.6;  // steps between centres that give a direction
 constexpr double kMaxFillTurn = 1.0;  // radians
-// Over a longer part the curve's shape is not known well enough.
-constexpr double kMaxFill = 40.0;
+// Over a longer part the curve's shape is not known well enough (a touch
+// of two curves along the way may be as long as this).
+constexpr double kMaxFill = 60.0;
 
 // The points found so far, in cells of the grid, to notice the path coming
 // back onto itself.
@@ -465,7 +467,7 @@ std::optional<Vec> pathDirection(const std::vector<RealPoint>& path, size_t i, i
 // tell its shape stays open.
 std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, const std::vector<size_t>& skips,
                                          double step) {
-    const double jump = kFillFrom * step;
+    const double jump = kFillFrom * step, neighbours = kFillNeighbours * step;
     std::vector<RealPoint> filled;
     filled.reserve(path.size());
     auto skip = skips.begin();
@@ -475,8 +477,8 @@ std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, con
             const Vec a = toVec(path[i - 1]), b = toVec(path[i]), chord = b - a;
             const double length = std::sqrt(dot(chord, chord));
             const bool fill = length > jump && length <= kMaxFill;
-            const auto ta = fill ? pathDirection(path, i - 1, -1, jump) : std::nullopt;
-            const auto tb = fill ? pathDirection(path, i, +1, jump) : std::nullopt;
+            const auto ta = fill ? pathDirection(path, i - 1, -1, neighbours) : std::nullopt;
+            const auto tb = fill ? pathDirection(path, i, +1, neighbours) : std::nullopt;
             const double minAgreement = std::cos(kMaxFillTurn) * length;
             if (ta && tb && dot(*ta, chord) > minAgreement && dot(*tb, chord) > minAgreement) {
                 const int pieces = int(std::ceil(length / step));

@@ -28,7 +28,7 @@ Vec toVec(Direction d) { return {d.x, d.y}; }
 // A centre point counts only where the ink around it is balanced along the
 // stroke; past an end or in a gap the window sees ink on one side only.
 constexpr double kMaxImbalance = 0.75;
-constexpr double kMaxKeptImbalance = 0.3;
+constexpr double kMaxKeptImbalance = 0.3;  // and one kept on the path, where it has more ink than the curve
 // A stroke keeps its weight along its length; a much fainter run of the
 // same hue (a light grey grid line beside a black curve) is something else.
 constexpr double kMinShareOfStartInk = 0.4;
@@ -50,7 +50,6 @@ constexpr double kWindowHalfLength = 4.0;  // of the centre estimator's window
 constexpr double kGapHalfWidth = 3.0;
 constexpr double kGapSampling = 0.25;
 constexpr int kPollEvery = 32;
-constexpr size_t kRelearnEvery = 32;  // samples of the stroke's colour
 constexpr int kRecent = 8;  // points just before this one, which are near it by nature
 constexpr size_t kChordPoints = 5;  // centres back to where the chord across a gap starts
 constexpr size_t kLongChordPoints = 12;  // and the long chord, across earlier gaps
@@ -71,10 +70,10 @@ constexpr double kCrowdedInk = 1.4;  // times the curve's own ink in the window
 // line only when the click is this close to it.
 constexpr int kClickReach = 6;
 constexpr double kOnLineReach = 1.0;
-// Centres farther apart than this many steps have a part between them that
-// was not seen, which is filled; its ends' directions come from this many
-// centres each side, and a fill turning more than this from its chord
-// (something else went on there) stays straight.
+// Across centres that were not kept, a part longer than this many steps is
+// filled; its ends' directions come from this many centres each side, and
+// a fill turning more than this from its chord (something else went on
+// there) stays straight.
 constexpr double kFillFrom = 1.75;
 constexpr size_t kFillTangentPoints = 3;
 constexpr double kFillNeighbours = 2.6;  // steps between centres that give a direction
@@ -183,10 +182,12 @@ public:
             if (dot(nt, t) < 0) nt = -1.0 * nt;
             // Where other ink of the colour crowds the window (an error bar,
             // a dot, a crossing curve) the direction there is the crowd's:
-            // the curve keeps its own.
-            // A centre just past a gap sees ink on one side by nature.
+            // the curve keeps its own. A window uneven along the stroke with
+            // more ink than the curve's has such ink on one side (a dot just
+            // beside it); one just past a gap is uneven by nature.
             const bool uneven = !bridged && std::fabs(next->imbalance) > kMaxKeptImbalance;
-            const bool crowded = next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
+            const bool crowded =
+                next->ink > kCrowdedInk * typicalInk_ || (uneven && next->ink > typicalInk_);
             if (crowded) nt = t;
             const Vec p = toVec(next->point);
             if (reachesFrame(p)) {
@@ -241,15 +242,15 @@ public:
 
 private:
     // The colour at the centre points is learned once there are enough of
-    // them, and again as the stroke goes on (its colour may change slowly
-    // along it, as a JPEG's blocks shift it).
+    // them, from the part of the stroke nearest the click: later parts may
+    // run beside other strokes, whose colours would blur it.
     void learnColourAt(Vec p) {
         const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
         if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return;
         const size_t before = colour_.samples();
         colour_.add(picture_.at(x, y));
-        const size_t now = colour_.samples();
-        if (now != before && (now == StrokeColour::kMinSamples)) ink_ = colour_.learned();
+        if (before + 1 == StrokeColour::kMinSamples && colour_.samples() == StrokeColour::kMinSamples)
+            ink_ = colour_.learned();
     }
 
     bool inside(Vec p) const { return p.x >= 0 && p.y >= 0 && p.x <= picture_.width() && p.y <= picture_.height(); }
@@ -282,7 +283,8 @@ private:
         for (const auto& [across, turning] : ways) {
             for (double d = std::ceil(settings_.step) + 1; d <= farthest; d += 1) {
                 if (reachesFrame(c + d * across)) return std::nullopt;
-                if (auto found = centreAt(c, across, d, kMaxDriftAfterGap + kMaxDriftPerGapPixel * d, true, turning)) {
+                const double drift = kMaxDriftAfterGap + kMaxDriftPerGapPixel * d;
+                if (auto found = centreAt(c, across, d, drift, true, turning)) {
                     const double gap = inkGap(c, toVec(found->point));
                     if (gap > maxGap + kGapSampling) break;
                     longestGap_ = std::max(longestGap_, gap);
@@ -326,7 +328,8 @@ private:
             const double distance = std::sqrt(dot(d, d));
             const Vec predicted = kept + distance * turned(tangent, 0.5 * curvature_ * distance);
             const Vec off = q - predicted;
-            if (!reachesFrame(q, kWindowHalfLength + kFrameReach) || dot(off, off) > kFrameCrowdDrift * kFrameCrowdDrift) break;
+            const bool onArc = dot(off, off) <= kFrameCrowdDrift * kFrameCrowdDrift;
+            if (!onArc || !reachesFrame(q, kWindowHalfLength + kFrameReach)) break;
             out.push_back(p);
         }
     }
@@ -404,7 +407,8 @@ private:
         return centreAt(c, t, distance, maxDrift, smoothly, curvature_);
     }
     // The same on an arc of the given turning (radians per pixel).
-    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly, double turning) {
+    std::optional<StrokeCentre> centreAt(Vec c, Vec t, double distance, double maxDrift, bool smoothly,
+                                         double turning) {
         const Vec chord = turned(t, 0.5 * turning * distance), ahead = turned(t, turning * distance);
         const Vec predicted = c + distance * chord;
         if (!inside(predicted)) return std::nullopt;
@@ -461,10 +465,10 @@ std::optional<Vec> pathDirection(const std::vector<RealPoint>& path, size_t i, i
 }
 
 // Where centres were skipped (a crossing, a marker, a touch: `skips`, in
-// order, index the point after each such part), the path goes on along a cubic between the centres on either
-// side that keeps their directions: a curve bends across the part it was
-// not seen on, which a straight chord would cut short. A part too long to
-// tell its shape stays open.
+// order, index the point after each such part), the path goes on along a
+// cubic between the centres on either side that keeps their directions: a
+// curve bends across the part it was not seen on, which a straight chord
+// would cut short. A part too long to tell its shape stays open.
 std::vector<RealPoint> filledAcrossSkips(const std::vector<RealPoint>& path, const std::vector<size_t>& skips,
                                          double step) {
     const double jump = kFillFrom * step, neighbours = kFillNeighbours * step;

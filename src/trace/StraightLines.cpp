@@ -219,8 +219,10 @@ PlotArea LinesNear::plotAreaAround(RealPoint p) const {
                     leastDensity = std::min(leastDensity, density);
                     if (line->strong && !last.strong) last.strong = true, last.from = line->from, last.to = line->to;
                     if (!last.strong && last.across1 - last.across0 < kMaxBlurredWidth &&
-                        StraightLines::strongLine(line->colour, kBlurredShare * contrastAcross, leastDensity))
-                        last.strong = true, last.from = std::max(last.from, line->from), last.to = std::min(last.to, line->to);
+                        StraightLines::strongLine(line->colour, kBlurredShare * contrastAcross, leastDensity)) {
+                        last.strong = true;
+                        last.from = std::max(last.from, line->from), last.to = std::min(last.to, line->to);
+                    }
                     continue;
                 }
                 crossing.push_back(*line);

@@ -66,14 +66,15 @@ public:
     size_t samples() const { return count_; }
     // The ink of the mean colour, as strong as the one seen at the click,
     // with a tolerance off the segment from the spread of the samples; the
-    // ink seen at the click while there are too few samples.
+    // ink seen at the click while there are too few samples, or where they
+    // show one colour exactly.
     StrokeInk learned() const;
 
     static constexpr size_t kMinSamples = 12;
     static constexpr float kCore = 0.6f;     // coverage of a pixel that counts
     static constexpr float kSpreads = 3.f;   // tolerance, in spreads of the samples off their mean
     static constexpr float kMinShade = 0.12f;
-    static constexpr double kExactSpread = 2.0;  // 8-bit units
+    static constexpr double kExactSpread = 2.0;  // 8-bit units off the mean: one colour
 
 private:
     StrokeInk seen_;

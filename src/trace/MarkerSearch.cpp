@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,7 +74,7 @@ public:
             }
             const uint32_t* row = picture.row(y);
             uint8_t* out = &cover_[size_t(y) * width_];
-            for (int x = 0; x < width_; ++x) out[x] = uint8_t(std::lround(ink.coverage(row[x]) * 255.f));
+            for (int x = 0; x < width_; ++x) out[x] = uint8_t(ink.coverage(row[x]) * 255.f + 0.5f);
         }
     }
     int width() const { return width_; }
@@ -382,6 +384,50 @@ Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels) {
     return w;
 }
 
+// Plotting tools draw every marker of a series at a pixel's middle, so
+// the markers come out pixel for pixel alike: a blob whose coverage over
+// its box and the ring around it (all that its weighing reads) repeats one
+// weighed before is that one moved. Only so many shapes are kept: on a
+// resampled or JPEG copy hardly two are alike.
+class WeighedShapes {
+public:
+    Weighed weigh(const CoverageMap& map, const Blob& blob) {
+        const Box b = blob.box;
+        if (b.width() > kLargestKept || b.height() > kLargestKept) return trace::weigh(map, pixelsOf(map, blob));
+        // The box, the blob's first pixel (which of the components in the
+        // box it is) and the coverage of the box grown by one.
+        key_.clear();
+        key_.push_back(char(b.width())), key_.push_back(char(b.height()));
+        key_.push_back(char(blob.runs.front().x0 - b.x0)), key_.push_back(char(blob.runs.front().y - b.y0));
+        const InkView view = map.view();
+        for (int y = b.y0 - 1; y <= b.y1 + 1; ++y) {
+            if (y < 0 || y >= view.height || b.x0 < 1 || b.x1 + 1 >= view.width) {
+                for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) key_.push_back(char(view.at(x, y) * 255 + 0.5));
+                continue;
+            }
+            key_.append(reinterpret_cast<const char*>(view.cover) + size_t(y) * view.width + (b.x0 - 1), size_t(b.width() + 2));
+        }
+        auto known = known_.find(key_);
+        if (known == known_.end()) {
+            Weighed w = trace::weigh(map, pixelsOf(map, blob));
+            if (known_.size() >= kMostKept) return w;
+            w.x -= b.x0, w.y -= b.y0;
+            w.box = {w.box.x0 - b.x0, w.box.y0 - b.y0, w.box.x1 - b.x0, w.box.y1 - b.y0};
+            known = known_.emplace(key_, std::move(w)).first;
+        }
+        Weighed w = known->second;
+        w.x += b.x0, w.y += b.y0;
+        w.box = {w.box.x0 + b.x0, w.box.y0 + b.y0, w.box.x1 + b.x0, w.box.y1 + b.y0};
+        return w;
+    }
+
+private:
+    static constexpr int kLargestKept = 64;   // box side, pixels
+    static constexpr size_t kMostKept = 4096;  // shapes
+    std::unordered_map<std::string, Weighed> known_;
+    std::string key_;
+};
+
 // How much two shapes scaled to their boxes have in common: 1 alike, 0
 // nothing (an x against a +, a glyph against a disc).
 double shapeMatch(const Weighed& a, const Weighed& b) {
@@ -649,17 +695,22 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         found.centres.push_back(p);
     };
 
+    WeighedShapes shapes;
     forEachBlob(map, hooks, 0.4, 1.0, found.cancelled, [&](const Blob& blob) {
         if (double(blob.pixelCount) < minArea * 0.5) return true;  // a speck: even with its edge it cannot reach the size
         if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return true;
-        const std::vector<int> all = pixelsOf(map, blob);
-        const Weighed whole = weigh(map, all);
-        const BlobMask mask(blob, 1);
-        std::vector<std::vector<int>> pieces;
         // A blob of the kind's size and shape is one marker, taken at once;
         // others are opened, and taken whole when that leaves one piece.
-        bool oneBlob = whole.area <= kOverlapsFrom * found.area && ofTheKind(whole);
-        if (!oneBlob && !kind->thin) {
+        const Weighed whole = shapes.weigh(map, blob);
+        if (whole.area <= kOverlapsFrom * found.area && ofTheKind(whole)) {
+            take(whole.x, whole.y);
+            return found.centres.size() <= limits.maxMarkers;
+        }
+        const std::vector<int> all = pixelsOf(map, blob);
+        const BlobMask mask(blob, 1);
+        std::vector<std::vector<int>> pieces;
+        bool oneBlob = false;
+        if (!kind->thin) {
             pieces = split(map, blob, mask, kind->radius, distanceToOutside(blob, mask));
             oneBlob = pieces.size() <= 1 && sized(whole);
         }
@@ -689,8 +740,17 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         found.centres.clear();
         return found;
     }
-    std::sort(found.centres.begin(), found.centres.end(),
-              [](const RealPoint& a, const RealPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // Sorted by keys of plain doubles: comparing the extended coordinates
+    // took as long as several passes over the pixels at 100000 markers.
+    std::vector<std::tuple<double, double, size_t>> order;
+    order.reserve(found.centres.size());
+    for (size_t i = 0; i < found.centres.size(); ++i)
+        order.emplace_back(double(found.centres[i].x), double(found.centres[i].y), i);
+    std::sort(order.begin(), order.end());
+    std::vector<RealPoint> sorted;
+    sorted.reserve(order.size());
+    for (const auto& o : order) sorted.push_back(found.centres[std::get<2>(o)]);
+    found.centres = std::move(sorted);
     hooks.report(1.0);
     return found;
 }

@@ -1,6 +1,8 @@
 #include "trace/MarkerSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -64,6 +66,12 @@ class CoverageMap {
 public:
     CoverageMap(const platform::Bitmap& picture, const StrokeInk& ink, const WorkHooks& hooks, bool& cancelled)
         : width_(picture.width()), height_(picture.height()), cover_(size_t(width_) * height_) {
+        const uint32_t background = ink.background();
+        struct Known {
+            uint32_t colour;
+            uint8_t cover;
+        };
+        std::vector<Known> seen(size_t(1) << kSeenBits, Known{background, 0});
         for (int y = 0; y < height_; ++y) {
             if (y % kPollRows == 0) {
                 if (hooks.stopRequested()) {
@@ -74,17 +82,35 @@ public:
             }
             const uint32_t* row = picture.row(y);
             uint8_t* out = &cover_[size_t(y) * width_];
-            for (int x = 0; x < width_; ++x) out[x] = uint8_t(ink.coverage(row[x]) * 255.f + 0.5f);
+            // Most of a chart is its background, left at 0 eight pixels at a
+            // time; the rest is drawn in few colours (a marker's edge shades),
+            // each weighed once and then looked up.
+            for (int x = 0; x < width_; x += kBlock) {
+                const int n = std::min(kBlock, width_ - x);
+                bool plain = n == kBlock;
+                for (int k = 0; k < kBlock && plain; k += 4)
+                    plain = (row[x + k] == background) & (row[x + k + 1] == background) & (row[x + k + 2] == background) &
+                            (row[x + k + 3] == background);
+                if (plain) continue;
+                for (int k = x; k < x + n; ++k) {
+                    Known& known = seen[(row[k] * 2654435761u) >> (32 - kSeenBits)];
+                    if (known.colour != row[k]) known = {row[k], uint8_t(ink.coverage(row[k]) * 255.f + 0.5f)};
+                    out[k] = known.cover;
+                }
+            }
         }
     }
     int width() const { return width_; }
     int height() const { return height_; }
     uint8_t at(int index) const { return cover_[size_t(index)]; }
+    const uint8_t* row(int y) const { return &cover_[size_t(y) * width_]; }
     bool inside(int index) const { return cover_[size_t(index)] >= kInside; }
     bool inside(int x, int y) const { return cover_[size_t(y) * width_ + x] >= kInside; }
     InkView view() const { return {cover_.data(), width_, height_}; }
 
 private:
+    static constexpr int kBlock = 8;
+    static constexpr int kSeenBits = 10;
     int width_, height_;
     std::vector<uint8_t> cover_;
 };
@@ -127,15 +153,39 @@ private:
     std::vector<uint8_t> cells_;
 };
 
+// The first pixel from x on in a row that belongs to a blob (`inside`) or
+// that does not, or the width: eight pixels at a time, since a blob's
+// pixels are those with the top bit of their coverage set.
+static_assert(kInside == 0x80);
+int nextWhere(const uint8_t* row, int x, int width, bool inside) {
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    const uint64_t flip = inside ? 0 : kTopBits;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (const uint64_t hits = (word ^ flip) & kTopBits) return x + std::countr_zero(hits) / 8;
+    }
+    while (x < width && ((row[x] & kInside) != 0) != inside) ++x;
+    return x;
+}
+
 // The blobs of the map, each handed to `visit` once it is complete (no run
 // of the next row touches it), row by row: memory for the runs of the
-// blobs still open, not for a label per pixel. visit returns false to stop;
-// so does the caller's hook (then `cancelled` is set).
+// blobs still open, not for a label per pixel. A run that continues one
+// blob is added to it; only a run that starts a blob takes an id, and ids
+// are recycled once their blob is done. visit returns false to stop; so
+// does the caller's hook (then `cancelled` is set).
 template <class Visit>
 void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progressFrom, double progressTo,
                  bool& cancelled, Visit&& visit) {
+    // Runs of more blobs than this are given back once their blob is done;
+    // a marker's few keep their room for the next blob.
+    constexpr size_t kKeptRuns = 256;
     std::vector<int> parent;
-    std::vector<Blob> blobs;  // by id; meaningful at roots
+    std::vector<Blob> blobs;                 // by id; meaningful at roots
+    std::vector<int> lastRow;                // by root: the last row a run joined it
+    std::vector<std::vector<int>> absorbed;  // by root: the ids of the blobs merged into it
+    std::vector<uint8_t> mixed;              // by root: its runs are out of row order
     std::vector<int> freeIds;
     auto find = [&](int id) {
         while (parent[size_t(id)] != id) id = parent[size_t(id)] = parent[size_t(parent[size_t(id)])];
@@ -143,47 +193,67 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
     };
     auto fresh = [&](const Run& r) {
         int id;
-        if (!freeIds.empty()) id = freeIds.back(), freeIds.pop_back();
-        else id = int(parent.size()), parent.push_back(0), blobs.emplace_back();
-        parent[size_t(id)] = id;
+        if (!freeIds.empty()) {
+            id = freeIds.back(), freeIds.pop_back();
+        } else {
+            id = int(parent.size());
+            parent.push_back(0), blobs.emplace_back(), lastRow.push_back(-1), absorbed.emplace_back(), mixed.push_back(0);
+        }
+        parent[size_t(id)] = id, mixed[size_t(id)] = 0;
         Blob& b = blobs[size_t(id)];
         b.runs.assign(1, r);
         b.box = {r.x0, r.y, r.x1, r.y};
         b.pixelCount = size_t(r.x1 - r.x0 + 1);
         return id;
     };
-    auto unite = [&](int a, int b) {
-        a = find(a), b = find(b);
-        if (a == b) return a;
+    auto release = [](std::vector<Run>& runs) {
+        runs.clear();
+        if (runs.capacity() > kKeptRuns) runs.shrink_to_fit();
+    };
+    // A blob too large to be looked at keeps no runs, only its size.
+    auto add = [&](int root, const Run& r) {
+        Blob& b = blobs[size_t(root)];
+        const size_t length = size_t(r.x1 - r.x0 + 1);
+        if (b.pixelCount + length <= kMaxBlobPixels) b.runs.push_back(r);
+        else release(b.runs);
+        b.box = {std::min(b.box.x0, r.x0), b.box.y0, std::max(b.box.x1, r.x1), r.y};
+        b.pixelCount += length;
+    };
+    auto unite = [&](int a, int b) {  // both roots
         if (blobs[size_t(a)].runs.size() < blobs[size_t(b)].runs.size()) std::swap(a, b);
         Blob& into = blobs[size_t(a)];
         Blob& from = blobs[size_t(b)];
-        // A blob too large to be looked at keeps no runs, only its size.
         if (into.pixelCount + from.pixelCount <= kMaxBlobPixels)
             into.runs.insert(into.runs.end(), from.runs.begin(), from.runs.end());
         else
-            into.runs.clear();
+            release(into.runs);
         into.box = {std::min(into.box.x0, from.box.x0), std::min(into.box.y0, from.box.y0),
                     std::max(into.box.x1, from.box.x1), std::max(into.box.y1, from.box.y1)};
         into.pixelCount += from.pixelCount;
-        from.runs.clear();
-        from.runs.shrink_to_fit();
+        release(from.runs);
+        mixed[size_t(a)] = 1;
         parent[size_t(b)] = a;
+        auto& keep = absorbed[size_t(a)];
+        auto& gone = absorbed[size_t(b)];
+        if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
+        keep.insert(keep.end(), gone.begin(), gone.end());
+        keep.push_back(b);
+        gone.clear();
         return a;
     };
-    // Ids of one blob other than its root are recycled once it is done:
-    // they are the ids of its runs' rows, which are gone by then.
-    std::vector<std::pair<Run, int>> previous, current;
-    std::vector<std::vector<int>> idsOf;
     auto finish = [&](int root) -> bool {
         Blob& b = blobs[size_t(root)];
+        if (mixed[size_t(root)])
+            std::sort(b.runs.begin(), b.runs.end(),
+                      [](const Run& p, const Run& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
         const bool go = visit(b);
-        b.runs.clear();
-        b.runs.shrink_to_fit();
-        for (int id : idsOf[size_t(root)]) freeIds.push_back(id);
-        idsOf[size_t(root)].clear();
+        release(b.runs);
+        freeIds.push_back(root);
+        for (int id : absorbed[size_t(root)]) freeIds.push_back(id);
+        absorbed[size_t(root)].clear();
         return go;
     };
+    std::vector<std::pair<Run, int>> previous, current;  // a row's runs, each with its blob's id then
     for (int y = 0; y <= map.height(); ++y) {
         if (y % kPollRows == 0) {
             if (hooks.stopRequested()) {
@@ -194,50 +264,33 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
         }
         current.clear();
         if (y < map.height()) {
-            for (int x = 0; x < map.width();) {
-                if (!map.inside(x, y)) {
-                    ++x;
-                    continue;
+            const uint8_t* row = map.row(y);
+            size_t p = 0;
+            for (int x = nextWhere(row, 0, map.width(), true); x < map.width(); x = nextWhere(row, x, map.width(), true)) {
+                const int x1 = nextWhere(row, x, map.width(), false);
+                const Run run{y, x, x1 - 1};
+                x = x1;
+                // 8-neighbours: runs of neighbouring rows touch when their
+                // spans overlap or meet at a corner.
+                while (p < previous.size() && previous[p].first.x1 < run.x0 - 1) ++p;
+                int id = -1;
+                for (size_t q = p; q < previous.size() && previous[q].first.x0 <= run.x1 + 1; ++q) {
+                    const int other = find(previous[q].second);
+                    if (id < 0) id = other, add(id, run);
+                    else if (other != id) id = unite(id, other);
                 }
-                const int x0 = x;
-                while (x < map.width() && map.inside(x, y)) ++x;
-                const Run run{y, x0, x - 1};
-                const int id = fresh(run);
-                if (idsOf.size() < parent.size()) idsOf.resize(parent.size());
-                idsOf[size_t(id)].assign(1, id);
+                if (id < 0) id = fresh(run);
                 current.push_back({run, id});
             }
         }
-        // 8-neighbours: runs of the rows above and below touch when their
-        // spans overlap or meet at a corner.
-        size_t p = 0;
-        for (auto& [run, id] : current) {
-            while (p < previous.size() && previous[p].first.x1 < run.x0 - 1) ++p;
-            for (size_t q = p; q < previous.size() && previous[q].first.x0 <= run.x1 + 1; ++q) {
-                const int a = find(id), b = find(previous[q].second);
-                if (a == b) continue;
-                const int root = unite(a, b), other = root == a ? b : a;
-                auto& keep = idsOf[size_t(root)];
-                auto& gone = idsOf[size_t(other)];
-                if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
-                keep.insert(keep.end(), gone.begin(), gone.end());
-                gone.clear();
-            }
-        }
+        for (const auto& [run, id] : current) lastRow[size_t(find(id))] = y;
         // A blob of the row above that no run of this row joined is complete.
-        std::vector<int> open;
-        open.reserve(current.size());
-        for (const auto& [run, id] : current) open.push_back(find(id));
-        std::sort(open.begin(), open.end());
-        std::vector<int> done;
         for (const auto& [run, id] : previous) {
             const int root = find(id);
-            if (!std::binary_search(open.begin(), open.end(), root)) done.push_back(root);
-        }
-        std::sort(done.begin(), done.end());
-        done.erase(std::unique(done.begin(), done.end()), done.end());
-        for (int root : done)
+            if (lastRow[size_t(root)] == y) continue;
+            lastRow[size_t(root)] = y;  // once
             if (!finish(root)) return;
+        }
         std::swap(previous, current);
     }
 }
@@ -594,6 +647,35 @@ struct Kind {
     double offsetX = 0, offsetY = 0;  // box middle minus centroid
 };
 
+struct Centre {
+    double x, y;
+    bool operator<(const Centre& o) const { return x < o.x || (x == o.x && y < o.y); }
+};
+
+// Counted into a bucket per column of pixels, then sorted within each
+// (blobs end row by row, so a column's markers mostly come in order); in
+// plain doubles, since the extended coordinates are slow to compare.
+std::vector<RealPoint> inXOrder(std::vector<Centre> centres, int width) {
+    std::vector<size_t> start(size_t(width) + 1, 0);
+    std::vector<uint32_t> columns(centres.size());
+    for (size_t i = 0; i < centres.size(); ++i) {
+        columns[i] = uint32_t(std::clamp(int(std::floor(centres[i].x)), 0, width - 1));
+        ++start[columns[i] + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<Centre> sorted(centres.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < centres.size(); ++i) sorted[next[columns[i]]++] = centres[i];
+    for (size_t c = 0; c + 1 < start.size(); ++c) {
+        const auto from = sorted.begin() + ptrdiff_t(start[c]), to = sorted.begin() + ptrdiff_t(start[c + 1]);
+        if (!std::is_sorted(from, to)) std::sort(from, to);
+    }
+    std::vector<RealPoint> points;
+    points.reserve(sorted.size());
+    for (const Centre& c : sorted) points.push_back({c.x, c.y});
+    return points;
+}
+
 }  // namespace
 
 FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const WorkHooks& hooks,
@@ -689,10 +771,11 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
                std::fabs(aspect / kindAspect - 1) < kSameProportions &&
                std::fabs(fill(w) / fill(kind->weighed) - 1) < kSameProportions && shapeMatch(w, kind->weighed) >= kSameShape;
     };
+    std::vector<Centre> centres;
     auto take = [&](double x, double y) {
         const RealPoint p{x + kind->offsetX, y + kind->offsetY};
         if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
-        found.centres.push_back(p);
+        centres.push_back({x + kind->offsetX, y + kind->offsetY});
     };
 
     WeighedShapes shapes;
@@ -704,7 +787,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         const Weighed whole = shapes.weigh(map, blob);
         if (whole.area <= kOverlapsFrom * found.area && ofTheKind(whole)) {
             take(whole.x, whole.y);
-            return found.centres.size() <= limits.maxMarkers;
+            return centres.size() <= limits.maxMarkers;
         }
         const std::vector<int> all = pixelsOf(map, blob);
         const BlobMask mask(blob, 1);
@@ -729,28 +812,17 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
             }
             if (ofTheKind(w)) take(w.x, w.y);
         }
-        return found.centres.size() <= limits.maxMarkers;
+        return centres.size() <= limits.maxMarkers;
     });
     if (found.cancelled) {
         found.centres.clear();
         return found;
     }
-    if (found.centres.size() > limits.maxMarkers) {
+    if (centres.size() > limits.maxMarkers) {
         found.tooMany = true;
-        found.centres.clear();
         return found;
     }
-    // Sorted by keys of plain doubles: comparing the extended coordinates
-    // took as long as several passes over the pixels at 100000 markers.
-    std::vector<std::tuple<double, double, size_t>> order;
-    order.reserve(found.centres.size());
-    for (size_t i = 0; i < found.centres.size(); ++i)
-        order.emplace_back(double(found.centres[i].x), double(found.centres[i].y), i);
-    std::sort(order.begin(), order.end());
-    std::vector<RealPoint> sorted;
-    sorted.reserve(order.size());
-    for (const auto& o : order) sorted.push_back(found.centres[std::get<2>(o)]);
-    found.centres = std::move(sorted);
+    found.centres = inXOrder(std::move(centres), picture.width());
     hooks.report(1.0);
     return found;
 }

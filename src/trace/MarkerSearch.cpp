@@ -87,11 +87,11 @@ public:
             // each weighed once and then looked up.
             for (int x = 0; x < width_; x += kBlock) {
                 const int n = std::min(kBlock, width_ - x);
-                bool plain = n == kBlock;
-                for (int k = 0; k < kBlock && plain; k += 4)
-                    plain = (row[x + k] == background) & (row[x + k + 1] == background) & (row[x + k + 2] == background) &
-                            (row[x + k + 3] == background);
-                if (plain) continue;
+                if (n == kBlock) {
+                    uint32_t differs = 0;
+                    for (int k = 0; k < kBlock; ++k) differs |= row[x + k] ^ background;
+                    if (!differs) continue;
+                }
                 for (int k = x; k < x + n; ++k) {
                     Known& known = seen[(row[k] * 2654435761u) >> (32 - kSeenBits)];
                     if (known.colour != row[k]) known = {row[k], uint8_t(ink.coverage(row[k]) * 255.f + 0.5f)};

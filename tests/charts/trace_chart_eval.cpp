@@ -141,10 +141,11 @@ void markerRow(const std::string& chart, const Item& item, const platform::Bitma
     constexpr double kMatch = 2.0;
     int recalled = 0, precise = 0;
     double worst = 0;
+    std::vector<double> matched;
     for (const Pt& t : item.truth) {
         double nearest = 1e300;
         for (const RealPoint& f : found.centres) nearest = std::min(nearest, std::hypot(double(f.x) - t.x, double(f.y) - t.y));
-        if (nearest <= kMatch) ++recalled, worst = std::max(worst, nearest);
+        if (nearest <= kMatch) ++recalled, worst = std::max(worst, nearest), matched.push_back(nearest);
         if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
             for (const RealPoint& f : found.centres)
                 if (std::hypot(double(f.x) - t.x, double(f.y) - t.y) == nearest)
@@ -159,8 +160,10 @@ void markerRow(const std::string& chart, const Item& item, const platform::Bitma
     const double precision = found.centres.empty() ? 0 : 100.0 * precise / double(found.centres.size());
     const bool ok = recall >= 95 && precision >= 95 && (degraded || worst <= 0.3);
     tally.check(ok);
-    std::printf("%-24s %-11s markers found %5zu recall %5.1f%% precision %5.1f%% worst %6.3f  %s\n", chart.c_str(),
-                item.name.c_str(), found.centres.size(), recall, precision, worst, ok ? "ok" : "FAIL");
+    std::sort(matched.begin(), matched.end());
+    const double median = matched.empty() ? 0 : matched[matched.size() / 2];
+    std::printf("%-24s %-11s markers found %5zu recall %5.1f%% precision %5.1f%% worst %6.3f median %6.3f  %s\n",
+                chart.c_str(), item.name.c_str(), found.centres.size(), recall, precision, worst, median, ok ? "ok" : "FAIL");
 }
 
 }  // namespace

@@ -773,9 +773,10 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     };
     std::vector<Centre> centres;
     auto take = [&](double x, double y) {
-        const RealPoint p{x + kind->offsetX, y + kind->offsetY};
+        const Centre c{x + kind->offsetX, y + kind->offsetY};
+        const RealPoint p{c.x, c.y};
         if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
-        centres.push_back({x + kind->offsetX, y + kind->offsetY});
+        centres.push_back(c);
     };
 
     WeighedShapes shapes;
@@ -814,10 +815,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         }
         return centres.size() <= limits.maxMarkers;
     });
-    if (found.cancelled) {
-        found.centres.clear();
-        return found;
-    }
+    if (found.cancelled) return found;
     if (centres.size() > limits.maxMarkers) {
         found.tooMany = true;
         return found;

@@ -96,6 +96,12 @@ std::vector<KindCase> cases() {
         c.click = c.centres.back();
         all.push_back(std::move(c));
     }
+    {  // a third of their side apart along the diagonal, as a plotting tool draws two near data points
+        KindCase c{"largeSquaresOverlappingClosely", blank(240, 120), {{40.3, 50.6}, {45.1, 45.8}, {120.6, 60.3}, {200.4, 80.7}}, {}};
+        for (const Pt& p : c.centres) drawSquare(c.picture, p, 7, kGreen);
+        c.click = c.centres.back();
+        all.push_back(std::move(c));
+    }
     {
         KindCase c{"aSquareTouchedByAnotherColour", blank(200, 100), {{40.3, 40.6}, {120.7, 50.2}}, {}};
         for (const Pt& p : c.centres) drawSquare(c.picture, p, 5, kGreen);
@@ -154,7 +160,7 @@ TEST_P(MarkerKind, ExactlyTheMarkersOfTheClickedKindAtTheirDataPoints) {
 
 INSTANTIATE_TEST_SUITE_P(RealChartFaults, MarkerKind,
                          ::testing::Values("textOfTheMarkersColourAndAnother", "twoSizesOfACross", "crossIsNotPlus",
-                                           "smallSquaresAmongLargeOnes", "overlappingLargeSquares",
+                                           "smallSquaresAmongLargeOnes", "overlappingLargeSquares", "largeSquaresOverlappingClosely",
                                            "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour",
                                            "triangles", "aLegendAndTickLabels"),
                          [](const auto& info) { return info.param; });

@@ -617,17 +617,21 @@ std::vector<StraightLine> boxLines(const StraightLines& lines, const StraightLin
     return shorter;
 }
 
-std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p) {
+// The box of `lines` around p, of sides at least `clearance` from it: a
+// legend's sample lies well inside its box, and a marker that a line
+// crosses (a grid line on a JPEG copy, in pieces too short for a grid) is
+// not in a box of that line.
+std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p, double clearance) {
     bool sides[4] = {false, false, false, false};
     PlotArea box{-1e300, -1e300, 1e300, 1e300};
     const double x = double(p.x), y = double(p.y);
     for (const StraightLine& l : lines) {
         if (l.horizontal && x >= l.from && x <= l.to + 1) {
-            if (l.across1 + 1 <= y && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
-            if (l.across0 >= y && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
+            if (l.across1 + 1 <= y - clearance && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
+            if (l.across0 >= y + clearance && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
         } else if (!l.horizontal && y >= l.from && y <= l.to + 1) {
-            if (l.across1 + 1 <= x && l.across1 + 1 > box.x0) box.x0 = l.across1 + 1, sides[2] = true;
-            if (l.across0 >= x && l.across0 < box.x1) box.x1 = l.across0, sides[3] = true;
+            if (l.across1 + 1 <= x - clearance && l.across1 + 1 > box.x0) box.x0 = l.across1 + 1, sides[2] = true;
+            if (l.across0 >= x + clearance && l.across0 < box.x1) box.x1 = l.across0, sides[3] = true;
         }
     }
     if (sides[0] && sides[1] && sides[2] && sides[3]) return box;
@@ -701,7 +705,6 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();
     if (!framed && limits.calibrated) area = *limits.calibrated;
     const std::vector<StraightLine> legendLines = boxLines(lines, shortSides, picture.width(), picture.height());
-    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click);
 
     const CoverageMap map(picture, ink, hooks, found.cancelled);
     if (found.cancelled) return found;
@@ -754,6 +757,8 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         return found;
     }
     found.area = clickedMarker->area();
+    const double clearance = 0.5 * std::max(kind->weighed.box.width(), kind->weighed.box.height());
+    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click, clearance);
     const double minArea = kMinAreaRatio * found.area, maxArea = kMaxAreaRatio * found.area;
     const Box& kindBox = kind->weighed.box;
     auto sized = [&](const Weighed& w) { return w.area >= minArea && w.area <= maxArea; };
@@ -775,7 +780,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     auto take = [&](double x, double y) {
         const Centre c{x + kind->offsetX, y + kind->offsetY};
         const RealPoint p{c.x, c.y};
-        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
+        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p, clearance), clickedBox)) return;
         centres.push_back(c);
     };
 

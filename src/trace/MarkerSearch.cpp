@@ -617,25 +617,49 @@ std::vector<StraightLine> boxLines(const StraightLines& lines, const StraightLin
     return shorter;
 }
 
-// The box of `lines` around p, of sides at least `clearance` from it: a
-// legend's sample lies well inside its box, and a marker that a line
+// The smallest box of `lines` around p, of sides at least `clearance` from
+// it: a legend's sample lies well inside its box, and a marker that a line
 // crosses (a grid line on a JPEG copy, in pieces too short for a grid) is
-// not in a box of that line.
+// not in a box of that line. A box's sides end at its corners, or run on
+// across a bridged gap into a line beside them (a legend's box under the
+// plot's frame); pieces of a grid that cross one another run on further,
+// and so do the sides of a legend's box past a stroke of its text.
 std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p, double clearance) {
-    bool sides[4] = {false, false, false, false};
-    PlotArea box{-1e300, -1e300, 1e300, 1e300};
+    constexpr int kCornerSlack = 2 * (StraightLines::kMaxGap + 1);
+    constexpr size_t kNearest = 4;  // lines tried on each side
+    std::vector<const StraightLine*> sides[4];  // above, below, left, right; nearest first
     const double x = double(p.x), y = double(p.y);
     for (const StraightLine& l : lines) {
-        if (l.horizontal && x >= l.from && x <= l.to + 1) {
-            if (l.across1 + 1 <= y - clearance && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
-            if (l.across0 >= y + clearance && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
-        } else if (!l.horizontal && y >= l.from && y <= l.to + 1) {
-            if (l.across1 + 1 <= x - clearance && l.across1 + 1 > box.x0) box.x0 = l.across1 + 1, sides[2] = true;
-            if (l.across0 >= x + clearance && l.across0 < box.x1) box.x1 = l.across0, sides[3] = true;
-        }
+        const double along = l.horizontal ? x : y, across = l.horizontal ? y : x;
+        if (along < l.from || along > l.to + 1) continue;
+        if (l.across1 + 1 <= across - clearance) sides[l.horizontal ? 0 : 2].push_back(&l);
+        if (l.across0 >= across + clearance) sides[l.horizontal ? 1 : 3].push_back(&l);
     }
-    if (sides[0] && sides[1] && sides[2] && sides[3]) return box;
-    return std::nullopt;
+    for (int k = 0; k < 4; ++k) {
+        auto nearer = [k](const StraightLine* a, const StraightLine* b) {
+            return k % 2 == 0 ? a->across1 > b->across1 : a->across0 < b->across0;
+        };
+        std::sort(sides[k].begin(), sides[k].end(), nearer);
+        if (sides[k].empty()) return std::nullopt;
+        if (sides[k].size() > kNearest) sides[k].resize(kNearest);
+    }
+    auto endsAtCorners = [](const StraightLine& side, const StraightLine& first, const StraightLine& last) {
+        return side.from >= first.across0 - kCornerSlack && side.to <= last.across1 + kCornerSlack;
+    };
+    std::optional<PlotArea> best;
+    for (const StraightLine* top : sides[0])
+        for (const StraightLine* bottom : sides[1])
+            for (const StraightLine* left : sides[2])
+                for (const StraightLine* right : sides[3]) {
+                    if (!endsAtCorners(*top, *left, *right) || !endsAtCorners(*bottom, *left, *right) ||
+                        !endsAtCorners(*left, *top, *bottom) || !endsAtCorners(*right, *top, *bottom))
+                        continue;
+                    const PlotArea box{double(left->across1 + 1), double(top->across1 + 1), double(right->across0),
+                                       double(bottom->across0)};
+                    if (!best || (box.x1 - box.x0) * (box.y1 - box.y0) < (best->x1 - best->x0) * (best->y1 - best->y0))
+                        best = box;
+                }
+    return best;
 }
 
 bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b) {

@@ -116,15 +116,15 @@ std::vector<KindCase> cases() {
         c.click = c.centres[0];
         all.push_back(std::move(c));
     }
-    {  // pieces of a grid too short for a grid line, one of them through a marker, make a box around it
-        KindCase c{"aMarkerOnAPieceOfAGridLine", blank(300, 200), {{119.4, 100.3}, {200.3, 100.6}, {240.7, 60.2}}, {}};
+    {  // pieces of a grid too short for grid lines cross one another around markers, one piece through a marker
+        KindCase c{"markersAmongPiecesOfAGrid", blank(300, 200), {{90.3, 100.4}, {119.4, 100.3}, {200.3, 100.6}, {240.7, 60.2}}, {}};
         constexpr uint32_t kGrey = 0xC0C0C0;
         drawStroke(c.picture, {{0.0, 190.5}, {300.0, 190.5}}, 1, kGrey);
         drawStroke(c.picture, {{290.5, 0.0}, {290.5, 200.0}}, 1, kGrey);
         for (double y : {60.5, 140.5}) drawStroke(c.picture, {{50.0, y}, {150.0, y}}, 1, kGrey);
         for (double x : {60.5, 121.5}) drawStroke(c.picture, {{x, 55.0}, {x, 145.0}}, 1, kGrey);
         for (const Pt& p : c.centres) drawDisc(c.picture, p, 4.5, kGreen);
-        c.click = c.centres[1];
+        c.click = c.centres[2];
         all.push_back(std::move(c));
     }
     {
@@ -172,7 +172,7 @@ TEST_P(MarkerKind, ExactlyTheMarkersOfTheClickedKindAtTheirDataPoints) {
 INSTANTIATE_TEST_SUITE_P(RealChartFaults, MarkerKind,
                          ::testing::Values("textOfTheMarkersColourAndAnother", "twoSizesOfACross", "crossIsNotPlus",
                                            "smallSquaresAmongLargeOnes", "overlappingLargeSquares", "largeSquaresOverlappingClosely",
-                                           "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour", "aMarkerOnAPieceOfAGridLine",
+                                           "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour", "markersAmongPiecesOfAGrid",
                                            "triangles", "aLegendAndTickLabels"),
                          [](const auto& info) { return info.param; });
 

@@ -51,6 +51,7 @@ constexpr int kShapeGrid = 6;
 // A profile this skewed (a triangle's is 2 sqrt 2 / 5 = 0.57) is not
 // symmetric about its centroid.
 constexpr double kTriangleSkew = 0.3;
+constexpr double kMaxInkAngle = 8;  // degrees; see inkAngle
 // Ink per row growing by this share of itself from one row to the next
 // inside a shape's edge: a vertex there, not a flat side.
 constexpr double kVertexGrowth = 0.3;
@@ -667,12 +668,53 @@ bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b)
     return a->x0 == b->x0 && a->y0 == b->y0 && a->x1 == b->x1 && a->y1 == b->y1;
 }
 
+// The mean colour of a blob's pixels in the picture: ink of another colour
+// that the clicked one's tolerance still takes in part (a dark green beside
+// a blue on a JPEG copy) is told by it.
+struct ColourSum {
+    double r = 0, g = 0, b = 0;
+    size_t n = 0;
+    void add(uint32_t c) { r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n; }
+    uint32_t mean() const {
+        return n ? platform::rgb(uint8_t(r / n + 0.5), uint8_t(g / n + 0.5), uint8_t(b / n + 0.5)) : 0;
+    }
+};
+
+// The angle, in degrees, between two colours as seen from the background:
+// the mean colours of the markers of one series lie within a few degrees
+// of each other also on a JPEG copy (3.5), a dark ink of another hue that
+// the clicked colour's tolerance takes in part is further (13 and more).
+double inkAngle(uint32_t a, uint32_t b, uint32_t background) {
+    double dot = 0, aa = 0, bb = 0;
+    for (int shift : {16, 8, 0}) {
+        const double da = double((background >> shift) & 0xFF) - double((a >> shift) & 0xFF);
+        const double db = double((background >> shift) & 0xFF) - double((b >> shift) & 0xFF);
+        dot += da * db, aa += da * da, bb += db * db;
+    }
+    if (aa <= 0 || bb <= 0) return 180;
+    return std::acos(std::clamp(dot / std::sqrt(aa * bb), -1.0, 1.0)) * 180 / 3.14159265358979;
+}
+
+uint32_t meanColour(const platform::Bitmap& picture, const Blob& blob) {
+    ColourSum sum;
+    for (const Run& r : blob.runs)
+        for (int x = r.x0; x <= r.x1; ++x) sum.add(picture.at(x, r.y));
+    return sum.mean();
+}
+
+uint32_t meanColour(const platform::Bitmap& picture, const std::vector<int>& pixels) {
+    ColourSum sum;
+    for (int i : pixels) sum.add(picture.at(i % picture.width(), i / picture.width()));
+    return sum.mean();
+}
+
 // The clicked marker, the kind every other one is measured against.
 struct Kind {
     Weighed weighed;
     double radius = 1;  // of the opening
     bool thin = false;  // drawn with thin strokes: never opened
     double offsetX = 0, offsetY = 0;  // box middle minus centroid
+    uint32_t colour = 0;              // the mean of its pixels
 };
 
 struct Centre {
@@ -771,6 +813,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
                 if (std::find(p.begin(), p.end(), seed) != p.end()) piece = &p;
         }
         k.weighed = weigh(map, *piece);
+        k.colour = meanColour(picture, *piece);
         std::tie(k.offsetX, k.offsetY) = boxMiddleOffset(map, withFringe(map, *piece), k.weighed);
         clickedMarker.emplace(map.view(), withFringe(map, *piece));
         kind = std::move(k);
@@ -812,6 +855,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     forEachBlob(map, hooks, 0.4, 1.0, found.cancelled, [&](const Blob& blob) {
         if (double(blob.pixelCount) < minArea * 0.5) return true;  // a speck: even with its edge it cannot reach the size
         if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return true;
+        if (inkAngle(meanColour(picture, blob), kind->colour, background) > kMaxInkAngle) return true;
         // A blob of the kind's size and shape is one marker, taken at once;
         // others are opened, and taken whole when that leaves one piece.
         const Weighed whole = shapes.weigh(map, blob);

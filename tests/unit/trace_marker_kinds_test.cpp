@@ -69,6 +69,13 @@ std::vector<KindCase> cases() {
         c.click = c.centres[2];
         all.push_back(std::move(c));
     }
+    {  // a dark ink of another hue that the clicked colour's tolerance takes in part, as on a JPEG copy
+        KindCase c{"aDarkInkOfAnotherHue", blank(240, 120), row(6, 40.4), {}};
+        for (const Pt& p : c.centres) drawDisc(c.picture, p, 3, 0x3A4892);
+        for (const Pt& p : row(6, 85.6)) drawDisc(c.picture, p, 3, 0x2C5C60);
+        c.click = c.centres[2];
+        all.push_back(std::move(c));
+    }
     {
         KindCase c{"twoSizesOfACross", blank(240, 120), row(6, 40.4), {}};
         for (const Pt& p : c.centres) drawCross(c.picture, p, 5, kGreen);
@@ -170,7 +177,7 @@ TEST_P(MarkerKind, ExactlyTheMarkersOfTheClickedKindAtTheirDataPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealChartFaults, MarkerKind,
-                         ::testing::Values("textOfTheMarkersColourAndAnother", "twoSizesOfACross", "crossIsNotPlus",
+                         ::testing::Values("textOfTheMarkersColourAndAnother", "aDarkInkOfAnotherHue", "twoSizesOfACross", "crossIsNotPlus",
                                            "smallSquaresAmongLargeOnes", "overlappingLargeSquares", "largeSquaresOverlappingClosely",
                                            "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour", "markersAmongPiecesOfAGrid",
                                            "triangles", "aLegendAndTickLabels"),

@@ -51,7 +51,7 @@ constexpr int kShapeGrid = 6;
 // A profile this skewed (a triangle's is 2 sqrt 2 / 5 = 0.57) is not
 // symmetric about its centroid.
 constexpr double kTriangleSkew = 0.3;
-constexpr double kMaxInkAngle = 8;  // degrees; see inkAngle
+constexpr double kMaxInkAngle = 8;  // degrees; see sameHue
 // Ink per row growing by this share of itself from one row to the next
 // inside a shape's edge: a vertex there, not a flat side.
 constexpr double kVertexGrowth = 0.3;
@@ -672,33 +672,19 @@ bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b)
 // that the clicked one's tolerance still takes in part (a dark green beside
 // a blue on a JPEG copy) is told by it.
 struct ColourSum {
-    double r = 0, g = 0, b = 0;
-    size_t n = 0;
+    uint64_t r = 0, g = 0, b = 0, n = 0;
     void add(uint32_t c) { r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n; }
     uint32_t mean() const {
-        return n ? platform::rgb(uint8_t(r / n + 0.5), uint8_t(g / n + 0.5), uint8_t(b / n + 0.5)) : 0;
+        return n ? platform::rgb(uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((b + n / 2) / n)) : 0;
     }
 };
 
-// The angle, in degrees, between two colours as seen from the background:
-// the mean colours of the markers of one series lie within a few degrees
-// of each other also on a JPEG copy (3.5), a dark ink of another hue that
-// the clicked colour's tolerance takes in part is further (13 and more).
-double inkAngle(uint32_t a, uint32_t b, uint32_t background) {
-    double dot = 0, aa = 0, bb = 0;
-    for (int shift : {16, 8, 0}) {
-        const double da = double((background >> shift) & 0xFF) - double((a >> shift) & 0xFF);
-        const double db = double((background >> shift) & 0xFF) - double((b >> shift) & 0xFF);
-        dot += da * db, aa += da * da, bb += db * db;
-    }
-    if (aa <= 0 || bb <= 0) return 180;
-    return std::acos(std::clamp(dot / std::sqrt(aa * bb), -1.0, 1.0)) * 180 / 3.14159265358979;
-}
-
 uint32_t meanColour(const platform::Bitmap& picture, const Blob& blob) {
     ColourSum sum;
-    for (const Run& r : blob.runs)
-        for (int x = r.x0; x <= r.x1; ++x) sum.add(picture.at(x, r.y));
+    for (const Run& r : blob.runs) {
+        const uint32_t* row = picture.row(r.y);
+        for (int x = r.x0; x <= r.x1; ++x) sum.add(row[x]);
+    }
     return sum.mean();
 }
 
@@ -706,6 +692,22 @@ uint32_t meanColour(const platform::Bitmap& picture, const std::vector<int>& pix
     ColourSum sum;
     for (int i : pixels) sum.add(picture.at(i % picture.width(), i / picture.width()));
     return sum.mean();
+}
+
+// Whether two colours, as seen from the background, lie within
+// kMaxInkAngle of each other: the mean colours of the markers of one
+// series do also on a JPEG copy (3.5 degrees), a dark ink of another hue
+// that the clicked colour's tolerance takes in part lies further (13 and
+// more).
+bool sameHue(uint32_t a, uint32_t b, uint32_t background) {
+    static const double kMinCosine = std::cos(kMaxInkAngle * 3.14159265358979 / 180);
+    double dot = 0, aa = 0, bb = 0;
+    for (int shift : {16, 8, 0}) {
+        const double da = double((background >> shift) & 0xFF) - double((a >> shift) & 0xFF);
+        const double db = double((background >> shift) & 0xFF) - double((b >> shift) & 0xFF);
+        dot += da * db, aa += da * da, bb += db * db;
+    }
+    return aa > 0 && bb > 0 && dot > 0 && dot * dot >= kMinCosine * kMinCosine * aa * bb;
 }
 
 // The clicked marker, the kind every other one is measured against.
@@ -855,7 +857,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     forEachBlob(map, hooks, 0.4, 1.0, found.cancelled, [&](const Blob& blob) {
         if (double(blob.pixelCount) < minArea * 0.5) return true;  // a speck: even with its edge it cannot reach the size
         if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return true;
-        if (inkAngle(meanColour(picture, blob), kind->colour, background) > kMaxInkAngle) return true;
+        if (!sameHue(meanColour(picture, blob), kind->colour, background)) return true;
         // A blob of the kind's size and shape is one marker, taken at once;
         // others are opened, and taken whole when that leaves one piece.
         const Weighed whole = shapes.weigh(map, blob);

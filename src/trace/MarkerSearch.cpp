@@ -765,9 +765,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     if (!ink.distinct()) return found;
     found.colour = colour;
 
-    const StraightLines lines(picture, background, hooks, found.cancelled);
-    if (found.cancelled) return found;
-    const StraightLines shortSides(picture, background, hooks, found.cancelled, kShortestLegendSide);
+    const auto [lines, shortSides] = StraightLines::find(picture, background, hooks, found.cancelled, kShortestLegendSide);
     if (found.cancelled) return found;
     PlotArea area = plotAreaAround(lines, click, picture.width(), picture.height());
     const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();

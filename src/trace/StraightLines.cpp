@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "trace/StrokeInk.h"
@@ -11,35 +12,115 @@ namespace trace {
 namespace {
 
 constexpr int kPollRows = 64;
+constexpr int kBlock = 8;        // pixels looked at together
+constexpr int kBridged = StraightLines::kMaxGap + 1;  // farthest step from one inked pixel to the next of a run
 
 struct Run {
     int across, from, to;
     long r = 0, g = 0, b = 0, n = 0;
-};
 
-// A run grows pixel by pixel; a run of a row (or column) as long as a
-// line is kept.
-struct Runner {
-    int start = -1, last = -1;
-    long r = 0, g = 0, b = 0, n = 0;
-
-    void add(int at, uint32_t c) {
-        if (start < 0 || at - last > StraightLines::kMaxGap + 1) start = at, r = g = b = n = 0;
-        last = at;
-        r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n;
-    }
-    // Closes the run if `at` lies beyond its bridgeable gap; true with the
-    // run in `out` when it was long enough.
-    bool closeBefore(int at, int across, int minLength, Run& out) {
-        if (start < 0 || at - last <= StraightLines::kMaxGap + 1) return false;
-        const bool kept = last - start + 1 >= minLength;
-        if (kept) out = {across, start, last, r, g, b, n};
-        start = -1;
-        return kept;
-    }
+    int length() const { return to - from + 1; }
+    void add(uint32_t c) { r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n; }
 };
 
 uint32_t meanColour(const Run& r) { return platform::rgb(uint8_t(r.r / r.n), uint8_t(r.g / r.n), uint8_t(r.b / r.n)); }
+
+// Which pixels stand out from the background.
+class Standing {
+public:
+    explicit Standing(uint32_t background)
+        : r_(int((background >> 16) & 0xFF)), g_(int((background >> 8) & 0xFF)), b_(int(background & 0xFF)) {}
+    bool operator()(uint32_t c) const {
+        const int dr = int((c >> 16) & 0xFF) - r_, dg = int((c >> 8) & 0xFF) - g_, db = int(c & 0xFF) - b_;
+        return dr * dr + dg * dg + db * db >= kContrast2;
+    }
+
+private:
+    static constexpr int kContrast2 = int(StraightLines::kMinContrast * StraightLines::kMinContrast);
+    int r_, g_, b_;
+};
+
+// A row of bits, one a pixel, 64 to a word; bits past the row's end are 0.
+using BitRow = std::vector<uint64_t>;
+
+bool bitAt(const BitRow& bits, int x) { return (bits[size_t(x) / 64] >> (x % 64)) & 1; }
+
+// The first set bit from x on, or the end of the words.
+int nextSet(const BitRow& bits, int x, bool set) {
+    const int end = int(bits.size()) * 64;
+    if (x >= end) return end;
+    const uint64_t flip = set ? 0 : ~uint64_t(0);
+    size_t i = size_t(x) / 64;
+    uint64_t word = (bits[i] ^ flip) >> (x % 64) << (x % 64);
+    while (!word) {
+        if (++i == bits.size()) return end;
+        word = bits[i] ^ flip;
+    }
+    return int(i) * 64 + std::countr_zero(word);
+}
+
+// out[x] = in[x + by] (0 past the end).
+void shiftedDown(const BitRow& in, int by, BitRow& out) {
+    const size_t words = in.size(), skip = size_t(by) / 64;
+    const int bits = by % 64;
+    for (size_t i = 0; i < words; ++i) {
+        const uint64_t lo = i + skip < words ? in[i + skip] : 0, hi = i + skip + 1 < words ? in[i + skip + 1] : 0;
+        out[i] = bits ? (lo >> bits) | (hi << (64 - bits)) : lo;
+    }
+}
+
+// The runs of a row from `shortest` pixels long: `inked` dilated across
+// the bridgeable gaps (`reach`) gives each run as one stretch of set bits;
+// only the stretches at least `shortest` long (found by eroding them, a
+// few word operations a row) are looked at pixel by pixel.
+void rowRuns(const uint32_t* row, int y, const BitRow& inked, int width, int shortest, BitRow& reach, BitRow& longer,
+             BitRow& scratch, std::vector<Run>& out) {
+    const size_t words = inked.size();
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t d = inked[i];
+        const uint64_t before = i ? inked[i - 1] : 0;
+        for (int k = 1; k < kBridged; ++k) d |= (inked[i] << k) | (before >> (64 - k));
+        reach[i] = d;
+    }
+    if (width % 64) reach[words - 1] &= (uint64_t(1) << (width % 64)) - 1;
+    longer = reach;
+    for (int span = 1; span < shortest;) {
+        const int by = std::min(span, shortest - span);
+        shiftedDown(longer, by, scratch);
+        for (size_t i = 0; i < words; ++i) longer[i] &= scratch[i];
+        span += by;
+    }
+    for (int x = nextSet(longer, 0, true); x < width; x = nextSet(longer, x, true)) {
+        const int end = std::min(width, nextSet(reach, x, false));  // past the stretch
+        int last = end - 1;
+        while (!bitAt(inked, last)) --last;
+        if (last - x + 1 >= shortest) {
+            Run run{y, x, last};
+            for (int i = x; i <= last; i = nextSet(inked, i + 1, true)) run.add(row[i]);
+            out.push_back(run);
+        }
+        x = end;
+    }
+}
+
+// The colours of the column runs, summed in one sweep down the picture
+// over the columns that hold a run at each row.
+bool addColumnColours(const platform::Bitmap& picture, const Standing& standing, std::vector<Run>& columns,
+                      const WorkHooks& hooks) {
+    std::sort(columns.begin(), columns.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
+    std::vector<Run*> open;
+    size_t next = 0;
+    for (int y = 0; next < columns.size() || !open.empty(); ++y) {
+        if (open.empty()) y = columns[next].from;
+        if (y % kPollRows == 0 && hooks.stopRequested()) return false;
+        while (next < columns.size() && columns[next].from == y) open.push_back(&columns[next++]);
+        const uint32_t* row = picture.row(y);
+        for (Run* run : open)
+            if (standing(row[run->across])) run->add(row[run->across]);
+        std::erase_if(open, [y](const Run* run) { return run->to == y; });
+    }
+    return true;
+}
 
 // Runs of neighbouring rows that overlap along most of their length are
 // one line. Its colour is that of its strongest row: a thin line drawn
@@ -79,6 +160,19 @@ std::vector<StraightLine> joined(std::vector<Run> runs, bool horizontal, uint32_
     return lines;
 }
 
+StraightLines linesOf(const std::vector<Run>& rows, const std::vector<Run>& columns, int shortestRow,
+                      int shortestColumn, uint32_t background) {
+    auto from = [](const std::vector<Run>& runs, int shortest) {
+        std::vector<Run> kept;
+        for (const Run& r : runs)
+            if (r.length() >= shortest) kept.push_back(r);
+        return kept;
+    };
+    std::vector<StraightLine> lines = joined(from(rows, shortestRow), true, background);
+    for (const StraightLine& l : joined(from(columns, shortestColumn), false, background)) lines.push_back(l);
+    return StraightLines::from(std::move(lines));
+}
+
 }  // namespace
 
 int StraightLines::minLength(int extent) { return std::max(32, extent / 6); }
@@ -89,44 +183,60 @@ bool StraightLines::strongLine(uint32_t colour, float contrast, double density) 
     return contrast >= kStrongContrast && saturation <= kMaxFrameSaturation && density >= kFrameDensity;
 }
 
-StraightLines::StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
-                             bool& cancelled, int shortest) {
+// Row by row: eight pixels at a time, most of a chart being its background;
+// a column's run is followed by where it started and its last inked pixel
+// only, its colours summed afterwards for the few runs long enough.
+StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
+                                         bool& cancelled, int shortest) {
     const int w = picture.width(), h = picture.height();
-    const int minRow = shortest > 0 ? shortest : minLength(w), minColumn = shortest > 0 ? shortest : minLength(h);
-    const int contrast2 = int(kMinContrast * kMinContrast);
-    const int br = int((background >> 16) & 0xFF), bg = int((background >> 8) & 0xFF), bb = int(background & 0xFF);
+    const int keptRow = std::min(shortest, minLength(w)), keptColumn = std::min(shortest, minLength(h));
+    const Standing standing(background);
+    constexpr int kNever = -(1 << 29), kNone = 1 << 29;  // a column with no run yet: its last pixel, its start
+    std::vector<int> last(size_t(w), kNever), start(size_t(w), kNone);
+    const size_t words = (size_t(w) + 63) / 64;
+    BitRow inked(words), reach(words), longer(words), scratch(words);
     std::vector<Run> rows, columns;
-    std::vector<Runner> down(static_cast<size_t>(w));
-    std::vector<uint8_t> standing(static_cast<size_t>(w));
-    Run run;
+    auto closes = [&](int x, int y) { return y - last[size_t(x)] > kBridged && last[size_t(x)] - start[size_t(x)] + 1 >= keptColumn; };
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
             cancelled = true;
-            return;
+            return {};
         }
         const uint32_t* row = picture.row(y);
-        // First which pixels stand out (a tight loop), then the runs
-        // through the few that do.
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = row[x];
-            const int dr = int((c >> 16) & 0xFF) - br, dg = int((c >> 8) & 0xFF) - bg, db = int(c & 0xFF) - bb;
-            standing[size_t(x)] = uint8_t(dr * dr + dg * dg + db * db >= contrast2);
+        std::fill(inked.begin(), inked.end(), 0);
+        for (int x0 = 0; x0 < w; x0 += kBlock) {
+            const int n = std::min(kBlock, w - x0);
+            if (n == kBlock) {
+                uint32_t differs = 0;
+                for (int k = 0; k < kBlock; ++k) differs |= row[x0 + k] ^ background;
+                if (!differs) continue;
+            }
+            uint32_t stands = 0;  // a bit a pixel
+            if (n == kBlock)
+                for (int k = 0; k < kBlock; ++k) stands |= uint32_t(standing(row[x0 + k])) << k;
+            else
+                for (int k = 0; k < n; ++k) stands |= uint32_t(standing(row[x0 + k])) << k;
+            if (!stands) continue;
+            inked[size_t(x0) / 64] |= uint64_t(stands) << (x0 % 64);
+            for (uint32_t bits = stands; bits; bits &= bits - 1) {
+                const int x = x0 + std::countr_zero(bits);
+                if (y - last[size_t(x)] > kBridged) {
+                    if (last[size_t(x)] - start[size_t(x)] + 1 >= keptColumn) columns.push_back({x, start[size_t(x)], last[size_t(x)]});
+                    start[size_t(x)] = y;
+                }
+                last[size_t(x)] = y;
+            }
         }
-        Runner across;
-        const uint8_t* begin = standing.data();
-        for (const uint8_t* at = begin; (at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(begin + w - at)))); ++at) {
-            const int x = int(at - begin);
-            if (across.closeBefore(x, y, minRow, run)) rows.push_back(run);
-            across.add(x, row[x]);
-            if (down[size_t(x)].closeBefore(y, x, minColumn, run)) columns.push_back(run);
-            down[size_t(x)].add(y, row[x]);
-        }
-        if (across.closeBefore(w + kMaxGap + 2, y, minRow, run)) rows.push_back(run);
+        rowRuns(row, y, inked, w, keptRow, reach, longer, scratch, rows);
     }
     for (int x = 0; x < w; ++x)
-        if (down[size_t(x)].closeBefore(h + kMaxGap + 2, x, minColumn, run)) columns.push_back(run);
-    lines_ = joined(std::move(rows), true, background);
-    for (StraightLine& l : joined(std::move(columns), false, background)) lines_.push_back(l);
+        if (closes(x, h + kBridged + 1)) columns.push_back({x, start[size_t(x)], last[size_t(x)]});
+    if (!addColumnColours(picture, standing, columns, hooks)) {
+        cancelled = true;
+        return {};
+    }
+    return {linesOf(rows, columns, minLength(w), minLength(h), background),
+            linesOf(rows, columns, shortest, shortest, background)};
 }
 
 PlotArea plotAreaAround(const StraightLines& lines, RealPoint p, int width, int height) {

@@ -34,13 +34,15 @@ struct StraightLine {
 class StraightLines {
 public:
     StraightLines() = default;
-    // One pass over the pixels, row by row, finding the rows' and the
-    // columns' runs together; polls the hooks every few rows. `cancelled` tells whether it was asked to stop (then the lines
-    // found are partial). Lines from `shortest` pixels long are kept (0:
-    // minLength of the picture's extent, enough for frames and grids; a
-    // legend's box needs less).
-    StraightLines(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled,
-                  int shortest = 0);
+
+    // The lines of one pass over the pixels, in two sets: `lines` from
+    // minLength() of the picture's extent on (frames, axes, grids) and
+    // `shorter` from `shortest` pixels on (a legend's box needs less).
+    // Polls the hooks every few rows; `cancelled` tells whether it was asked
+    // to stop (then both are empty).
+    struct Found;
+    static Found find(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks, bool& cancelled,
+                      int shortest);
 
     static StraightLines from(std::vector<StraightLine> lines) {
         StraightLines l;
@@ -62,6 +64,10 @@ public:
 
 private:
     std::vector<StraightLine> lines_;
+};
+
+struct StraightLines::Found {
+    StraightLines lines, shorter;
 };
 
 // The plot area around a point: the rectangle between the nearest strong

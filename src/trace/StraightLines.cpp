@@ -12,7 +12,7 @@ namespace trace {
 namespace {
 
 constexpr int kPollRows = 64;
-constexpr int kBlock = 8;        // pixels looked at together
+constexpr int kFewGroups = 2;  // of eight pixels, of 64: weighed one by one
 constexpr int kBridged = StraightLines::kMaxGap + 1;  // farthest step from one inked pixel to the next of a run
 
 struct Run {
@@ -39,6 +39,41 @@ private:
     static constexpr int kContrast2 = int(StraightLines::kMinContrast * StraightLines::kMinContrast);
     int r_, g_, b_;
 };
+
+// Which of n (at most 64) pixels stand out, a bit each. Most of a chart
+// is its background: eight pixels of it are let through at once. Where
+// few groups of eight are drawn on, their pixels are weighed one by one;
+// otherwise all 64 in a loop the compiler vectorises, their flags
+// gathered eight at a time (the low bits of eight bytes multiplied up into
+// the top byte).
+uint64_t standingBits(const uint32_t* pixels, int n, uint32_t background, const Standing& standing) {
+    uint64_t bits = 0;
+    if (n < 64) {
+        for (int k = 0; k < n; ++k) bits |= uint64_t(standing(pixels[k])) << k;
+        return bits;
+    }
+    unsigned drawn = 0;  // a bit per group of eight
+    for (int g = 0; g < 8; ++g) {
+        uint32_t differs = 0;
+        for (int k = 0; k < 8; ++k) differs |= pixels[8 * g + k] ^ background;
+        drawn |= unsigned(differs != 0) << g;
+    }
+    if (std::popcount(drawn) <= kFewGroups) {
+        for (; drawn; drawn &= drawn - 1) {
+            const int g = std::countr_zero(drawn);
+            for (int k = 8 * g; k < 8 * g + 8; ++k) bits |= uint64_t(standing(pixels[k])) << k;
+        }
+        return bits;
+    }
+    uint8_t flags[64];
+    for (int k = 0; k < 64; ++k) flags[k] = standing(pixels[k]);
+    for (int g = 0; g < 8; ++g) {
+        uint64_t eight;
+        std::memcpy(&eight, flags + 8 * g, sizeof eight);
+        bits |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
+    }
+    return bits;
+}
 
 // A row of bits, one a pixel, 64 to a word; bits past the row's end are 0.
 using BitRow = std::vector<uint64_t>;
@@ -96,30 +131,16 @@ void rowRuns(const uint32_t* row, int y, const BitRow& inked, int width, int sho
         while (!bitAt(inked, last)) --last;
         if (last - x + 1 >= shortest) {
             Run run{y, x, last};
-            for (int i = x; i <= last; i = nextSet(inked, i + 1, true)) run.add(row[i]);
+            for (int i0 = x / 64 * 64; i0 <= last; i0 += 64) {
+                uint64_t bits = inked[size_t(i0) / 64];
+                if (i0 < x) bits &= ~uint64_t(0) << (x - i0);
+                if (last - i0 < 63) bits &= ~(~uint64_t(0) << (last - i0 + 1));
+                for (; bits; bits &= bits - 1) run.add(row[i0 + std::countr_zero(bits)]);
+            }
             out.push_back(run);
         }
         x = end;
     }
-}
-
-// The colours of the column runs, summed in one sweep down the picture
-// over the columns that hold a run at each row.
-bool addColumnColours(const platform::Bitmap& picture, const Standing& standing, std::vector<Run>& columns,
-                      const WorkHooks& hooks) {
-    std::sort(columns.begin(), columns.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
-    std::vector<Run*> open;
-    size_t next = 0;
-    for (int y = 0; next < columns.size() || !open.empty(); ++y) {
-        if (open.empty()) y = columns[next].from;
-        if (y % kPollRows == 0 && hooks.stopRequested()) return false;
-        while (next < columns.size() && columns[next].from == y) open.push_back(&columns[next++]);
-        const uint32_t* row = picture.row(y);
-        for (Run* run : open)
-            if (standing(row[run->across])) run->add(row[run->across]);
-        std::erase_if(open, [y](const Run* run) { return run->to == y; });
-    }
-    return true;
 }
 
 // Runs of neighbouring rows that overlap along most of their length are
@@ -183,20 +204,25 @@ bool StraightLines::strongLine(uint32_t colour, float contrast, double density) 
     return contrast >= kStrongContrast && saturation <= kMaxFrameSaturation && density >= kFrameDensity;
 }
 
-// Row by row: eight pixels at a time, most of a chart being its background;
-// a column's run is followed by where it started and its last inked pixel
-// only, its colours summed afterwards for the few runs long enough.
+// Row by row, 64 pixels at a time. A column's run is followed by where it
+// started and its last inked pixel; its colours are summed only once it is
+// long enough to be kept (its first pixels then read back from the last
+// few rows, still at hand).
 StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
                                          bool& cancelled, int shortest) {
     const int w = picture.width(), h = picture.height();
     const int keptRow = std::min(shortest, minLength(w)), keptColumn = std::min(shortest, minLength(h));
     const Standing standing(background);
-    constexpr int kNever = -(1 << 29), kNone = 1 << 29;  // a column with no run yet: its last pixel, its start
-    std::vector<int> last(size_t(w), kNever), start(size_t(w), kNone);
+    struct Column {
+        Run run;  // from: where it started, to: its last inked pixel
+        bool kept = false;
+    };
+    constexpr int kNever = -(1 << 29);  // the last inked pixel of a column with none yet
+    std::vector<Column> following(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) following[size_t(x)].run = {x, 0, kNever};
     const size_t words = (size_t(w) + 63) / 64;
     BitRow inked(words), reach(words), longer(words), scratch(words);
     std::vector<Run> rows, columns;
-    auto closes = [&](int x, int y) { return y - last[size_t(x)] > kBridged && last[size_t(x)] - start[size_t(x)] + 1 >= keptColumn; };
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
             cancelled = true;
@@ -204,37 +230,30 @@ StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32
         }
         const uint32_t* row = picture.row(y);
         std::fill(inked.begin(), inked.end(), 0);
-        for (int x0 = 0; x0 < w; x0 += kBlock) {
-            const int n = std::min(kBlock, w - x0);
-            if (n == kBlock) {
-                uint32_t differs = 0;
-                for (int k = 0; k < kBlock; ++k) differs |= row[x0 + k] ^ background;
-                if (!differs) continue;
-            }
-            uint32_t stands = 0;  // a bit a pixel
-            if (n == kBlock)
-                for (int k = 0; k < kBlock; ++k) stands |= uint32_t(standing(row[x0 + k])) << k;
-            else
-                for (int k = 0; k < n; ++k) stands |= uint32_t(standing(row[x0 + k])) << k;
+        for (int x0 = 0; x0 < w; x0 += 64) {
+            const uint64_t stands = standingBits(row + x0, std::min(64, w - x0), background, standing);
             if (!stands) continue;
-            inked[size_t(x0) / 64] |= uint64_t(stands) << (x0 % 64);
-            for (uint32_t bits = stands; bits; bits &= bits - 1) {
+            inked[size_t(x0) / 64] = stands;
+            for (uint64_t bits = stands; bits; bits &= bits - 1) {
                 const int x = x0 + std::countr_zero(bits);
-                if (y - last[size_t(x)] > kBridged) {
-                    if (last[size_t(x)] - start[size_t(x)] + 1 >= keptColumn) columns.push_back({x, start[size_t(x)], last[size_t(x)]});
-                    start[size_t(x)] = y;
+                Column& c = following[size_t(x)];
+                if (y - c.run.to > kBridged) {
+                    if (c.kept) columns.push_back(c.run);
+                    c = {{x, y, y}};
                 }
-                last[size_t(x)] = y;
+                if (!c.kept && y - c.run.from + 1 >= keptColumn) {
+                    c.kept = true;
+                    for (int i = c.run.from; i < y; ++i)
+                        if (const uint32_t p = picture.row(i)[x]; standing(p)) c.run.add(p);
+                }
+                if (c.kept) c.run.add(row[x]);
+                c.run.to = y;
             }
         }
         rowRuns(row, y, inked, w, keptRow, reach, longer, scratch, rows);
     }
-    for (int x = 0; x < w; ++x)
-        if (closes(x, h + kBridged + 1)) columns.push_back({x, start[size_t(x)], last[size_t(x)]});
-    if (!addColumnColours(picture, standing, columns, hooks)) {
-        cancelled = true;
-        return {};
-    }
+    for (const Column& c : following)
+        if (c.kept) columns.push_back(c.run);
     return {linesOf(rows, columns, minLength(w), minLength(h), background),
             linesOf(rows, columns, shortest, shortest, background)};
 }

@@ -143,6 +143,94 @@ void rowRuns(const uint32_t* row, int y, const BitRow& inked, int width, int sho
     }
 }
 
+// The runs down the columns from `shortest` pixels long, 64 columns a
+// word: a run goes on in a column while its next inked pixel is at most
+// kBridged rows below its last, so the inked bits of the last kBridged
+// rows tell where runs go on, start and end. Where each run started is
+// kept only modulo 2^bits (bit-sliced, a word a bit), enough to tell when
+// it first reaches `shortest` (at most kBridged - 1 rows past it); from
+// then on the column's run is kept and its colours summed, its first
+// pixels read back from the rows just done.
+class ColumnRuns {
+public:
+    ColumnRuns(const platform::Bitmap& picture, const Standing& standing, int shortest)
+        : picture_(picture), standing_(standing), shortest_(shortest), words_((size_t(picture.width()) + 63) / 64),
+          kept_(words_), runs_(size_t(picture.width())) {
+        while ((1 << bits_) <= shortest + kBridged) ++bits_;
+        for (BitRow& r : recent_) r.assign(words_, 0);
+        started_.assign(size_t(bits_), BitRow(words_, 0));
+    }
+
+    void addRow(int y, const BitRow& inked) {
+        const BitRow& r1 = recent_[size_t(y + 3) % kBridged];
+        const BitRow& r2 = recent_[size_t(y + 2) % kBridged];
+        const BitRow& r3 = recent_[size_t(y + 1) % kBridged];
+        BitRow& r4 = recent_[size_t(y) % kBridged];  // becomes this row's
+        for (size_t i = 0; i < words_; ++i) {
+            const uint64_t m = inked[i], near = r1[i] | r2[i] | r3[i] | r4[i];
+            // Runs whose last pixel was kBridged rows up and that no pixel since went on.
+            for (uint64_t ends = r4[i] & ~(r1[i] | r2[i] | r3[i] | m) & kept_[i]; ends; ends &= ends - 1) {
+                Run& run = runs_[i * 64 + size_t(std::countr_zero(ends))];
+                run.to = y - kBridged;
+                done_.push_back(run);
+                kept_[i] &= ~(ends & -ends);
+            }
+            r4[i] = m;
+            if (!m) continue;
+            if (const uint64_t starts = m & ~near)
+                for (int b = 0; b < bits_; ++b) started_[size_t(b)][i] = (started_[size_t(b)][i] & ~starts) | ((y >> b) & 1 ? starts : 0);
+            if (const uint64_t open = m & ~kept_[i]) keepLong(y, i, open);
+            const uint32_t* row = picture_.row(y);
+            for (uint64_t add = m & kept_[i]; add; add &= add - 1) runs_[i * 64 + size_t(std::countr_zero(add))].add(row[i * 64 + size_t(std::countr_zero(add))]);
+        }
+    }
+
+    // After the last row (`height`): the runs still going end.
+    std::vector<Run> finish(int height) {
+        const BitRow none(words_, 0);
+        for (int y = height; y < height + kBridged; ++y) addRow(y, none);
+        return std::move(done_);
+    }
+
+private:
+    // The columns of `open` (inked at row y, their run not kept yet) whose
+    // run has reached the shortest length: y + 1 - start >= shortest,
+    // counted modulo 2^bits.
+    void keepLong(int y, size_t i, uint64_t open) {
+        uint64_t length[32];  // bits_ of them
+        uint64_t carry = ~uint64_t(0);  // y + 1 + ~start + 1
+        for (int b = 0; b < bits_; ++b) {
+            const uint64_t a = ((y + 1) >> b) & 1 ? ~uint64_t(0) : 0, s = ~started_[size_t(b)][i];
+            length[size_t(b)] = a ^ s ^ carry;
+            carry = (a & s) | (carry & (a ^ s));
+        }
+        uint64_t greater = 0, equal = ~uint64_t(0);
+        for (int b = bits_ - 1; b >= 0; --b) {
+            if ((shortest_ >> b) & 1) equal &= length[size_t(b)];
+            else greater |= equal & length[size_t(b)];
+        }
+        for (uint64_t reached = open & (greater | equal); reached; reached &= reached - 1) {
+            const int bit = std::countr_zero(reached), x = int(i) * 64 + bit;
+            int n = 0;
+            for (int b = 0; b < bits_; ++b) n |= int((length[size_t(b)] >> bit) & 1) << b;
+            Run& run = runs_[size_t(x)];
+            run = {x, y + 1 - n, y};
+            for (int k = run.from; k < y; ++k)
+                if (const uint32_t p = picture_.row(k)[x]; standing_(p)) run.add(p);
+            kept_[i] |= uint64_t(1) << bit;
+        }
+    }
+
+    const platform::Bitmap& picture_;
+    const Standing& standing_;
+    int shortest_, bits_ = 1;
+    size_t words_;
+    BitRow recent_[kBridged];          // the inked bits of the last rows, by row modulo kBridged
+    std::vector<BitRow> started_;      // where each column's run started, modulo 2^bits_, a row of bits a bit
+    BitRow kept_;                      // columns whose run is long enough
+    std::vector<Run> runs_, done_;     // the kept runs going on, by column; those ended
+};
+
 // Runs of neighbouring rows that overlap along most of their length are
 // one line. Its colour is that of its strongest row: a thin line drawn
 // blurred (resampled, or saved as JPEG) keeps its colour in its core.
@@ -204,56 +292,28 @@ bool StraightLines::strongLine(uint32_t colour, float contrast, double density) 
     return contrast >= kStrongContrast && saturation <= kMaxFrameSaturation && density >= kFrameDensity;
 }
 
-// Row by row, 64 pixels at a time. A column's run is followed by where it
-// started and its last inked pixel; its colours are summed only once it is
-// long enough to be kept (its first pixels then read back from the last
-// few rows, still at hand).
+// Row by row, 64 pixels at a time; pixel by pixel only where runs are long
+// enough to be kept.
 StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32_t background, const WorkHooks& hooks,
                                          bool& cancelled, int shortest) {
     const int w = picture.width(), h = picture.height();
     const int keptRow = std::min(shortest, minLength(w)), keptColumn = std::min(shortest, minLength(h));
     const Standing standing(background);
-    struct Column {
-        Run run;  // from: where it started, to: its last inked pixel
-        bool kept = false;
-    };
-    constexpr int kNever = -(1 << 29);  // the last inked pixel of a column with none yet
-    std::vector<Column> following(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) following[size_t(x)].run = {x, 0, kNever};
+    ColumnRuns down(picture, standing, keptColumn);
     const size_t words = (size_t(w) + 63) / 64;
     BitRow inked(words), reach(words), longer(words), scratch(words);
-    std::vector<Run> rows, columns;
+    std::vector<Run> rows;
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
             cancelled = true;
             return {};
         }
         const uint32_t* row = picture.row(y);
-        std::fill(inked.begin(), inked.end(), 0);
-        for (int x0 = 0; x0 < w; x0 += 64) {
-            const uint64_t stands = standingBits(row + x0, std::min(64, w - x0), background, standing);
-            if (!stands) continue;
-            inked[size_t(x0) / 64] = stands;
-            for (uint64_t bits = stands; bits; bits &= bits - 1) {
-                const int x = x0 + std::countr_zero(bits);
-                Column& c = following[size_t(x)];
-                if (y - c.run.to > kBridged) {
-                    if (c.kept) columns.push_back(c.run);
-                    c = {{x, y, y}};
-                }
-                if (!c.kept && y - c.run.from + 1 >= keptColumn) {
-                    c.kept = true;
-                    for (int i = c.run.from; i < y; ++i)
-                        if (const uint32_t p = picture.row(i)[x]; standing(p)) c.run.add(p);
-                }
-                if (c.kept) c.run.add(row[x]);
-                c.run.to = y;
-            }
-        }
+        for (int x0 = 0; x0 < w; x0 += 64) inked[size_t(x0) / 64] = standingBits(row + x0, std::min(64, w - x0), background, standing);
+        down.addRow(y, inked);
         rowRuns(row, y, inked, w, keptRow, reach, longer, scratch, rows);
     }
-    for (const Column& c : following)
-        if (c.kept) columns.push_back(c.run);
+    const std::vector<Run> columns = down.finish(h);
     return {linesOf(rows, columns, minLength(w), minLength(h), background),
             linesOf(rows, columns, shortest, shortest, background)};
 }

@@ -1,8 +1,8 @@
 #include "trace/StraightLines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "trace/StrokeInk.h"
@@ -12,7 +12,6 @@ namespace trace {
 namespace {
 
 constexpr int kPollRows = 64;
-constexpr int kFewGroups = 2;  // of eight pixels, of 64: weighed one by one
 constexpr int kBridged = StraightLines::kMaxGap + 1;  // farthest step from one inked pixel to the next of a run
 
 struct Run {
@@ -42,7 +41,7 @@ private:
 
 // Which of n (at most 64) pixels stand out, a bit each. Most of a chart
 // is its background: eight pixels of it are let through at once. Where
-// few groups of eight are drawn on, their pixels are weighed one by one;
+// one or two groups of eight are drawn on, their pixels are weighed one by one;
 // otherwise all 64 in a loop the compiler vectorises, their flags
 // gathered eight at a time (the low bits of eight bytes multiplied up into
 // the top byte).
@@ -58,7 +57,7 @@ uint64_t standingBits(const uint32_t* pixels, int n, uint32_t background, const 
         for (int k = 0; k < 8; ++k) differs |= pixels[8 * g + k] ^ background;
         drawn |= unsigned(differs != 0) << g;
     }
-    if (std::popcount(drawn) <= kFewGroups) {
+    if (const unsigned others = drawn & (drawn - 1); !(others & (others - 1))) {
         for (; drawn; drawn &= drawn - 1) {
             const int g = std::countr_zero(drawn);
             for (int k = 8 * g; k < 8 * g + 8; ++k) bits |= uint64_t(standing(pixels[k])) << k;
@@ -80,7 +79,7 @@ using BitRow = std::vector<uint64_t>;
 
 bool bitAt(const BitRow& bits, int x) { return (bits[size_t(x) / 64] >> (x % 64)) & 1; }
 
-// The first set bit from x on, or the end of the words.
+// The first bit from x on that is `set` (or not), or the end of the words.
 int nextSet(const BitRow& bits, int x, bool set) {
     const int end = int(bits.size()) * 64;
     if (x >= end) return end;
@@ -104,44 +103,57 @@ void shiftedDown(const BitRow& in, int by, BitRow& out) {
     }
 }
 
-// The runs of a row from `shortest` pixels long: `inked` dilated across
-// the bridgeable gaps (`reach`) gives each run as one stretch of set bits;
-// only the stretches at least `shortest` long (found by eroding them, a
-// few word operations a row) are looked at pixel by pixel.
-void rowRuns(const uint32_t* row, int y, const BitRow& inked, int width, int shortest, BitRow& reach, BitRow& longer,
-             BitRow& scratch, std::vector<Run>& out) {
-    const size_t words = inked.size();
-    for (size_t i = 0; i < words; ++i) {
-        uint64_t d = inked[i];
-        const uint64_t before = i ? inked[i - 1] : 0;
-        for (int k = 1; k < kBridged; ++k) d |= (inked[i] << k) | (before >> (64 - k));
-        reach[i] = d;
-    }
-    if (width % 64) reach[words - 1] &= (uint64_t(1) << (width % 64)) - 1;
-    longer = reach;
-    for (int span = 1; span < shortest;) {
-        const int by = std::min(span, shortest - span);
-        shiftedDown(longer, by, scratch);
-        for (size_t i = 0; i < words; ++i) longer[i] &= scratch[i];
-        span += by;
-    }
-    for (int x = nextSet(longer, 0, true); x < width; x = nextSet(longer, x, true)) {
-        const int end = std::min(width, nextSet(reach, x, false));  // past the stretch
-        int last = end - 1;
-        while (!bitAt(inked, last)) --last;
-        if (last - x + 1 >= shortest) {
-            Run run{y, x, last};
-            for (int i0 = x / 64 * 64; i0 <= last; i0 += 64) {
-                uint64_t bits = inked[size_t(i0) / 64];
-                if (i0 < x) bits &= ~uint64_t(0) << (x - i0);
-                if (last - i0 < 63) bits &= ~(~uint64_t(0) << (last - i0 + 1));
-                for (; bits; bits &= bits - 1) run.add(row[i0 + std::countr_zero(bits)]);
-            }
-            out.push_back(run);
+// The runs of the rows from `shortest` pixels long: a row's inked bits
+// dilated across the bridgeable gaps (`reach`) give each run as one
+// stretch of set bits; only the stretches at least `shortest` long (found
+// by eroding them, a few word operations a row) are looked at pixel by
+// pixel.
+class RowRuns {
+public:
+    RowRuns(int width, int shortest)
+        : width_(width), shortest_(shortest), reach_((size_t(width) + 63) / 64), longer_(reach_.size()),
+          scratch_(reach_.size()) {}
+
+    void addRow(const uint32_t* row, int y, const BitRow& inked) {
+        const size_t words = inked.size();
+        for (size_t i = 0; i < words; ++i) {
+            uint64_t d = inked[i];
+            const uint64_t before = i ? inked[i - 1] : 0;
+            for (int k = 1; k < kBridged; ++k) d |= (inked[i] << k) | (before >> (64 - k));
+            reach_[i] = d;
         }
-        x = end;
+        if (width_ % 64) reach_[words - 1] &= (uint64_t(1) << (width_ % 64)) - 1;
+        longer_ = reach_;
+        for (int span = 1; span < shortest_;) {
+            const int by = std::min(span, shortest_ - span);
+            shiftedDown(longer_, by, scratch_);
+            for (size_t i = 0; i < words; ++i) longer_[i] &= scratch_[i];
+            span += by;
+        }
+        for (int x = nextSet(longer_, 0, true); x < width_; x = nextSet(longer_, x, true)) {
+            const int end = std::min(width_, nextSet(reach_, x, false));  // past the stretch
+            int last = end - 1;
+            while (!bitAt(inked, last)) --last;
+            if (last - x + 1 >= shortest_) {
+                Run run{y, x, last};
+                for (int i0 = x / 64 * 64; i0 <= last; i0 += 64) {
+                    uint64_t bits = inked[size_t(i0) / 64];
+                    if (i0 < x) bits &= ~uint64_t(0) << (x - i0);
+                    if (last - i0 < 63) bits &= ~(~uint64_t(0) << (last - i0 + 1));
+                    for (; bits; bits &= bits - 1) run.add(row[i0 + std::countr_zero(bits)]);
+                }
+                runs.push_back(run);
+            }
+            x = end;
+        }
     }
-}
+
+    std::vector<Run> runs;
+
+private:
+    int width_, shortest_;
+    BitRow reach_, longer_, scratch_;
+};
 
 // The runs down the columns from `shortest` pixels long, 64 columns a
 // word: a run goes on in a column while its next inked pixel is at most
@@ -178,10 +190,16 @@ public:
             r4[i] = m;
             if (!m) continue;
             if (const uint64_t starts = m & ~near)
-                for (int b = 0; b < bits_; ++b) started_[size_t(b)][i] = (started_[size_t(b)][i] & ~starts) | ((y >> b) & 1 ? starts : 0);
+                for (int b = 0; b < bits_; ++b) {
+                    uint64_t& plane = started_[size_t(b)][i];
+                    plane = (plane & ~starts) | ((y >> b) & 1 ? starts : 0);
+                }
             if (const uint64_t open = m & ~kept_[i]) keepLong(y, i, open);
             const uint32_t* row = picture_.row(y);
-            for (uint64_t add = m & kept_[i]; add; add &= add - 1) runs_[i * 64 + size_t(std::countr_zero(add))].add(row[i * 64 + size_t(std::countr_zero(add))]);
+            for (uint64_t add = m & kept_[i]; add; add &= add - 1) {
+                const size_t x = i * 64 + size_t(std::countr_zero(add));
+                runs_[x].add(row[x]);
+            }
         }
     }
 
@@ -299,20 +317,21 @@ StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32
     const int w = picture.width(), h = picture.height();
     const int keptRow = std::min(shortest, minLength(w)), keptColumn = std::min(shortest, minLength(h));
     const Standing standing(background);
+    RowRuns across(w, keptRow);
     ColumnRuns down(picture, standing, keptColumn);
-    const size_t words = (size_t(w) + 63) / 64;
-    BitRow inked(words), reach(words), longer(words), scratch(words);
-    std::vector<Run> rows;
+    BitRow inked((size_t(w) + 63) / 64);
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
             cancelled = true;
             return {};
         }
         const uint32_t* row = picture.row(y);
-        for (int x0 = 0; x0 < w; x0 += 64) inked[size_t(x0) / 64] = standingBits(row + x0, std::min(64, w - x0), background, standing);
+        for (int x0 = 0; x0 < w; x0 += 64)
+            inked[size_t(x0) / 64] = standingBits(row + x0, std::min(64, w - x0), background, standing);
+        across.addRow(row, y, inked);
         down.addRow(y, inked);
-        rowRuns(row, y, inked, w, keptRow, reach, longer, scratch, rows);
     }
+    const std::vector<Run>& rows = across.runs;
     const std::vector<Run> columns = down.finish(h);
     return {linesOf(rows, columns, minLength(w), minLength(h), background),
             linesOf(rows, columns, shortest, shortest, background)};

@@ -24,31 +24,46 @@ struct Run {
 
 uint32_t meanColour(const Run& r) { return platform::rgb(uint8_t(r.r / r.n), uint8_t(r.g / r.n), uint8_t(r.b / r.n)); }
 
-// Which pixels stand out from the background.
+// Which pixels stand out from the background, and which stand out at
+// least kFaintContrast (on their own they make no line: two of them side
+// by side across it do).
 class Standing {
 public:
     explicit Standing(uint32_t background)
         : r_(int((background >> 16) & 0xFF)), g_(int((background >> 8) & 0xFF)), b_(int(background & 0xFF)) {}
-    bool operator()(uint32_t c) const {
+    int distance2(uint32_t c) const {
         const int dr = int((c >> 16) & 0xFF) - r_, dg = int((c >> 8) & 0xFF) - g_, db = int(c & 0xFF) - b_;
-        return dr * dr + dg * dg + db * db >= kContrast2;
+        return dr * dr + dg * dg + db * db;
     }
+    bool operator()(uint32_t c) const { return distance2(c) >= kContrast2; }
+    bool faint(uint32_t c) const { return distance2(c) >= kFaint2; }
+
+    static constexpr int kContrast2 = int(StraightLines::kMinContrast * StraightLines::kMinContrast);
+    static constexpr int kFaint2 = int(StraightLines::kFaintContrast * StraightLines::kFaintContrast);
 
 private:
-    static constexpr int kContrast2 = int(StraightLines::kMinContrast * StraightLines::kMinContrast);
     int r_, g_, b_;
 };
 
-// Which of n (at most 64) pixels stand out, a bit each. Most of a chart
-// is its background: eight pixels of it are let through at once. Where
-// one or two groups of eight are drawn on, their pixels are weighed one by one;
-// otherwise all 64 in a loop the compiler vectorises, their flags
-// gathered eight at a time (the low bits of eight bytes multiplied up into
-// the top byte).
-uint64_t standingBits(const uint32_t* pixels, int n, uint32_t background, const Standing& standing) {
-    uint64_t bits = 0;
+// Of n (at most 64) pixels, which stand out and which are faint, a bit
+// each. Most of a chart is its background: eight pixels of it are let
+// through at once. Where one or two groups of eight are drawn on, their
+// pixels are weighed one by one; otherwise all 64 in a loop the compiler
+// vectorises, their flags gathered eight at a time (the low bits of eight
+// bytes multiplied up into the top byte).
+struct StandingBits {
+    uint64_t standing = 0, faint = 0;
+};
+
+StandingBits standingBits(const uint32_t* pixels, int n, uint32_t background, const Standing& standing) {
+    StandingBits bits;
+    auto weigh = [&](int k) {
+        const int d2 = standing.distance2(pixels[k]);
+        bits.standing |= uint64_t(d2 >= Standing::kContrast2) << k;
+        bits.faint |= uint64_t(d2 >= Standing::kFaint2) << k;
+    };
     if (n < 64) {
-        for (int k = 0; k < n; ++k) bits |= uint64_t(standing(pixels[k])) << k;
+        for (int k = 0; k < n; ++k) weigh(k);
         return bits;
     }
     unsigned drawn = 0;  // a bit per group of eight
@@ -58,18 +73,22 @@ uint64_t standingBits(const uint32_t* pixels, int n, uint32_t background, const 
         drawn |= unsigned(differs != 0) << g;
     }
     if (const unsigned others = drawn & (drawn - 1); !(others & (others - 1))) {
-        for (; drawn; drawn &= drawn - 1) {
-            const int g = std::countr_zero(drawn);
-            for (int k = 8 * g; k < 8 * g + 8; ++k) bits |= uint64_t(standing(pixels[k])) << k;
-        }
+        for (; drawn; drawn &= drawn - 1)
+            for (int k = 8 * std::countr_zero(drawn), end = k + 8; k < end; ++k) weigh(k);
         return bits;
     }
-    uint8_t flags[64];
-    for (int k = 0; k < 64; ++k) flags[k] = standing(pixels[k]);
+    uint8_t flags[64], faint[64];
+    for (int k = 0; k < 64; ++k) {
+        const int d2 = standing.distance2(pixels[k]);
+        flags[k] = d2 >= Standing::kContrast2;
+        faint[k] = d2 >= Standing::kFaint2;
+    }
     for (int g = 0; g < 8; ++g) {
         uint64_t eight;
         std::memcpy(&eight, flags + 8 * g, sizeof eight);
-        bits |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
+        bits.standing |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
+        std::memcpy(&eight, faint + 8 * g, sizeof eight);
+        bits.faint |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
     }
     return bits;
 }
@@ -234,9 +253,18 @@ private:
             Run& run = runs_[size_t(x)];
             run = {x, y + 1 - n, y};
             for (int k = run.from; k < y; ++k)
-                if (const uint32_t p = picture_.row(k)[x]; standing_(p)) run.add(p);
+                if (inkedAcrossColumn(picture_.row(k), x)) run.add(picture_.row(k)[x]);
             kept_[i] |= uint64_t(1) << bit;
         }
+    }
+
+    // Whether pixel x of a row counts for a column's run: it stands out, or
+    // it and a pixel beside it are faint (a thin line blurred over two
+    // columns).
+    bool inkedAcrossColumn(const uint32_t* row, int x) const {
+        if (standing_(row[x])) return true;
+        return standing_.faint(row[x]) && ((x > 0 && standing_.faint(row[x - 1])) ||
+                                           (x + 1 < picture_.width() && standing_.faint(row[x + 1])));
     }
 
     const platform::Bitmap& picture_;
@@ -319,17 +347,39 @@ StraightLines::Found StraightLines::find(const platform::Bitmap& picture, uint32
     const Standing standing(background);
     RowRuns across(w, keptRow);
     ColumnRuns down(picture, standing, keptColumn);
-    BitRow inked((size_t(w) + 63) / 64);
+    // A pixel counts for a row's run when it stands out, or when it and
+    // the pixel above or below it are faint; for a column's run, the pixel
+    // left or right of it. So rows are taken one behind the one read.
+    const size_t words = (size_t(w) + 63) / 64;
+    BitRow standingNow(words), standingBelow(words), faintAbove(words), faintNow(words), faintBelow(words);
+    BitRow inked(words), inkedDown(words);
+    auto takeRow = [&](int y) {  // y: the row above the one read last
+        for (size_t i = 0; i < words; ++i) inked[i] = standingNow[i] | (faintNow[i] & (faintAbove[i] | faintBelow[i]));
+        across.addRow(picture.row(y), y, inked);
+    };
     for (int y = 0; y < h; ++y) {
         if (y % kPollRows == 0 && hooks.stopRequested()) {
             cancelled = true;
             return {};
         }
         const uint32_t* row = picture.row(y);
-        for (int x0 = 0; x0 < w; x0 += 64)
-            inked[size_t(x0) / 64] = standingBits(row + x0, std::min(64, w - x0), background, standing);
-        across.addRow(row, y, inked);
-        down.addRow(y, inked);
+        for (int x0 = 0; x0 < w; x0 += 64) {
+            const StandingBits bits = standingBits(row + x0, std::min(64, w - x0), background, standing);
+            standingBelow[size_t(x0) / 64] = bits.standing, faintBelow[size_t(x0) / 64] = bits.faint;
+        }
+        for (size_t i = 0; i < words; ++i) {
+            const uint64_t f = faintBelow[i];
+            const uint64_t beside = (f << 1) | (i ? faintBelow[i - 1] >> 63 : 0) | (f >> 1) |
+                                    (i + 1 < words ? faintBelow[i + 1] << 63 : 0);
+            inkedDown[i] = standingBelow[i] | (f & beside);
+        }
+        down.addRow(y, inkedDown);
+        if (y > 0) takeRow(y - 1);
+        std::swap(faintAbove, faintNow), std::swap(faintNow, faintBelow), standingNow.swap(standingBelow);
+    }
+    if (h > 0) {
+        std::fill(faintBelow.begin(), faintBelow.end(), 0);
+        takeRow(h - 1);
     }
     const std::vector<Run>& rows = across.runs;
     const std::vector<Run> columns = down.finish(h);

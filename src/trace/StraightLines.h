@@ -3,7 +3,8 @@
 // axes, its grid, a legend's box. A tracer must neither follow them nor be
 // taken onto them; a marker search keeps to the area they enclose.
 //
-// A line is a run of pixels that stand out from the background, at least
+// A line is a run of pixels that stand out from the background (or two
+// faint ones side by side across it), at least
 // minLength() long (gaps of up to kMaxGap pixels bridged, so that a dotted
 // grid line counts), together with the runs on the neighbouring rows (or
 // columns) that overlap it: its extent and thickness.
@@ -54,6 +55,10 @@ public:
 
     static constexpr int kMaxGap = 3;
     static constexpr float kMinContrast = 48.f;   // from the background, 8-bit RGB units
+    // A thin line blurred over two rows (resampled, saved as JPEG) stands
+    // out about half as far in each: such pixels side by side across a
+    // line count for it.
+    static constexpr float kFaintContrast = kMinContrast / 2;
     static constexpr float kStrongContrast = 200.f;
     static constexpr int kMaxFrameSaturation = 60;  // largest less smallest channel
     static constexpr double kFrameDensity = 0.9;    // share of its pixels that stand out

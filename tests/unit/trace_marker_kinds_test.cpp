@@ -152,6 +152,15 @@ std::vector<KindCase> cases() {
         c.click = c.centres[1];
         all.push_back(std::move(c));
     }
+    {  // a legend's box of a light grey blurred over two pixels (a JPEG copy), each too pale to stand out
+        KindCase c{"aFaintLegendBox", blank(300, 200), row(6, 100.4, 60.3, 35.1), {}};
+        drawStroke(c.picture, {{40.5, 20.5}, {280.5, 20.5}, {280.5, 170.5}, {40.5, 170.5}, {40.5, 20.5}}, 1, platform::kBlack);
+        for (const Pt& p : c.centres) drawDisc(c.picture, p, 4.5, kGreen);
+        drawStroke(c.picture, {{200.0, 28.0}, {274.0, 28.0}, {274.0, 72.0}, {200.0, 72.0}, {200.0, 28.0}}, 2, 0xE9E9E9);
+        drawDisc(c.picture, {212.4, 40.6}, 4.5, kGreen);  // the legend's sample
+        c.click = c.centres[1];
+        all.push_back(std::move(c));
+    }
     return all;
 }
 
@@ -180,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(RealChartFaults, MarkerKind,
                          ::testing::Values("textOfTheMarkersColourAndAnother", "aDarkInkOfAnotherHue", "twoSizesOfACross", "crossIsNotPlus",
                                            "smallSquaresAmongLargeOnes", "overlappingLargeSquares", "largeSquaresOverlappingClosely",
                                            "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour", "markersAmongPiecesOfAGrid",
-                                           "triangles", "aLegendAndTickLabels"),
+                                           "triangles", "aLegendAndTickLabels", "aFaintLegendBox"),
                          [](const auto& info) { return info.param; });
 
 // One-pixel dots two pixels apart, clicked between them: far more than a

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "axes/AxisLines.h"
 #include "axes/GlyphReader.h"
@@ -14,6 +16,12 @@
 namespace axes {
 
 namespace {
+
+// How well an exponent's digits must match when a misread one would shift
+// every label alike.
+constexpr float kClearExponentScore = 0.75f;
+// Two faces' readings whose mean scores are this close are equally likely.
+constexpr double kCloseQuality = 0.1;
 
 // One axis line with the labels beside it on one side, read and fitted.
 struct Attempt {
@@ -61,10 +69,76 @@ std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const
     return pairs;
 }
 
+// The two agreeing labels farthest apart, as indices (first < last).
+std::pair<size_t, size_t> outerAgreeing(const ProgressionFit& fit) {
+    size_t first = fit.agrees.size(), last = 0;
+    for (size_t i = 0; i < fit.agrees.size(); ++i)
+        if (fit.agrees[i]) first = std::min(first, i), last = i;
+    return {first, last};
+}
+
+// Values grow to the right along an X axis and upwards along a Y axis
+// (positions grow downwards). A reading that runs the other way is far
+// more often a misread than an inverted axis.
+bool risesAlongAxis(const ProgressionFit& fit, const std::vector<LabelCandidate>& labels, bool horizontalAxis) {
+    const auto [a, b] = outerAgreeing(fit);
+    const bool rising = (fit.value[b] > fit.value[a]) == (labels[b].position > labels[a].position);
+    return horizontalAxis ? rising : !rising;
+}
+
+// Whether each superscript glyph matched well and shows its character's
+// holes (a blurred 6 still reads as an 8 nearly as well as a 6).
+bool superscriptClear(const LabelReading& r) {
+    for (const GlyphReading& g : r.glyphs)
+        if (g.superscript && (g.score < kClearExponentScore || !g.holesAsShape)) return false;
+    return true;
+}
+
+// Labels m x 10^k that all share one k and agree only among themselves
+// (or with a 0) would agree as well with k misread the same way in each:
+// then the exponent has to be read beyond doubt.
+bool sharedExponentClear(const ProgressionFit& fit, const std::vector<LabelReading>& labels) {
+    if (fit.logarithmic) return true;
+    std::string exponent;
+    bool shared = true, anchored = false;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!fit.agrees[i]) continue;
+        const size_t caret = labels[i].text.find('^');
+        if (caret == std::string::npos) {
+            anchored = anchored || fit.value[i] != 0;
+            continue;
+        }
+        const std::string e = labels[i].text.substr(caret + 1);
+        shared = shared && (exponent.empty() || e == exponent);
+        exponent = e;
+    }
+    if (exponent.empty() || !shared || anchored) return true;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (fit.agrees[i] && !superscriptClear(labels[i])) return false;
+    return true;
+}
+
+// Whether two fits put the same values at the first's outer labels.
+bool sameScale(const ProgressionFit& a, const std::vector<LabelCandidate>& aLabels, const ProgressionFit& b,
+               const std::vector<LabelCandidate>& bLabels) {
+    if (a.logarithmic != b.logarithmic) return false;
+    const auto [b0, b1] = outerAgreeing(b);
+    auto u = [&](Extended v) { return a.logarithmic ? std::log10(v) : v; };
+    const Extended u0 = u(b.value[b0]), u1 = u(b.value[b1]);
+    const double p0 = bLabels[b0].position, p1 = bLabels[b1].position;
+    const auto [a0, a1] = outerAgreeing(a);
+    for (size_t i : {a0, a1}) {
+        const Extended predicted = u0 + (aLabels[i].position - p0) * (u1 - u0) / (p1 - p0);
+        const Extended spacing = std::fabs(u1 - u0) / std::max(1.0, std::fabs(p1 - p0));  // per pixel
+        if (std::fabs(predicted - u(a.value[i])) > kAgreementPixels * spacing) return false;
+    }
+    return true;
+}
+
 // Reads the labels with every face, best faces first, and keeps the first
 // fit with the most agreeing labels.
 void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const std::vector<TemplateFace>& faces,
-                const std::vector<TextBox>& scaleTexts, Attempt& attempt) {
+                const std::vector<TextBox>& scaleTexts, bool horizontalAxis, Attempt& attempt) {
     struct FaceReading {
         const TemplateFace* face;
         std::vector<LabelReading> labels;
@@ -97,6 +171,14 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             const LabelReading s = readLabel(map, t, *other.face);
             if (s.complete > best.complete || (s.complete == best.complete && s.score > best.score)) best = s;
         }
+        if (std::getenv("AXDBG")) {
+            std::fprintf(stderr, "  scale text at %d,%d %dx%d:", t.box.left, t.box.top, t.box.width(), t.box.height());
+            for (const FaceReading& other : read) {
+                const LabelReading s = readLabel(map, t, *other.face);
+                std::fprintf(stderr, " %s:'%s'%s%.2f/%.2f", other.face->name.c_str(), s.text.c_str(), s.complete ? "" : "?", s.score, s.margin);
+            }
+            std::fprintf(stderr, "\n");
+        }
         // A misread factor spoils every value: only a clear reading counts.
         const AxisScaleText parsed = best.complete && best.margin >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
         if (parsed.valid) {
@@ -110,6 +192,13 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
         unreadScale = unreadScale || !best.complete || best.text.find_first_of("ex^") != std::string::npos;
     }
     if (unreadScale) return;
+    struct FaceFit {
+        const FaceReading* reading;
+        ProgressionFit fit;
+        std::vector<LabelCandidate> candidates;
+        double quality = 0;  // the agreeing labels' mean score
+    };
+    std::vector<FaceFit> fits;
     for (size_t f = 0; f < std::min<size_t>(3, read.size()); ++f) {
         const FaceReading& r = read[f];
         std::vector<LabelCandidate> candidates;
@@ -124,13 +213,36 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             candidates.push_back(std::move(c));
         }
         ProgressionFit fit = fitProgression(candidates);
+        if (std::getenv("AXDBG")) {
+            std::fprintf(stderr, "  face %s fit=%d agree=%d:", r.face->name.c_str(), fit.found, fit.agreeing);
+            for (size_t i = 0; i < pairs.size(); ++i)
+                std::fprintf(stderr, " [%.1f '%s'%s %.2f h%d%s%s]", pairs[i].position, r.labels[i].text.c_str(), r.labels[i].complete ? "" : "?",
+                             r.labels[i].score, int(pairs[i].label.height()), fit.found && fit.agrees[i] ? " A" : "", candidates[i].trusted ? " T" : "");
+            std::fprintf(stderr, "\n");
+        }
         if (!fit.found || lostMarksFitSmallerScale(fit, candidates, texts)) continue;
-        if (attempt.fit.found && fit.agreeing <= attempt.fit.agreeing) continue;
-        attempt.fit = std::move(fit);
-        attempt.readings = r.labels;
-        attempt.face = r.face->name;
-        attempt.scaleText = scaleText;
+        if (!risesAlongAxis(fit, candidates, horizontalAxis) || !sharedExponentClear(fit, r.labels)) continue;
+        double quality = 0;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (fit.agrees[i]) quality += r.labels[i].score / fit.agreeing;
+        fits.push_back({&r, std::move(fit), std::move(candidates), quality});
     }
+    const FaceFit* best = nullptr;
+    for (const FaceFit& f : fits)
+        if (!best || f.fit.agreeing > best->fit.agreeing || (f.fit.agreeing == best->fit.agreeing && f.quality > best->quality))
+            best = &f;
+    if (!best) return;
+    // Another face whose reading fits nearly as well and about as closely
+    // but gives other values says that one of them misreads every label
+    // the same way: neither counts.
+    for (const FaceFit& f : fits)
+        if (&f != best && f.fit.agreeing + 1 >= best->fit.agreeing && f.quality >= best->quality - kCloseQuality &&
+            !sameScale(best->fit, best->candidates, f.fit, f.candidates))
+            return;
+    attempt.fit = best->fit;
+    attempt.readings = best->reading->labels;
+    attempt.face = best->reading->face->name;
+    attempt.scaleText = scaleText;
 }
 
 class Finder {
@@ -299,6 +411,9 @@ private:
         }
         const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
         a.labelled = int(pairs.size());
+        if (std::getenv("AXDBG"))
+            std::fprintf(stderr, "%s line %.1f [%d..%d] side %d: %zu texts, %zu labels, %zu ticks, %d paired\n", horizontalAxis ? "X" : "Y",
+                         line.position, line.from, line.to, side, texts.size(), labels.size(), ticks.size(), a.labelled);
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
         // (X: right end, below the labels; Y: above the top of the axis), of
@@ -334,9 +449,9 @@ private:
             std::vector<LabelledTick> unturnedPairs = pairs;
             for (LabelledTick& p : unturnedPairs) p.label = unturnedText(p.label);
             for (TextBox& t : scaleTexts) t = unturnedText(t);
-            readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, a);
+            readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, horizontalAxis, a);
         } else {
-            readAndFit(map_, pairs, faces_, scaleTexts, a);
+            readAndFit(map_, pairs, faces_, scaleTexts, horizontalAxis, a);
         }
         return a;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace axes {
 
@@ -122,7 +124,7 @@ int shapeHoles(char32_t c) {
 // those its place on the line allows: digits fill the line, a superscript
 // is a smaller digit raised above it, e, x and × stand lower, + within it.
 std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, const Line& line, const TemplateFace& face,
-                                 bool& raised) {
+                                 bool& raised, int* holesFound = nullptr) {
     const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
     const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
     // A superscript's size rounds up at small sizes; standing above the
@@ -143,6 +145,7 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
     const int holes = holesIn(map, r);
+    if (holesFound) *holesFound = holes;
     // A superscript is matched with the templates of its own size.
     int nearestSize = line.nearestSize, secondSize = line.secondSize;
     if (raised) nearestSizes(face, r.height(), nearestSize, secondSize);
@@ -332,15 +335,20 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             if (faintTail > 0) reading.complete = false;
         } else {
             bool raised = false;
-            const auto [best, second] = matchBox(map, r, line, face, raised);
+            int holes = 0;
+            const auto [best, second] = matchBox(map, r, line, face, raised, &holes);
             if (best.character == 0) {
                 reading.complete = false;
                 continue;
             }
+            if (std::getenv("AXDBG2"))
+                std::fprintf(stderr, "    %s glyph %d,%d %dx%d line %.0f-%.0f: %c %.2f / %c %.2f\n", face.name.c_str(), r.left, r.top, r.width(), r.height(),
+                             line.top, line.bottom, char(best.character), best.score, char(second.character), second.score);
             gr.character = plainForm(best.character);
             gr.superscript = raised;
             gr.score = best.score;
             gr.margin = second.character ? best.score - second.score : 1.f;
+            gr.holesAsShape = holes == shapeHoles(best.character);
         }
         reading.glyphs.push_back(gr);
     }

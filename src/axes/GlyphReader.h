@@ -18,6 +18,7 @@ struct GlyphReading {
     bool superscript = false;
     float score = 0;         // 1: a perfect match; shapes told by place score 1
     float margin = 0;        // over the best other character
+    bool holesAsShape = true;  // the glyph has as many holes as the character's shape
 };
 
 struct LabelReading {

@@ -251,6 +251,40 @@ bool detachComma(const InkMap& map, const platform::Rect& box, const Line& line,
     return true;
 }
 
+// A decimal point touching a digit (small sizes, where the point is one
+// row on the digits' line beside the digit's foot or curve): the blob's
+// last (or first) columns hold ink on the line's bottom rows only. They are
+// cut off when the blob reads badly as one glyph and the rest reads well
+// as a digit filling the line; a digit that reads well keeps its foot.
+bool detachPoint(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+                 std::vector<platform::Rect>& out) {
+    if (box.height() < 0.7 * line.digit || box.width() < 0.6 * line.digit) return false;
+    bool raised = false;
+    const float whole = matchBox(map, box, line, face, raised).first.score;
+    if (whole >= kMinGlyphScore + 0.1f) return false;
+    float best = std::max(kMinGlyphScore + 0.05f, whole + 0.15f);
+    platform::Rect digit{}, point{};
+    const int widest = std::max(2, int(std::lround(0.35 * line.digit)));
+    for (bool atRight : {true, false})
+        for (int w = 1; w <= widest; ++w) {
+            const int cut = atRight ? box.right - w : box.left + w;
+            const platform::Rect mark = shrinkToInk(map, atRight ? platform::Rect{cut, box.top, box.right, box.bottom}
+                                                                 : platform::Rect{box.left, box.top, cut, box.bottom});
+            if (mark.width() <= 0 || mark.height() > std::max(1.0, 0.3 * line.digit)) continue;
+            if (std::fabs(mark.bottom - line.bottom) > 1) continue;
+            const platform::Rect rest = shrinkToInk(map, atRight ? platform::Rect{box.left, box.top, cut, box.bottom}
+                                                                 : platform::Rect{cut, box.top, box.right, box.bottom});
+            if (rest.width() <= 0 || rest.height() < 0.75 * line.digit) continue;
+            const auto [match, second] = matchBox(map, rest, line, face, raised);
+            if (match.character == 0 || !isDigit(match.character) || raised) continue;
+            if (match.score > best) best = match.score, digit = rest, point = mark;
+        }
+    if (digit.width() <= 0) return false;
+    out.push_back(digit);
+    out.push_back(point);
+    return true;
+}
+
 bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
     for (const platform::Rect& g : boxes)
         if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) return true;
@@ -299,7 +333,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     const Line line = lineOf(label, face);
     std::vector<platform::Rect> glyphs;
     for (const Blob& b : label.blobs)
-        if (!detachComma(map, b.box, line, face, glyphs)) splitWide(map, b.box, line, face, glyphs);
+        if (!detachComma(map, b.box, line, face, glyphs) && !detachPoint(map, b.box, line, face, glyphs))
+            splitWide(map, b.box, line, face, glyphs);
     addFaintMarks(map, label, line, glyphs);
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 

@@ -1,6 +1,7 @@
 #include "axes/AxisFinder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,15 @@ std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const
     }
     std::sort(pairs.begin(), pairs.end(), [](const LabelledTick& a, const LabelledTick& b) { return a.position < b.position; });
     return pairs;
+}
+
+// A small decimal point fades into the paper: 075 or -05 can only be
+// 0.75 or -0.5, as no number is written with a leading zero.
+std::string withLostPoint(const std::string& text) {
+    const size_t at = text.rfind('-', 0) == 0 ? 1 : 0;
+    const bool leadingZero = text.size() > at + 1 && text[at] == '0' && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+    if (!leadingZero || text.find_first_not_of("-0123456789") != std::string::npos) return text;
+    return text.substr(0, at + 1) + "." + text.substr(at + 1);
 }
 
 // The two agreeing labels farthest apart, as indices (first < last).
@@ -209,7 +219,10 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             c.position = pairs[i].position;
             c.trusted = r.labels[i].complete;
             c.plainDecimal = r.labels[i].text.find_first_of("e^") == std::string::npos;
-            for (const LabelValue& v : labelValues(r.labels[i].text)) c.values.push_back(v.value * scale.factor + scale.offset);
+            // A point restored may as well be a digit misread as 0 (600 as 00).
+            c.vetoes = withLostPoint(r.labels[i].text) == r.labels[i].text;
+            for (const LabelValue& v : labelValues(withLostPoint(r.labels[i].text)))
+                c.values.push_back(v.value * scale.factor + scale.offset);
             candidates.push_back(std::move(c));
         }
         ProgressionFit fit = fitProgression(candidates);

@@ -138,7 +138,7 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
     // share a fault: the labels that agree may all be misread the same way
     // (1.0, 1.5, 2.0 read as 10, 15, 20).
     for (size_t k = 0; k < n; ++k)
-        if (labels[k].trusted && !labels[k].values.empty() && !best.agrees[k]) return ProgressionFit{};
+        if (labels[k].trusted && labels[k].vetoes && !labels[k].values.empty() && !best.agrees[k]) return ProgressionFit{};
     best.found = true;
     best.step = step;
     return best;

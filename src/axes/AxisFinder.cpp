@@ -21,6 +21,8 @@ namespace {
 // How well an exponent's digits must match when a misread one would shift
 // every label alike.
 constexpr float kClearExponentScore = 0.75f;
+// A tick stroke's pixels are at least this dark (as TickMarks finds them).
+constexpr int kTickStrokeInk = 80;
 // Two faces' readings whose mean scores are this close are equally likely.
 constexpr double kCloseQuality = 0.1;
 
@@ -258,6 +260,44 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
     attempt.scaleText = scaleText;
 }
 
+// The ink of an axis line's tick marks, cleared from the map while the
+// labels beside them are looked for: a label's glyph whose blurred edge
+// touches a tick's end would join the line's blob and be lost with it.
+class TicksCleared {
+public:
+    TicksCleared(InkMap& map, const AxisLine& line, const std::vector<TickMark>& ticks, bool horizontalAxis) : map_(map) {
+        // A tick's strokes start beyond the line's rows (as TickMarks finds
+        // them) and end where their ink does: the line itself stays whole,
+        // and so does a glyph beyond a gap.
+        const int above = int(std::floor(line.position - line.thickness / 2 - 0.3)) - 1;
+        const int below = int(std::ceil(line.position + line.thickness / 2 + 0.3));
+        for (const TickMark& t : ticks) {
+            if (t.onLine) continue;
+            for (int a = int(std::floor(t.position - 1.5)); a <= int(std::floor(t.position + 1.5)); ++a)
+                for (int side : {-1, 1})
+                    for (int c = side < 0 ? above : below, n = 0; n < t.length; c += side, ++n) {
+                        const int x = horizontalAxis ? a : c, y = horizontalAxis ? c : a;
+                        if (x < 0 || y < 0 || x >= map_.width() || y >= map_.height() || map_.at(x, y) < kTickStrokeInk) break;
+                        saved_.push_back({x, y, map_.at(x, y)});
+                        map_.row(y)[x] = 0;
+                    }
+        }
+    }
+    ~TicksCleared() {
+        for (const Saved& s : saved_) map_.row(s.y)[s.x] = s.ink;
+    }
+    TicksCleared(const TicksCleared&) = delete;
+    TicksCleared& operator=(const TicksCleared&) = delete;
+
+private:
+    struct Saved {
+        int x, y;
+        uint8_t ink;
+    };
+    InkMap& map_;
+    std::vector<Saved> saved_;
+};
+
 class Finder {
 public:
     Finder(const trace::WorkHooks& hooks, const FindOptions& options) : hooks_(hooks) {
@@ -336,6 +376,7 @@ private:
         for (const AxisLine* line : candidates) {
             if (!step(horizontalAxis ? 0.4 : 0.75)) return axis;
             const std::vector<TickMark> ticks = findTicks(horizontalAxis ? map_ : transposed_, *line, crossing);
+            const TicksCleared cleared(map_, *line, ticks, horizontalAxis);
             for (int side : {1, -1}) {
                 Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
                 anyLabels = anyLabels || a.labelled >= kMinAgreeing;

@@ -9,6 +9,11 @@ namespace axes {
 
 namespace {
 
+constexpr double kTinyDigits = 6;      // pixels
+constexpr int kCoarsestTemplates = 5;  // their digits' height
+constexpr double kSignedDigits = 5.5;  // pixels: smaller, a sign is not told from a dash
+constexpr float kMinTinyMargin = 0.12f;
+
 struct Match {
     char32_t character = 0;
     float score = -1e9f;
@@ -27,11 +32,16 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // The two template digit heights nearest to a glyph's.
 void nearestSizes(const TemplateFace& face, double height, int& nearest, int& second) {
     auto distance = [&](int size) { return std::fabs(size - height); };
+    // The coarsest templates only for glyphs smaller than the next size:
+    // below it digits are told apart by a pixel or two, and a larger glyph
+    // matches them by chance.
+    auto usable = [&](int size) { return size > kCoarsestTemplates || height < kCoarsestTemplates + 0.5; };
     nearest = second = 0;
     for (const GlyphTemplate& t : face.glyphs)
-        if (nearest == 0 || distance(t.digitHeight) < distance(nearest)) nearest = t.digitHeight;
+        if (usable(t.digitHeight) && (nearest == 0 || distance(t.digitHeight) < distance(nearest))) nearest = t.digitHeight;
     for (const GlyphTemplate& t : face.glyphs)
-        if (t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second))) second = t.digitHeight;
+        if (usable(t.digitHeight) && t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second)))
+            second = t.digitHeight;
 }
 
 // The label's line of digits and the template sizes nearest to it.
@@ -198,6 +208,12 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
         bool raised = false;
         // A part still too wide reads badly as one glyph but may be split further: it scores its half.
         auto partScore = [&](const platform::Rect& p) {
+            // A minus sign touching its digit: a dash is told by its shape
+            const double middle = ((p.top + p.bottom) / 2.0 - line.top) / line.digit;
+            // (as wide as half a digit is high: an arm of a + is not).
+            if (p.height() <= 0.3 * line.digit && p.width() >= 1.6 * p.height() && p.width() >= 0.5 * line.digit &&
+                middle >= 0.2 && middle <= 0.85)
+                return 1.f;
             if (p.width() > 1.0 * line.digit) {
                 const platform::Rect half = shrinkToInk(map, {p.left, p.top, p.left + p.width() / 2, p.bottom});
                 return half.width() > 0 ? matchBox(map, half, line, face, raised).first.score : -1e9f;
@@ -360,6 +376,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         const double middle = (top + bottom) / 2;
         if (h <= 0.3 && aspect >= 1.6 && middle >= 0.2 && middle <= 0.85) {
             gr.character = '-';
+            // Digits of four pixels leave a + or x no more than its bar.
+            if (line.digit < kSignedDigits) reading.complete = false;
         } else if (h <= 0.3 && aspect >= 1.6 && middle < 0.2) {
             gr.character = '-';
             gr.superscript = true;
@@ -412,7 +430,10 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                            read[i + 1].character == '1' && read[i + 2].character == '0' && !read[i + 1].superscript &&
                            !read[i + 2].superscript && read[i + 3].superscript;
         if (times) continue;
-        reading.complete = reading.complete && read[i].score >= kMinGlyphScore;
+        // At the smallest sizes digits differ by a pixel or two: a match
+        // barely better than another character's is a guess.
+        const bool tiny = line.digit <= kTinyDigits && read[i].margin < kMinTinyMargin;
+        reading.complete = reading.complete && read[i].score >= kMinGlyphScore && !tiny;
         reading.score = std::min(reading.score, read[i].score);
         reading.margin = std::min(reading.margin, read[i].margin);
     }

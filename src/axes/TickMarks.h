@@ -15,6 +15,7 @@ struct TickMark {
     int length = 0;       // pixels beyond the line (the longer side)
     bool onLine = false;  // a line across the axis
     bool precise = true;  // its rows agree on its centre line
+    double ink = 0;       // summed over the rows its centre line is taken from
 };
 
 // `map` is oriented so that `line` runs along its rows; `crossing` are the

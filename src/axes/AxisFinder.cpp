@@ -160,10 +160,18 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
     std::vector<FaceReading> read;
     for (const TemplateFace& face : faces) {
         FaceReading r{&face, {}, 0, 0};
-        for (const LabelledTick& p : pairs) {
-            r.labels.push_back(readLabel(map, p.label, face));
-            r.score += r.labels.back().score;
-            r.trusted += r.labels.back().complete;
+        for (const LabelledTick& p : pairs) r.labels.push_back(readLabel(map, p.label, face));
+        // The labels read less well, again with the digits the others show.
+        const TemplateFace learned = withLearnedDigits(map, r.labels, face);
+        if (learned.glyphs.size() > face.glyphs.size())
+            for (size_t i = 0; i < pairs.size(); ++i)
+                if (!r.labels[i].complete) {
+                    LabelReading again = readLabel(map, pairs[i].label, learned);
+                    if (again.complete) r.labels[i] = std::move(again);
+                }
+        for (const LabelReading& l : r.labels) {
+            r.score += l.score;
+            r.trusted += l.complete;
         }
         read.push_back(std::move(r));
     }
@@ -497,7 +505,7 @@ private:
             a.onLine.push_back(p.onLine);
             a.precise.push_back(p.precise);
         }
-        if (map_.angle() != 0) {
+        if (map_.angle() != 0 && !std::getenv("AXSTRAIGHT")) {
             // Glyphs read best unblurred: from the picture's own pixels (a
             // few degrees turn a label's glyphs by less than a pixel each).
             std::vector<LabelledTick> unturnedPairs = pairs;

@@ -10,6 +10,8 @@ namespace axes {
 namespace {
 
 constexpr double kTinyDigits = 6;      // pixels
+// A digit matched this well and this far ahead of any other is learnt.
+constexpr float kSureGlyphScore = 0.7f, kSureGlyphMargin = 0.15f;
 constexpr int kCoarsestTemplates = 5;  // their digits' height
 constexpr double kSignedDigits = 5.5;  // pixels: smaller, a sign is not told from a dash
 constexpr float kMinTinyMargin = 0.12f;
@@ -347,6 +349,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     LabelReading reading;
     if (label.blobs.empty()) return reading;
     const Line line = lineOf(label, face);
+    reading.lineTop = line.top;
+    reading.digit = line.digit;
     std::vector<platform::Rect> glyphs;
     for (const Blob& b : label.blobs)
         if (!detachComma(map, b.box, line, face, glyphs) && !detachPoint(map, b.box, line, face, glyphs))
@@ -402,6 +406,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             gr.score = best.score;
             gr.margin = second.character ? best.score - second.score : 1.f;
             gr.holesAsShape = holes == shapeHoles(best.character);
+            gr.box = r;
         }
         reading.glyphs.push_back(gr);
     }
@@ -444,6 +449,22 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         reading.text += g.character;
     }
     return reading;
+}
+
+TemplateFace withLearnedDigits(const InkMap& map, const std::vector<LabelReading>& readings, const TemplateFace& face) {
+    TemplateFace learned = face;
+    for (const LabelReading& r : readings) {
+        if (!r.complete) continue;
+        for (const GlyphReading& g : r.glyphs) {
+            const bool sure = g.score >= kSureGlyphScore && g.margin >= kSureGlyphMargin && g.holesAsShape;
+            if (g.superscript || !sure || g.character < '0' || g.character > '9' || g.box.width() <= 0) continue;
+            const platform::Rect& b = g.box;
+            learned.glyphs.push_back({char32_t(g.character), int(std::lround(r.digit)), float(b.width()) / float(b.height()),
+                                      float((b.top - r.lineTop) / r.digit), float((b.bottom - r.lineTop) / r.digit),
+                                      gridOfBox(map.row(0), map.width(), b.left, b.top, b.right, b.bottom)});
+        }
+    }
+    return learned;
 }
 
 }  // namespace axes

@@ -81,6 +81,17 @@ std::string withLostPoint(const std::string& text) {
     return text.substr(0, at + 1) + "." + text.substr(at + 1);
 }
 
+// How sure a factor or offset text's reading is: a factor's 1e or x10 is
+// all it can start with (any other reading of those glyphs is no factor),
+// so only its exponent's glyphs count; an offset's every glyph does.
+float scaleMargin(const LabelReading& r) {
+    const bool factor = r.text.rfind("1e", 0) == 0 || r.text.rfind("x10^", 0) == 0;
+    const size_t structural = !factor ? 0 : r.text[0] == '1' ? 2 : 3;  // glyphs of 1e or x10
+    float margin = 1;
+    for (size_t i = structural; i < r.glyphs.size(); ++i) margin = std::min(margin, r.glyphs[i].margin);
+    return margin;
+}
+
 // The two agreeing labels farthest apart, as indices (first < last).
 std::pair<size_t, size_t> outerAgreeing(const ProgressionFit& fit) {
     size_t first = fit.agrees.size(), last = 0;
@@ -200,7 +211,7 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             std::fprintf(stderr, "\n");
         }
         // A misread factor spoils every value: only a clear reading counts.
-        const AxisScaleText parsed = best.complete && best.margin >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
+        const AxisScaleText parsed = best.complete && scaleMargin(best) >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
         if (parsed.valid) {
             scale = parsed;
             scaleText = best.text;

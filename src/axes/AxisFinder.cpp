@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "axes/AxisLines.h"
 #include "axes/GlyphReader.h"
@@ -158,8 +156,9 @@ bool sameScale(const ProgressionFit& a, const std::vector<LabelCandidate>& aLabe
     return true;
 }
 
-// Reads the labels with every face, best faces first, and keeps the first
-// fit with the most agreeing labels.
+// Reads the labels with every face, best faces first, and keeps the fit
+// of the three best faces with the most agreeing labels (then the closest
+// matches), unless another of them fits as well with other values.
 void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const std::vector<TemplateFace>& faces,
                 const std::vector<TextBox>& scaleTexts, bool horizontalAxis, Attempt& attempt) {
     struct FaceReading {
@@ -202,14 +201,6 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             const LabelReading s = readLabel(map, t, *other.face);
             if (s.complete > best.complete || (s.complete == best.complete && s.score > best.score)) best = s;
         }
-        if (std::getenv("AXDBG")) {
-            std::fprintf(stderr, "  scale text at %d,%d %dx%d:", t.box.left, t.box.top, t.box.width(), t.box.height());
-            for (const FaceReading& other : read) {
-                const LabelReading s = readLabel(map, t, *other.face);
-                std::fprintf(stderr, " %s:'%s'%s%.2f/%.2f", other.face->name.c_str(), s.text.c_str(), s.complete ? "" : "?", s.score, s.margin);
-            }
-            std::fprintf(stderr, "\n");
-        }
         // A misread factor spoils every value: only a clear reading counts.
         const AxisScaleText parsed = best.complete && scaleMargin(best) >= 0.1f ? axisScaleText(best.text) : AxisScaleText{};
         if (parsed.valid) {
@@ -241,19 +232,12 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
             c.trusted = r.labels[i].complete;
             c.plainDecimal = r.labels[i].text.find_first_of("e^") == std::string::npos;
             // A point restored may as well be a digit misread as 0 (600 as 00).
-            c.vetoes = withLostPoint(r.labels[i].text) == r.labels[i].text;
-            for (const LabelValue& v : labelValues(withLostPoint(r.labels[i].text)))
-                c.values.push_back(v.value * scale.factor + scale.offset);
+            const std::string text = withLostPoint(r.labels[i].text);
+            c.vetoes = text == r.labels[i].text;
+            for (const LabelValue& v : labelValues(text)) c.values.push_back(v.value * scale.factor + scale.offset);
             candidates.push_back(std::move(c));
         }
         ProgressionFit fit = fitProgression(candidates);
-        if (std::getenv("AXDBG")) {
-            std::fprintf(stderr, "  face %s fit=%d agree=%d:", r.face->name.c_str(), fit.found, fit.agreeing);
-            for (size_t i = 0; i < pairs.size(); ++i)
-                std::fprintf(stderr, " [%.1f '%s'%s %.2f h%d%s%s]", pairs[i].position, r.labels[i].text.c_str(), r.labels[i].complete ? "" : "?",
-                             r.labels[i].score, int(pairs[i].label.height()), fit.found && fit.agrees[i] ? " A" : "", candidates[i].trusted ? " T" : "");
-            std::fprintf(stderr, "\n");
-        }
         if (!fit.found || lostMarksFitSmallerScale(fit, candidates, texts)) continue;
         if (!risesAlongAxis(fit, candidates, horizontalAxis) || !sharedExponentClear(fit, r.labels)) continue;
         double quality = 0;
@@ -284,12 +268,10 @@ void readAndFit(const InkMap& map, const std::vector<LabelledTick>& pairs, const
 // touches a tick's end would join the line's blob and be lost with it.
 class TicksCleared {
 public:
-    TicksCleared(InkMap& map, const AxisLine& line, const std::vector<TickMark>& ticks, bool horizontalAxis) : map_(map) {
-        // A tick's strokes start beyond the line's rows (as TickMarks finds
-        // them) and end where their ink does: the line itself stays whole,
-        // and so does a glyph beyond a gap.
-        const int above = int(std::floor(line.position - line.thickness / 2 - 0.3)) - 1;
-        const int below = int(std::ceil(line.position + line.thickness / 2 + 0.3));
+    // above, below: the first rows of ticks beside the line (tickStartRow);
+    // a tick's strokes end where their ink does, so the line itself stays
+    // whole, and so does a glyph beyond a gap.
+    TicksCleared(InkMap& map, const std::vector<TickMark>& ticks, int above, int below, bool horizontalAxis) : map_(map) {
         for (const TickMark& t : ticks) {
             if (t.onLine) continue;
             for (int a = int(std::floor(t.position - 1.5)); a <= int(std::floor(t.position + 1.5)); ++a)
@@ -394,8 +376,9 @@ private:
         bool anyLabels = false;
         for (const AxisLine* line : candidates) {
             if (!step(horizontalAxis ? 0.4 : 0.75)) return axis;
-            const std::vector<TickMark> ticks = findTicks(horizontalAxis ? map_ : transposed_, *line, crossing);
-            const TicksCleared cleared(map_, *line, ticks, horizontalAxis);
+            const InkMap& along = horizontalAxis ? map_ : transposed_;
+            const std::vector<TickMark> ticks = findTicks(along, *line, crossing);
+            const TicksCleared cleared(map_, ticks, tickStartRow(along, *line, -1), tickStartRow(along, *line, 1), horizontalAxis);
             for (int side : {1, -1}) {
                 Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
                 anyLabels = anyLabels || a.labelled >= kMinAgreeing;
@@ -484,9 +467,6 @@ private:
         }
         const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
         a.labelled = int(pairs.size());
-        if (std::getenv("AXDBG"))
-            std::fprintf(stderr, "%s line %.1f [%d..%d] side %d: %zu texts, %zu labels, %zu ticks, %d paired\n", horizontalAxis ? "X" : "Y",
-                         line.position, line.from, line.to, side, texts.size(), labels.size(), ticks.size(), a.labelled);
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
         // (X: right end, below the labels; Y: above the top of the axis), of
@@ -516,7 +496,7 @@ private:
             a.onLine.push_back(p.onLine);
             a.precise.push_back(p.precise);
         }
-        if (map_.angle() != 0 && !std::getenv("AXSTRAIGHT")) {
+        if (map_.angle() != 0) {
             // Glyphs read best unblurred: from the picture's own pixels (a
             // few degrees turn a label's glyphs by less than a pixel each).
             std::vector<LabelledTick> unturnedPairs = pairs;

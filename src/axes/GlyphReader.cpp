@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace axes {
 
 namespace {
 
-constexpr double kTinyDigits = 6;      // pixels
+// Digits this small (pixels) need a margin over any other character.
+constexpr double kTinyDigits = 6;
+constexpr float kMinTinyMargin = 0.12f;
+// Digits smaller than this (pixels) leave a + or x no more than its bar.
+constexpr double kSignedDigits = 5.5;
+// The templates' smallest digit height.
+constexpr int kCoarsestTemplates = 5;
 // A digit matched this well and this far ahead of any other is learnt.
 constexpr float kSureGlyphScore = 0.7f, kSureGlyphMargin = 0.15f;
-constexpr int kCoarsestTemplates = 5;  // their digits' height
-constexpr double kSignedDigits = 5.5;  // pixels: smaller, a sign is not told from a dash
-constexpr float kMinTinyMargin = 0.12f;
 
 struct Match {
     char32_t character = 0;
@@ -210,9 +211,9 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
         bool raised = false;
         // A part still too wide reads badly as one glyph but may be split further: it scores its half.
         auto partScore = [&](const platform::Rect& p) {
-            // A minus sign touching its digit: a dash is told by its shape
+            // A minus sign touching its digit is told by its shape: a dash
+            // as wide as half a digit is high (an arm of a + is not).
             const double middle = ((p.top + p.bottom) / 2.0 - line.top) / line.digit;
-            // (as wide as half a digit is high: an arm of a + is not).
             if (p.height() <= 0.3 * line.digit && p.width() >= 1.6 * p.height() && p.width() >= 0.5 * line.digit &&
                 middle >= 0.2 && middle <= 0.85)
                 return 1.f;
@@ -380,7 +381,6 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         const double middle = (top + bottom) / 2;
         if (h <= 0.3 && aspect >= 1.6 && middle >= 0.2 && middle <= 0.85) {
             gr.character = '-';
-            // Digits of four pixels leave a + or x no more than its bar.
             if (line.digit < kSignedDigits) reading.complete = false;
         } else if (h <= 0.3 && aspect >= 1.6 && middle < 0.2) {
             gr.character = '-';
@@ -398,9 +398,6 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                 reading.complete = false;
                 continue;
             }
-            if (std::getenv("AXDBG2"))
-                std::fprintf(stderr, "    %s glyph %d,%d %dx%d line %.0f-%.0f: %c %.2f / %c %.2f\n", face.name.c_str(), r.left, r.top, r.width(), r.height(),
-                             line.top, line.bottom, char(best.character), best.score, char(second.character), second.score);
             gr.character = plainForm(best.character);
             gr.superscript = raised;
             gr.score = best.score;

@@ -15,10 +15,21 @@ constexpr double kMaxInkOverUsual = 1.6;  // a tick's ink (a row's) over the med
 
 }  // namespace
 
+int tickStartRow(const InkMap& map, const AxisLine& line, int side) {
+    // A short tick resampled smaller may have no more than the pixel right
+    // beside the line and one.
+    const int start = side < 0 ? int(std::floor(line.position - line.thickness / 2 - 0.3)) - 1
+                               : int(std::ceil(line.position + line.thickness / 2 + 0.3));
+    const int closer = start - side;
+    const int from = std::max(0, line.from - 2), to = std::min(map.width(), line.to + 2);
+    if (closer < 0 || closer >= map.height() || to <= from) return start;
+    std::vector<uint8_t> edge;
+    for (int x = from; x < to; ++x) edge.push_back(map.at(x, closer));
+    std::nth_element(edge.begin(), edge.begin() + edge.size() / 2, edge.end());
+    return 2 * edge[edge.size() / 2] < kTickInk ? closer : start;
+}
+
 std::vector<TickMark> findTicks(const InkMap& map, const AxisLine& line, const std::vector<AxisLine>& crossing) {
-    // The rows the line covers; ticks start beyond them.
-    const int above = int(std::floor(line.position - line.thickness / 2 - 0.3)) - 1;
-    const int below = int(std::ceil(line.position + line.thickness / 2 + 0.3));
     // A thin tick resampled between two columns leaves each only part of
     // its ink: the two together count.
     auto tickInk = [&](int x, int y) {
@@ -39,16 +50,7 @@ std::vector<TickMark> findTicks(const InkMap& map, const AxisLine& line, const s
     std::vector<TickMark> ticks;
     const int from = std::max(0, line.from - 2), to = std::min(map.width(), line.to + 2);
     for (int side : {-1, 1}) {
-        // Beside a line with a sharp edge, ticks start right at it: a short
-        // tick resampled smaller may have no more than that pixel and one.
-        int start = side < 0 ? above : below;
-        const int closer = start - side;
-        if (closer >= 0 && closer < map.height() && to > from) {
-            std::vector<uint8_t> edge;
-            for (int x = from; x < to; ++x) edge.push_back(map.at(x, closer));
-            std::nth_element(edge.begin(), edge.begin() + edge.size() / 2, edge.end());
-            if (2 * edge[edge.size() / 2] < kTickInk) start = closer;
-        }
+        const int start = tickStartRow(map, line, side);
         int groupStart = -1, groupLength = 0;
         for (int x = from; x <= to; ++x) {
             const int n = x < to ? runLength(x, start, side) : 0;

@@ -18,6 +18,11 @@ struct TickMark {
     double ink = 0;       // summed over the rows its centre line is taken from
 };
 
+// The first row of ticks beyond the line on one side (-1: above, 1:
+// below), `map` oriented as for findTicks: the row right beside a line
+// with a sharp edge, else one further, beyond its blurred edge.
+int tickStartRow(const InkMap& map, const AxisLine& line, int side);
+
 // `map` is oriented so that `line` runs along its rows; `crossing` are the
 // lines across it (their position is along the axis).
 std::vector<TickMark> findTicks(const InkMap& map, const AxisLine& line, const std::vector<AxisLine>& crossing);

@@ -5,7 +5,9 @@ For each face and each digit height, every character tick labels use is
 rendered with FreeType (through matplotlib's binding of it) the ways
 plotting tools render text: unhinted, lightly hinted, fully hinted and
 autohinted at matplotlib's horizontal hinting factor, anti-aliased, and as
-one-bit pixels. Each rendering becomes a template: its ink box resampled to
+one-bit pixels, each at the smallest and the largest size whose digits are
+that high. Each rendering becomes a template (renderings that come out
+alike, once): its ink box resampled to
 a GRID_W x GRID_H coverage grid (4 bits a cell), the box's aspect ratio,
 and its top and bottom relative to the face's digits (0 = digit top,
 1 = digit bottom), so that a superscript or an x-height letter is told by

@@ -79,9 +79,19 @@ w() { "$E2E_WINE" "$@"; }
 
 # The driver's output without the CRs of the Windows console.
 driver() {
-    local t0 rc=0
+    local t0 rc attempt ran="${TMPDIR:-/tmp}/velmora-driver-ran.$$.$BASHPID"
     t0=$(date +%s%N)
-    "$E2E_WINE" "$E2E_DRIVER" "$@" | tr -d '\r' || rc=$?
+    # A process that Wine ended before the driver ran (no proof file) is run
+    # again: nothing of the command has happened yet.
+    for attempt in 1 2 3; do
+        rm -f "$ran"
+        rc=0
+        E2E_DRIVER_RAN=$(winpath "$ran") "$E2E_WINE" "$E2E_DRIVER" "$@" | tr -d '\r' || rc=$?
+        [ ! -e "$ran" ] || break
+        echo "    driver $1: Wine ended the process before it ran (status $rc), attempt $attempt" >&2
+        rc=125
+    done
+    rm -f "$ran"
     # E2E_TRACE=1 shows what each step costs.
     [ -z "${E2E_TRACE:-}" ] || echo "    $((($(date +%s%N) - t0) / 1000000)) ms: driver $*" >&2
     return $rc

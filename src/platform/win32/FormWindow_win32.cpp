@@ -47,6 +47,41 @@ HWND FormWindow::addControl(const wchar_t* windowClass, const std::wstring& text
     return control;
 }
 
+bool ModalForm::runModal(HWND first) {
+    ShowWindow(handle(), SW_SHOW);
+    SetForegroundWindow(handle());
+    SetFocus(first);
+    SendMessageW(first, EM_SETSEL, 0, -1);
+    accepted_ = false;
+    ModalLoop loop;
+    loop_ = &loop;
+    loop.run(handle());
+    loop_ = nullptr;
+    ShowWindow(handle(), SW_HIDE);
+    return accepted_;
+}
+
+bool ModalForm::onMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (msg == WM_CLOSE || (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL)) {
+        end();
+        result = TRUE;
+        return true;
+    }
+    if (msg == WM_COMMAND && acceptsWith(LOWORD(wParam))) {
+        result = TRUE;
+        if (accept(LOWORD(wParam))) {
+            accepted_ = true;
+            end();
+        }
+        return true;
+    }
+    return onFormMessage(msg, wParam, lParam, result);
+}
+
+void ModalForm::end() {
+    if (loop_) loop_->end();
+}
+
 UniqueFont makeFont(const wchar_t* face, int height, bool bold) {
     UniqueFont font(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,

@@ -37,6 +37,32 @@ private:
     HWND hwnd_ = nullptr;
 };
 
+class ModalLoop;
+
+// A form that holds the program until it is answered: a button it accepts
+// with ends it once accept() agrees, Cancel and the close box end it
+// unanswered.
+class ModalForm : public FormWindow {
+protected:
+    // Shows the form with the focus in `first` (its text selected), runs it,
+    // hides it; true when it was accepted.
+    bool runModal(HWND first);
+
+    virtual bool acceptsWith(int buttonId) const { return buttonId == IDOK; }
+    // Takes the form's answer for that button; false keeps the form open
+    // (a refusal has been shown over it).
+    virtual bool accept(int buttonId) = 0;
+    // The form's own messages, after the buttons above.
+    virtual bool onFormMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
+
+private:
+    bool onMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) final;
+    void end();
+
+    ModalLoop* loop_ = nullptr;
+    bool accepted_ = false;
+};
+
 UniqueFont makeFont(const wchar_t* face, int height, bool bold);
 
 // The text's extent in that font, for sizing a control to its text.

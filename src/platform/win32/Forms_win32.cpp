@@ -75,7 +75,7 @@ private:
     HWND edit_ = nullptr;
 };
 
-class AxisPropertiesDialog : public win32::FormWindow {
+class AxisPropertiesDialog : public win32::ModalForm {
 public:
     AxisPropertiesDialog(const std::string& symbol, const std::string& unit, const AxisTextsRefusal& refusal)
         : symbol_(win32::widen(symbol)),
@@ -87,16 +87,7 @@ public:
     }
 
     bool run(std::string& symbol, std::string& unit) {
-        ShowWindow(handle(), SW_SHOW);
-        SetForegroundWindow(handle());
-        SetFocus(symbolEdit_);
-        SendMessageW(symbolEdit_, EM_SETSEL, 0, -1);
-        win32::ModalLoop loop;
-        loop_ = &loop;
-        loop.run(handle());
-        loop_ = nullptr;
-        ShowWindow(handle(), SW_HIDE);
-        if (!accepted_) return false;
+        if (!runModal(symbolEdit_)) return false;
         symbol = win32::narrow(symbol_);
         unit = win32::narrow(unit_);
         return true;
@@ -122,24 +113,10 @@ private:
         win32::centreWindow(handle(), win32::mainWindowHandle());
     }
 
-    bool onMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) override {
-        if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            result = TRUE;
-            if (LOWORD(wParam) == IDOK) {
-                symbol_ = windowText(symbolEdit_);
-                unit_ = windowText(unitEdit_);
-                if (refused()) return true;
-                accepted_ = true;
-            }
-            if (loop_) loop_->end();
-            return true;
-        }
-        if (msg == WM_CLOSE) {
-            if (loop_) loop_->end();
-            result = TRUE;
-            return true;
-        }
-        return false;
+    bool accept(int) override {
+        symbol_ = windowText(symbolEdit_);
+        unit_ = windowText(unitEdit_);
+        return !refused();
     }
 
     // Shows the refusal, if any, over the dialog, which stays open.
@@ -158,8 +135,6 @@ private:
     const AxisTextsRefusal& refusal_;
     win32::UniqueFont font_;
     HWND symbolEdit_ = nullptr, unitEdit_ = nullptr;
-    win32::ModalLoop* loop_ = nullptr;
-    bool accepted_ = false;
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ std::wstring controlText(HWND control) {
 
 // Typing into the range's boxes or the list chooses it: the radio buttons
 // follow the focus, so that a user who only types never misses them.
-class GridExportDialog : public win32::FormWindow {
+class GridExportDialog : public win32::ModalForm {
 public:
     GridExportDialog(const GridExportForm& form, bool datesOffered, const GridExportRefusal& refusal)
         : form_(form), datesOffered_(datesOffered), refusal_(refusal), font_(win32::makeFont(L"Tahoma", -11, false)) {
@@ -30,17 +30,7 @@ public:
     }
 
     bool run(GridExportForm& form) {
-        ShowWindow(handle(), SW_SHOW);
-        SetForegroundWindow(handle());
-        const HWND first = form_.fromList ? list_ : start_;
-        SetFocus(first);
-        SendMessageW(first, EM_SETSEL, 0, -1);
-        win32::ModalLoop loop;
-        loop_ = &loop;
-        loop.run(handle());
-        loop_ = nullptr;
-        ShowWindow(handle(), SW_HIDE);
-        if (!accepted_) return false;
+        if (!runModal(form_.fromList ? list_ : start_)) return false;
         form = form_;
         return true;
     }
@@ -100,36 +90,21 @@ private:
         form_.dayNumbers = datesOffered_ && checked(dayNumbers_);
     }
 
-    bool onMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) override {
-        if (msg == WM_COMMAND) {
-            const int id = LOWORD(wParam);
-            // The two choices lie in groups of their own, with their boxes
-            // between them: each click and each box's focus sets both.
-            if (HIWORD(wParam) == EN_SETFOCUS && id >= kStartId && id <= kListId) {
-                chooseList(id == kListId);
-                return false;
-            }
-            if (HIWORD(wParam) == BN_CLICKED && (id == kRangeId || id == kListChoiceId)) {
-                chooseList(id == kListChoiceId);
-                return false;
-            }
-            if (id == IDOK || id == kSaveId || id == IDCANCEL) {
-                result = TRUE;
-                if (id != IDCANCEL) {
-                    readForm();
-                    form_.output = id == kSaveId ? GridExportForm::Output::csvFile : GridExportForm::Output::clipboard;
-                    if (refused()) return true;
-                    accepted_ = true;
-                }
-                if (loop_) loop_->end();
-                return true;
-            }
-        }
-        if (msg == WM_CLOSE) {
-            if (loop_) loop_->end();
-            result = TRUE;
-            return true;
-        }
+    bool acceptsWith(int id) const override { return id == IDOK || id == kSaveId; }
+
+    bool accept(int id) override {
+        readForm();
+        form_.output = id == kSaveId ? GridExportForm::Output::csvFile : GridExportForm::Output::clipboard;
+        return !refused();
+    }
+
+    bool onFormMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR&) override {
+        if (msg != WM_COMMAND) return false;
+        const int id = LOWORD(wParam);
+        // The two choices lie in groups of their own, with their boxes
+        // between them: each click and each box's focus sets both.
+        if (HIWORD(wParam) == EN_SETFOCUS && id >= kStartId && id <= kListId) chooseList(id == kListId);
+        if (HIWORD(wParam) == BN_CLICKED && (id == kRangeId || id == kListChoiceId)) chooseList(id == kListChoiceId);
         return false;
     }
 
@@ -149,8 +124,6 @@ private:
     win32::UniqueFont font_;
     HWND range_ = nullptr, listChoice_ = nullptr, start_ = nullptr, step_ = nullptr, end_ = nullptr, list_ = nullptr;
     HWND longForm_ = nullptr, dayNumbers_ = nullptr;
-    win32::ModalLoop* loop_ = nullptr;
-    bool accepted_ = false;
 };
 
 }  // namespace

@@ -174,13 +174,7 @@ public:
 
     void watchPointerLeaving(bool wanted) override {
         leaveWanted_ = wanted;
-        if (wanted || !trackingLeave_) return;
-        TRACKMOUSEEVENT t{};
-        t.cbSize = sizeof t;
-        t.dwFlags = TME_LEAVE | TME_CANCEL;
-        t.hwndTrack = hwnd_;
-        TrackMouseEvent(&t);
-        trackingLeave_ = false;
+        watchLeavingAsNeeded();
     }
     void close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
     uintptr_t nativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
@@ -228,14 +222,29 @@ private:
     }
 
     // Windows reports the pointer leaving only once asked, and asks anew
-    // after each report; the next mouse move asks while it is wanted.
-    void trackLeave() {
-        if (trackingLeave_ || !leaveWanted_) return;
+    // after each report; the next mouse move asks while it is wanted. Under
+    // Wine a watched leave polls the pointer many times a second. The window
+    // in front that covers the whole desktop cannot be left, short of a
+    // window coming in front of it, which takes the activation (a window in
+    // front that does not is the rare case left out): it watches only when
+    // it is not both.
+    void watchLeavingAsNeeded() {
+        const bool needed = leaveWanted_ && !(active_ && coversDesktop_);
+        if (needed == trackingLeave_) return;
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof t;
-        t.dwFlags = TME_LEAVE;
+        t.dwFlags = needed ? TME_LEAVE : TME_LEAVE | TME_CANCEL;
         t.hwndTrack = hwnd_;
-        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
+        const bool done = TrackMouseEvent(&t) != FALSE;
+        trackingLeave_ = needed ? done : false;
+    }
+
+    bool coversDesktop() const {
+        RECT r{};
+        if (!GetWindowRect(hwnd_, &r)) return false;
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        return r.left <= left && r.top <= top && r.right >= left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+               r.bottom >= top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
     }
 
     static bool shiftOf(WPARAM wParam) { return (wParam & MK_SHIFT) != 0; }
@@ -271,10 +280,14 @@ private:
             }
             case WM_ERASEBKGND: return 1;  // every frame covers the paint box
             case WM_ACTIVATE:
-                if (LOWORD(wParam) != WA_INACTIVE) raiseOwnedWindowsLater();
+                active_ = LOWORD(wParam) != WA_INACTIVE;
+                if (active_) raiseOwnedWindowsLater();
+                watchLeavingAsNeeded();
                 break;
             case WM_WINDOWPOSCHANGED: {
                 const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+                coversDesktop_ = coversDesktop();
+                watchLeavingAsNeeded();
                 if (!(pos->flags & SWP_NOZORDER) || (pos->flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)))
                     raiseOwnedWindowsLater();
                 break;
@@ -291,7 +304,7 @@ private:
             case WM_MBUTTONUP: release(MouseButton::Middle, wParam, lParam); return 0;
             case WM_MOUSEMOVE: {
                 const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-                trackLeave();
+                watchLeavingAsNeeded();
                 win32::runKeepingExceptionsInside([&] { events_.onMouseMove(shiftOf(wParam), x, y); });
                 return 0;
             }
@@ -322,7 +335,11 @@ private:
                 if (destroy) DestroyWindow(hwnd);
                 return 0;
             }
-            case WM_DISPLAYCHANGE: win32::forgetMonitors(); break;
+            case WM_DISPLAYCHANGE:
+                win32::forgetMonitors();
+                coversDesktop_ = coversDesktop();
+                watchLeavingAsNeeded();
+                break;
             case WM_DESTROY: PostQuitMessage(0); return 0;
             case WM_NCDESTROY: {
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -353,6 +370,7 @@ private:
     CursorShape cursor_ = CursorShape::Cross;
     bool trackingLeave_ = false;
     bool leaveWanted_ = false;
+    bool active_ = false, coversDesktop_ = false;
     win32::UniqueIcon bigIcon_, smallIcon_;
     WaitingHandoff handoff_;
 };

@@ -669,9 +669,23 @@ int run(int argc, wchar_t** argv) {
 
 }  // namespace e2e
 
+// Wine now and then ends a process before it runs a line of its own,
+// printing nothing; to the suite that looks like a command that answered
+// "no". The file named by E2E_DRIVER_RAN, written once the command is done,
+// tells the two apart.
+static void confirmRan(int rc) {
+    const wchar_t* path = _wgetenv(L"E2E_DRIVER_RAN");
+    if (!path || !*path) return;
+    if (FILE* f = _wfopen(path, L"w")) {
+        std::fprintf(f, "%d\n", rc);
+        std::fclose(f);
+    }
+}
+
 int wmain(int argc, wchar_t** argv) {
     const int rc = e2e::run(argc, argv);
     std::fflush(stdout);
+    confirmRan(rc);
     if (rc == 2) std::fprintf(stderr, "driver: bad command or system failure\n");
     return rc;
 }

@@ -21,6 +21,10 @@ namespace {
 constexpr float kClearExponentScore = 0.75f;
 // A tick stroke's pixels are at least this dark (as TickMarks finds them).
 constexpr int kTickStrokeInk = 80;
+// A tick this long at least, against the longer ticks, is a major one.
+constexpr double kMajorTickShare = 0.7;
+// How near a label set flush with its tick ends at it (pixels).
+constexpr double kEndAlignedReach = 1.5;
 // Two faces' readings whose mean scores are this close are equally likely.
 constexpr double kCloseQuality = 0.1;
 
@@ -44,15 +48,23 @@ struct LabelledTick {
     TextBox label;
 };
 
-// Each label with the tick nearest its middle, when that is near enough
-// (labels are centred on their ticks); one label a tick.
+// Where a label stands at its tick: centred on it, or (labels turned a
+// quarter, set flush with their tick) ending at it.
+enum class Alignment { Middle, End };
+
+// Each label with the tick nearest its middle (or end), when that is near
+// enough; one label a tick.
 std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const std::vector<TickMark>& ticks,
-                                        bool horizontalAxis) {
+                                        bool horizontalAxis, Alignment alignment = Alignment::Middle) {
+    auto anchor = [&](const TextBox& t) {
+        if (alignment == Alignment::End) return double(horizontalAxis ? t.box.right : t.box.bottom);
+        return horizontalAxis ? t.middleX() : t.middleY();
+    };
     std::vector<LabelledTick> pairs;
     for (const TextBox& t : texts) {
-        const double along = horizontalAxis ? t.middleX() : t.middleY();
+        const double along = anchor(t);
         const double size = horizontalAxis ? t.box.width() : t.box.height();
-        const double tolerance = std::max(2.5, 0.2 * size) + 0.5;
+        const double tolerance = alignment == Alignment::End ? kEndAlignedReach : std::max(2.5, 0.2 * size) + 0.5;
         const TickMark* nearest = nullptr;
         for (const TickMark& k : ticks)
             if (!nearest || std::fabs(k.position - along) < std::fabs(nearest->position - along)) nearest = &k;
@@ -60,8 +72,7 @@ std::vector<LabelledTick> pairWithTicks(const std::vector<TextBox>& texts, const
         // One label a tick: the nearer one keeps it.
         auto same = std::find_if(pairs.begin(), pairs.end(), [&](const LabelledTick& p) { return p.position == nearest->position; });
         if (same != pairs.end()) {
-            const double other = horizontalAxis ? same->label.middleX() : same->label.middleY();
-            if (std::fabs(other - nearest->position) <= std::fabs(along - nearest->position)) continue;
+            if (std::fabs(anchor(same->label) - nearest->position) <= std::fabs(along - nearest->position)) continue;
             pairs.erase(same);
         }
         pairs.push_back({nearest->position, nearest->onLine, nearest->precise, t});
@@ -380,11 +391,18 @@ private:
             const std::vector<TickMark> ticks = findTicks(along, *line, crossing);
             const TicksCleared cleared(map_, ticks, tickStartRow(along, *line, -1), tickStartRow(along, *line, 1), horizontalAxis);
             for (int side : {1, -1}) {
-                Attempt a = attemptSide(*line, ticks, side, horizontalAxis);
+                Attempt a = attemptSide(map_, *line, ticks, side, horizontalAxis);
                 anyLabels = anyLabels || a.labelled >= kMinAgreeing;
                 if (!a.fit.found) continue;
                 // More agreeing labels win; then the line nearer the picture's bottom or left.
                 if (!best.fit.found || a.fit.agreeing > best.fit.agreeing) best = std::move(a);
+            }
+        }
+        if (!best.fit.found && !horizontalAxis) {
+            for (const AxisLine* line : candidates) {
+                if (!step(0.8)) return axis;
+                Attempt a = attemptTurned(*line, crossing);
+                if (a.fit.found && (!best.fit.found || a.fit.agreeing > best.fit.agreeing)) best = std::move(a);
             }
         }
         if (!best.fit.found) {
@@ -424,7 +442,52 @@ private:
         return axis;
     }
 
-    Attempt attemptSide(const AxisLine& line, const std::vector<TickMark>& ticks, int side, bool horizontalAxis) {
+    // A Y axis whose labels run upwards (turned a quarter, as many tools
+    // set them): read in the map turned clockwise, where the axis is a
+    // horizontal line with its labels above, and told in map_'s terms.
+    Attempt attemptTurned(const AxisLine& line, const std::vector<AxisLine>& crossing) {
+        if (turned_.width() == 0) turned_ = map_.turnedClockwise();
+        const double height = map_.height();
+        AxisLine across = line;
+        across.from = int(height) - line.to;
+        across.to = int(height) - line.from;
+        std::vector<TickMark> ticks = findTicks(transposed_, line, crossing);
+        for (TickMark& t : ticks) t.position = height - t.position;
+        std::reverse(ticks.begin(), ticks.end());
+        // Labels set flush with their ticks may have their middles at minor
+        // ticks (shorter ones): they pair with the long ticks only.
+        std::vector<int> lengths;
+        for (const TickMark& t : ticks)
+            if (!t.onLine) lengths.push_back(t.length);
+        std::vector<TickMark> major;
+        if (!lengths.empty()) {
+            std::sort(lengths.begin(), lengths.end());
+            const int usual = lengths[lengths.size() - 1 - lengths.size() / 10];  // nine in ten are minor on a log axis
+            for (const TickMark& t : ticks)
+                if (t.onLine || t.length >= kMajorTickShare * usual) major.push_back(t);
+        }
+        const TicksCleared cleared(turned_, ticks, tickStartRow(turned_, across, -1), tickStartRow(turned_, across, 1), true);
+        Attempt best;
+        for (int side : {-1, 1}) {
+            Attempt a = attemptSide(turned_, across, major, side, true);
+            if (a.fit.found && (!best.fit.found || a.fit.agreeing > best.fit.agreeing)) best = std::move(a);
+        }
+        if (!best.fit.found) return best;
+        // Back to positions down the picture, labels in their order there.
+        for (double& p : best.positions) p = height - p;
+        std::reverse(best.positions.begin(), best.positions.end());
+        std::reverse(best.onLine.begin(), best.onLine.end());
+        std::reverse(best.precise.begin(), best.precise.end());
+        std::reverse(best.readings.begin(), best.readings.end());
+        std::reverse(best.fit.agrees.begin(), best.fit.agrees.end());
+        std::reverse(best.fit.value.begin(), best.fit.value.end());
+        std::reverse(best.fit.repaired.begin(), best.fit.repaired.end());
+        return best;
+    }
+
+    // `map`: map_, or turned_ for a Y axis with labels turned a quarter.
+    Attempt attemptSide(const InkMap& map, const AxisLine& line, const std::vector<TickMark>& ticks, int side,
+                        bool horizontalAxis) {
         Attempt a;
         a.linePosition = line.position;
         // The region takes in the line itself, so that the ticks stay joined
@@ -438,7 +501,7 @@ private:
         else
             region = side > 0 ? platform::Rect{lineNear, line.from - 30, lineNear + 2 * kReach, line.to + 30}
                               : platform::Rect{lineNear - 2 * kReach, line.from - 30, lineNear, line.to + 30};
-        std::vector<TextBox> texts = groupIntoTexts(findBlobs(map_, region));
+        std::vector<TextBox> texts = groupIntoTexts(findBlobs(map, region));
         auto gap = [&](const TextBox& t) {
             if (horizontalAxis) return side > 0 ? t.box.top - line.position : line.position - t.box.bottom;
             return side > 0 ? t.box.left - line.position : line.position - t.box.right;
@@ -465,7 +528,11 @@ private:
             if (g >= nearest && g <= nearest + limit(t)) labels.push_back(std::move(t));
             else if (g > nearest && g <= nearest + 4 * t.height()) further.push_back(std::move(t));
         }
-        const std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
+        std::vector<LabelledTick> pairs = pairWithTicks(labels, ticks, horizontalAxis);
+        if (&map == &turned_) {
+            std::vector<LabelledTick> flush = pairWithTicks(labels, ticks, horizontalAxis, Alignment::End);
+            if (flush.size() > pairs.size()) pairs = std::move(flush);
+        }
         a.labelled = int(pairs.size());
         if (a.labelled < kMinAgreeing) return a;
         // A factor or offset text: beyond the labels at the axis's far end
@@ -482,7 +549,7 @@ private:
                 if (t.middleX() > line.to - 0.25 * line.length() && scaleLike(t)) scaleTexts.push_back(t);
         } else {
             const platform::Rect above{int(line.position) - 80, line.from - 50, int(line.position) + 120, line.from + 10};
-            for (const TextBox& t : groupIntoTexts(findBlobs(map_, above))) {
+            for (const TextBox& t : groupIntoTexts(findBlobs(map, above))) {
                 const bool whole = t.box.top > above.top && t.box.left > above.left && t.box.right < above.right;
                 const bool clear = std::none_of(pairs.begin(), pairs.end(), [&](const LabelledTick& p) {
                     return t.box.left < p.label.box.right && p.label.box.left < t.box.right &&
@@ -496,7 +563,7 @@ private:
             a.onLine.push_back(p.onLine);
             a.precise.push_back(p.precise);
         }
-        if (map_.angle() != 0) {
+        if (&map == &map_ && map_.angle() != 0) {
             // Glyphs read best unblurred: from the picture's own pixels (a
             // few degrees turn a label's glyphs by less than a pixel each).
             std::vector<LabelledTick> unturnedPairs = pairs;
@@ -504,7 +571,7 @@ private:
             for (TextBox& t : scaleTexts) t = unturnedText(t);
             readAndFit(unturned_, unturnedPairs, faces_, scaleTexts, horizontalAxis, a);
         } else {
-            readAndFit(map_, pairs, faces_, scaleTexts, horizontalAxis, a);
+            readAndFit(map, pairs, faces_, scaleTexts, horizontalAxis, a);
         }
         return a;
     }
@@ -529,7 +596,7 @@ private:
     const trace::WorkHooks& hooks_;
     bool stopped_ = false;
     std::vector<TemplateFace> faces_;
-    InkMap map_, transposed_, unturned_;
+    InkMap map_, transposed_, unturned_, turned_;
     std::vector<AxisLine> horizontal_, vertical_;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Renders the axis-finding test set: charts from gnuplot (pngcairo,
 anti-aliased, and png, aliased), matplotlib (Agg) and Grace (gracebat, PNG)
-in several faces and sizes, each also degraded (JPEG at quality 60, resampled to 0.8x with
+in several faces and sizes (and four with Y labels turned a quarter,
+running upwards), each also degraded (JPEG at quality 60, resampled to 0.8x with
 ImageMagick), and a manifest with the truth of every labelled tick.
 
 Tick positions come from each tool's own coordinate transform, snapped as the
@@ -75,7 +76,7 @@ class Chart:
         return out
 
 
-def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
+def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng, turned_y=False):
     plt.rcParams.update({"font.family": face, "font.size": size_pt, "mathtext.fontset": "dejavusans"})
     ncols = 2 if kind == "panels" else 1
     fig, axes = plt.subplots(1, ncols, figsize=(6.4 if ncols == 1 else 9.0, 4.8), dpi=dpi)
@@ -104,6 +105,8 @@ def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
         if kind == "spines":
             ax.spines["top"].set_visible(False)
             ax.spines["right"].set_visible(False)
+        if turned_y:  # Y labels running upwards
+            ax.tick_params(axis="y", labelrotation=90)
         if kind == "zero":
             ax.spines["left"].set_position("zero")
             ax.spines["bottom"].set_position("zero")
@@ -139,7 +142,7 @@ def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
     return chart
 
 
-def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, kind, rng):
+def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, kind, rng, turned_y=False):
     path = os.path.join(outdir, name)
     cmds = []
     if terminal == "pngcairo":
@@ -149,6 +152,8 @@ def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, 
     cmds.append(f"set output '{path}'")
     cmds.append("set encoding utf8")
     cmds.append("unset key")
+    if turned_y:  # Y labels running upwards
+        cmds.append("set ytics rotate by 90")
     for key, (lo, hi, log, style) in (("x", xr), ("y", yr)):
         if log:
             cmds.append(f"set logscale {key}")
@@ -396,6 +401,23 @@ def main():
             c = gnuplot_chart(outdir, name, tool, face, size, w, h, xr, yr, "frame" if kind == "rot2" else kind, rng)
         if kind == "rot2":
             c = rotate(outdir, c, 2.0)
+        charts.append(c)
+        charts += degrade(outdir, c)
+    # Y labels turned a quarter, running upwards (drawn apart from the plan
+    # above, so that its charts stay as they were).
+    turned = random.Random(90)
+    for n, (tool, face, kind) in enumerate([("mpl", "DejaVu Sans", "frame"), ("mpl", "Liberation Serif", "spines"),
+                                            ("pngcairo", "Liberation Sans", "frame"), ("pngcairo", "DejaVu Serif", "spines")],
+                                           start=len(plan) + 1):
+        xr = turned.choice([r for r in RANGES if r[3] == "plain"])
+        yr = turned.choice([r for r in RANGES if r[3] == "plain"])
+        if tool == "mpl":
+            c = mpl_chart(outdir, f"mpl-{n:02d}-{kind}-y90.png", face, turned.choice([9, 10, 11]), turned.choice([80, 96, 100]),
+                          xr, yr, kind, turned, turned_y=True)
+        else:
+            w, h = turned.choice([(640, 480), (800, 600)])
+            c = gnuplot_chart(outdir, f"gpcairo-{n:02d}-{kind}-y90.png", tool, face, turned.choice([9, 10, 11]), w, h, xr, yr,
+                              kind, turned, turned_y=True)
         charts.append(c)
         charts += degrade(outdir, c)
     # One pixel format for every file: 8-bit RGB, what the tests read.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks of files, presenting and the window for Windows
+# Builds the benchmarks of files, presenting, tracing and the window for Windows
 # (preset windows-bench) and runs them under Wine against the win32 backend,
 # the product's own, on a Wine desktop of each screen size they measure.
 # Their figures go to build/windows-bench/results/. Arguments go to every
@@ -12,7 +12,7 @@ cd "$VELMORA_ROOT"
 ensure_packages $BUILD_PACKAGES $WINE_PACKAGES
 cmake --preset windows-bench >/dev/null
 cmake --build --preset windows-bench -j "$VELMORA_JOBS" --target \
-    chartfile_bench points_bench png_bench redrawView_bench magnifier_bench findAxes_bench
+    chartfile_bench points_bench png_bench redrawView_bench magnifier_bench findAxes_bench trace_bench
 bin=build/windows-bench/bench
 results=build/windows-bench/results
 mkdir -p "$results"
@@ -24,7 +24,7 @@ for size in 1920x1080 3840x2160; do
     prepare_wine_prefix "$VELMORA_ROOT/build/windows-bench/wineprefix-$size" "$size"
     wineserver -p60
     benchmarks="redrawView magnifier"
-    [ "$size" != 1920x1080 ] || benchmarks="chartfile points png findAxes $benchmarks"
+    [ "$size" != 1920x1080 ] || benchmarks="chartfile points png findAxes trace $benchmarks"
     for name in $benchmarks; do
         log "$name on a $size screen"
         VELMORA_BENCH_ARGS="$*" wine "$bin/${name}_bench.exe" 2>&1 | tr -d '\r' | tee "$results/$name-$size.txt"

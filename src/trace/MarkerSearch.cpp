@@ -1,10 +1,14 @@
 #include "trace/MarkerSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +51,7 @@ constexpr int kShapeGrid = 6;
 // A profile this skewed (a triangle's is 2 sqrt 2 / 5 = 0.57) is not
 // symmetric about its centroid.
 constexpr double kTriangleSkew = 0.3;
+constexpr double kMaxInkAngle = 8;  // degrees; see sameHue
 // Ink per row growing by this share of itself from one row to the next
 // inside a shape's edge: a vertex there, not a flat side.
 constexpr double kVertexGrowth = 0.3;
@@ -62,6 +67,12 @@ class CoverageMap {
 public:
     CoverageMap(const platform::Bitmap& picture, const StrokeInk& ink, const WorkHooks& hooks, bool& cancelled)
         : width_(picture.width()), height_(picture.height()), cover_(size_t(width_) * height_) {
+        const uint32_t background = ink.background();
+        struct Known {
+            uint32_t colour;
+            uint8_t cover;
+        };
+        std::vector<Known> seen(size_t(1) << kSeenBits, Known{background, 0});
         for (int y = 0; y < height_; ++y) {
             if (y % kPollRows == 0) {
                 if (hooks.stopRequested()) {
@@ -72,17 +83,35 @@ public:
             }
             const uint32_t* row = picture.row(y);
             uint8_t* out = &cover_[size_t(y) * width_];
-            for (int x = 0; x < width_; ++x) out[x] = uint8_t(std::lround(ink.coverage(row[x]) * 255.f));
+            // Most of a chart is its background, left at 0 eight pixels at a
+            // time; the rest is drawn in few colours (a marker's edge shades),
+            // each weighed once and then looked up.
+            for (int x = 0; x < width_; x += kBlock) {
+                const int n = std::min(kBlock, width_ - x);
+                if (n == kBlock) {
+                    uint32_t differs = 0;
+                    for (int k = 0; k < kBlock; ++k) differs |= row[x + k] ^ background;
+                    if (!differs) continue;
+                }
+                for (int k = x; k < x + n; ++k) {
+                    Known& known = seen[(row[k] * 2654435761u) >> (32 - kSeenBits)];
+                    if (known.colour != row[k]) known = {row[k], uint8_t(ink.coverage(row[k]) * 255.f + 0.5f)};
+                    out[k] = known.cover;
+                }
+            }
         }
     }
     int width() const { return width_; }
     int height() const { return height_; }
     uint8_t at(int index) const { return cover_[size_t(index)]; }
+    const uint8_t* row(int y) const { return &cover_[size_t(y) * width_]; }
     bool inside(int index) const { return cover_[size_t(index)] >= kInside; }
     bool inside(int x, int y) const { return cover_[size_t(y) * width_ + x] >= kInside; }
     InkView view() const { return {cover_.data(), width_, height_}; }
 
 private:
+    static constexpr int kBlock = 8;
+    static constexpr int kSeenBits = 10;
     int width_, height_;
     std::vector<uint8_t> cover_;
 };
@@ -125,15 +154,39 @@ private:
     std::vector<uint8_t> cells_;
 };
 
+// The first pixel from x on in a row that belongs to a blob (`inside`) or
+// that does not, or the width: eight pixels at a time, since a blob's
+// pixels are those with the top bit of their coverage set.
+static_assert(kInside == 0x80);
+int nextWhere(const uint8_t* row, int x, int width, bool inside) {
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    const uint64_t flip = inside ? 0 : kTopBits;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (const uint64_t hits = (word ^ flip) & kTopBits) return x + std::countr_zero(hits) / 8;
+    }
+    while (x < width && ((row[x] & kInside) != 0) != inside) ++x;
+    return x;
+}
+
 // The blobs of the map, each handed to `visit` once it is complete (no run
 // of the next row touches it), row by row: memory for the runs of the
-// blobs still open, not for a label per pixel. visit returns false to stop;
-// so does the caller's hook (then `cancelled` is set).
+// blobs still open, not for a label per pixel. A run that continues one
+// blob is added to it; only a run that starts a blob takes an id, and ids
+// are recycled once their blob is done. visit returns false to stop; so
+// does the caller's hook (then `cancelled` is set).
 template <class Visit>
 void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progressFrom, double progressTo,
                  bool& cancelled, Visit&& visit) {
+    // Runs of more blobs than this are given back once their blob is done;
+    // a marker's few keep their room for the next blob.
+    constexpr size_t kKeptRuns = 256;
     std::vector<int> parent;
-    std::vector<Blob> blobs;  // by id; meaningful at roots
+    std::vector<Blob> blobs;                 // by id; meaningful at roots
+    std::vector<int> lastRow;                // by root: the last row a run joined it
+    std::vector<std::vector<int>> absorbed;  // by root: the ids of the blobs merged into it
+    std::vector<uint8_t> mixed;              // by root: its runs are out of row order
     std::vector<int> freeIds;
     auto find = [&](int id) {
         while (parent[size_t(id)] != id) id = parent[size_t(id)] = parent[size_t(parent[size_t(id)])];
@@ -141,47 +194,67 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
     };
     auto fresh = [&](const Run& r) {
         int id;
-        if (!freeIds.empty()) id = freeIds.back(), freeIds.pop_back();
-        else id = int(parent.size()), parent.push_back(0), blobs.emplace_back();
-        parent[size_t(id)] = id;
+        if (!freeIds.empty()) {
+            id = freeIds.back(), freeIds.pop_back();
+        } else {
+            id = int(parent.size());
+            parent.push_back(0), blobs.emplace_back(), lastRow.push_back(-1), absorbed.emplace_back(), mixed.push_back(0);
+        }
+        parent[size_t(id)] = id, mixed[size_t(id)] = 0;
         Blob& b = blobs[size_t(id)];
         b.runs.assign(1, r);
         b.box = {r.x0, r.y, r.x1, r.y};
         b.pixelCount = size_t(r.x1 - r.x0 + 1);
         return id;
     };
-    auto unite = [&](int a, int b) {
-        a = find(a), b = find(b);
-        if (a == b) return a;
+    auto release = [](std::vector<Run>& runs) {
+        runs.clear();
+        if (runs.capacity() > kKeptRuns) runs.shrink_to_fit();
+    };
+    // A blob too large to be looked at keeps no runs, only its size.
+    auto add = [&](int root, const Run& r) {
+        Blob& b = blobs[size_t(root)];
+        const size_t length = size_t(r.x1 - r.x0 + 1);
+        if (b.pixelCount + length <= kMaxBlobPixels) b.runs.push_back(r);
+        else release(b.runs);
+        b.box = {std::min(b.box.x0, r.x0), b.box.y0, std::max(b.box.x1, r.x1), r.y};
+        b.pixelCount += length;
+    };
+    auto unite = [&](int a, int b) {  // both roots
         if (blobs[size_t(a)].runs.size() < blobs[size_t(b)].runs.size()) std::swap(a, b);
         Blob& into = blobs[size_t(a)];
         Blob& from = blobs[size_t(b)];
-        // A blob too large to be looked at keeps no runs, only its size.
         if (into.pixelCount + from.pixelCount <= kMaxBlobPixels)
             into.runs.insert(into.runs.end(), from.runs.begin(), from.runs.end());
         else
-            into.runs.clear();
+            release(into.runs);
         into.box = {std::min(into.box.x0, from.box.x0), std::min(into.box.y0, from.box.y0),
                     std::max(into.box.x1, from.box.x1), std::max(into.box.y1, from.box.y1)};
         into.pixelCount += from.pixelCount;
-        from.runs.clear();
-        from.runs.shrink_to_fit();
+        release(from.runs);
+        mixed[size_t(a)] = 1;
         parent[size_t(b)] = a;
+        auto& keep = absorbed[size_t(a)];
+        auto& gone = absorbed[size_t(b)];
+        if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
+        keep.insert(keep.end(), gone.begin(), gone.end());
+        keep.push_back(b);
+        gone.clear();
         return a;
     };
-    // Ids of one blob other than its root are recycled once it is done:
-    // they are the ids of its runs' rows, which are gone by then.
-    std::vector<std::pair<Run, int>> previous, current;
-    std::vector<std::vector<int>> idsOf;
     auto finish = [&](int root) -> bool {
         Blob& b = blobs[size_t(root)];
+        if (mixed[size_t(root)])
+            std::sort(b.runs.begin(), b.runs.end(),
+                      [](const Run& p, const Run& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
         const bool go = visit(b);
-        b.runs.clear();
-        b.runs.shrink_to_fit();
-        for (int id : idsOf[size_t(root)]) freeIds.push_back(id);
-        idsOf[size_t(root)].clear();
+        release(b.runs);
+        freeIds.push_back(root);
+        for (int id : absorbed[size_t(root)]) freeIds.push_back(id);
+        absorbed[size_t(root)].clear();
         return go;
     };
+    std::vector<std::pair<Run, int>> previous, current;  // a row's runs, each with its blob's id then
     for (int y = 0; y <= map.height(); ++y) {
         if (y % kPollRows == 0) {
             if (hooks.stopRequested()) {
@@ -192,50 +265,33 @@ void forEachBlob(const CoverageMap& map, const WorkHooks& hooks, double progress
         }
         current.clear();
         if (y < map.height()) {
-            for (int x = 0; x < map.width();) {
-                if (!map.inside(x, y)) {
-                    ++x;
-                    continue;
+            const uint8_t* row = map.row(y);
+            size_t p = 0;
+            for (int x = nextWhere(row, 0, map.width(), true); x < map.width(); x = nextWhere(row, x, map.width(), true)) {
+                const int x1 = nextWhere(row, x, map.width(), false);
+                const Run run{y, x, x1 - 1};
+                x = x1;
+                // 8-neighbours: runs of neighbouring rows touch when their
+                // spans overlap or meet at a corner.
+                while (p < previous.size() && previous[p].first.x1 < run.x0 - 1) ++p;
+                int id = -1;
+                for (size_t q = p; q < previous.size() && previous[q].first.x0 <= run.x1 + 1; ++q) {
+                    const int other = find(previous[q].second);
+                    if (id < 0) id = other, add(id, run);
+                    else if (other != id) id = unite(id, other);
                 }
-                const int x0 = x;
-                while (x < map.width() && map.inside(x, y)) ++x;
-                const Run run{y, x0, x - 1};
-                const int id = fresh(run);
-                if (idsOf.size() < parent.size()) idsOf.resize(parent.size());
-                idsOf[size_t(id)].assign(1, id);
+                if (id < 0) id = fresh(run);
                 current.push_back({run, id});
             }
         }
-        // 8-neighbours: runs of the rows above and below touch when their
-        // spans overlap or meet at a corner.
-        size_t p = 0;
-        for (auto& [run, id] : current) {
-            while (p < previous.size() && previous[p].first.x1 < run.x0 - 1) ++p;
-            for (size_t q = p; q < previous.size() && previous[q].first.x0 <= run.x1 + 1; ++q) {
-                const int a = find(id), b = find(previous[q].second);
-                if (a == b) continue;
-                const int root = unite(a, b), other = root == a ? b : a;
-                auto& keep = idsOf[size_t(root)];
-                auto& gone = idsOf[size_t(other)];
-                if (keep.size() < gone.size()) keep.swap(gone);  // the shorter list moves: no quadratic growth
-                keep.insert(keep.end(), gone.begin(), gone.end());
-                gone.clear();
-            }
-        }
+        for (const auto& [run, id] : current) lastRow[size_t(find(id))] = y;
         // A blob of the row above that no run of this row joined is complete.
-        std::vector<int> open;
-        open.reserve(current.size());
-        for (const auto& [run, id] : current) open.push_back(find(id));
-        std::sort(open.begin(), open.end());
-        std::vector<int> done;
         for (const auto& [run, id] : previous) {
             const int root = find(id);
-            if (!std::binary_search(open.begin(), open.end(), root)) done.push_back(root);
-        }
-        std::sort(done.begin(), done.end());
-        done.erase(std::unique(done.begin(), done.end()), done.end());
-        for (int root : done)
+            if (lastRow[size_t(root)] == y) continue;
+            lastRow[size_t(root)] = y;  // once
             if (!finish(root)) return;
+        }
         std::swap(previous, current);
     }
 }
@@ -382,6 +438,50 @@ Weighed weigh(const CoverageMap& map, const std::vector<int>& pixels) {
     return w;
 }
 
+// Plotting tools draw every marker of a series at a pixel's middle, so
+// the markers come out pixel for pixel alike: a blob whose coverage over
+// its box and the ring around it (all that its weighing reads) repeats one
+// weighed before is that one moved. Only so many shapes are kept: on a
+// resampled or JPEG copy hardly two are alike.
+class WeighedShapes {
+public:
+    Weighed weigh(const CoverageMap& map, const Blob& blob) {
+        const Box b = blob.box;
+        if (b.width() > kLargestKept || b.height() > kLargestKept) return trace::weigh(map, pixelsOf(map, blob));
+        // The box, the blob's first pixel (which of the components in the
+        // box it is) and the coverage of the box grown by one.
+        key_.clear();
+        key_.push_back(char(b.width())), key_.push_back(char(b.height()));
+        key_.push_back(char(blob.runs.front().x0 - b.x0)), key_.push_back(char(blob.runs.front().y - b.y0));
+        const InkView view = map.view();
+        for (int y = b.y0 - 1; y <= b.y1 + 1; ++y) {
+            if (y < 0 || y >= view.height || b.x0 < 1 || b.x1 + 1 >= view.width) {
+                for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) key_.push_back(char(view.at(x, y) * 255 + 0.5));
+                continue;
+            }
+            key_.append(reinterpret_cast<const char*>(view.cover) + size_t(y) * view.width + (b.x0 - 1), size_t(b.width() + 2));
+        }
+        auto known = known_.find(key_);
+        if (known == known_.end()) {
+            Weighed w = trace::weigh(map, pixelsOf(map, blob));
+            if (known_.size() >= kMostKept) return w;
+            w.x -= b.x0, w.y -= b.y0;
+            w.box = {w.box.x0 - b.x0, w.box.y0 - b.y0, w.box.x1 - b.x0, w.box.y1 - b.y0};
+            known = known_.emplace(key_, std::move(w)).first;
+        }
+        Weighed w = known->second;
+        w.x += b.x0, w.y += b.y0;
+        w.box = {w.box.x0 + b.x0, w.box.y0 + b.y0, w.box.x1 + b.x0, w.box.y1 + b.y0};
+        return w;
+    }
+
+private:
+    static constexpr int kLargestKept = 64;   // box side, pixels
+    static constexpr size_t kMostKept = 4096;  // shapes
+    std::unordered_map<std::string, Weighed> known_;
+    std::string key_;
+};
+
 // How much two shapes scaled to their boxes have in common: 1 alike, 0
 // nothing (an x against a +, a glyph against a disc).
 double shapeMatch(const Weighed& a, const Weighed& b) {
@@ -518,26 +618,96 @@ std::vector<StraightLine> boxLines(const StraightLines& lines, const StraightLin
     return shorter;
 }
 
-std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p) {
-    bool sides[4] = {false, false, false, false};
-    PlotArea box{-1e300, -1e300, 1e300, 1e300};
+// The smallest box of `lines` around p, of sides at least `clearance` from
+// it: a legend's sample lies well inside its box, and a marker that a line
+// crosses (a grid line on a JPEG copy, in pieces too short for a grid) is
+// not in a box of that line. A box's sides end at its corners, or run on
+// across a bridged gap into a line beside them (a legend's box under the
+// plot's frame); pieces of a grid that cross one another run on further,
+// and so do the sides of a legend's box past a stroke of its text.
+std::optional<PlotArea> smallBoxAround(const std::vector<StraightLine>& lines, RealPoint p, double clearance) {
+    constexpr int kCornerSlack = 2 * (StraightLines::kMaxGap + 1);
+    constexpr size_t kNearest = 4;  // lines tried on each side
+    std::vector<const StraightLine*> sides[4];  // above, below, left, right; nearest first
     const double x = double(p.x), y = double(p.y);
     for (const StraightLine& l : lines) {
-        if (l.horizontal && x >= l.from && x <= l.to + 1) {
-            if (l.across1 + 1 <= y && l.across1 + 1 > box.y0) box.y0 = l.across1 + 1, sides[0] = true;
-            if (l.across0 >= y && l.across0 < box.y1) box.y1 = l.across0, sides[1] = true;
-        } else if (!l.horizontal && y >= l.from && y <= l.to + 1) {
-            if (l.across1 + 1 <= x && l.across1 + 1 > box.x0) box.x0 = l.across1 + 1, sides[2] = true;
-            if (l.across0 >= x && l.across0 < box.x1) box.x1 = l.across0, sides[3] = true;
-        }
+        const double along = l.horizontal ? x : y, across = l.horizontal ? y : x;
+        if (along < l.from || along > l.to + 1) continue;
+        if (l.across1 + 1 <= across - clearance) sides[l.horizontal ? 0 : 2].push_back(&l);
+        if (l.across0 >= across + clearance) sides[l.horizontal ? 1 : 3].push_back(&l);
     }
-    if (sides[0] && sides[1] && sides[2] && sides[3]) return box;
-    return std::nullopt;
+    for (int k = 0; k < 4; ++k) {
+        auto nearer = [k](const StraightLine* a, const StraightLine* b) {
+            return k % 2 == 0 ? a->across1 > b->across1 : a->across0 < b->across0;
+        };
+        std::sort(sides[k].begin(), sides[k].end(), nearer);
+        if (sides[k].empty()) return std::nullopt;
+        if (sides[k].size() > kNearest) sides[k].resize(kNearest);
+    }
+    auto endsAtCorners = [](const StraightLine& side, const StraightLine& first, const StraightLine& last) {
+        return side.from >= first.across0 - kCornerSlack && side.to <= last.across1 + kCornerSlack;
+    };
+    std::optional<PlotArea> best;
+    for (const StraightLine* top : sides[0])
+        for (const StraightLine* bottom : sides[1])
+            for (const StraightLine* left : sides[2])
+                for (const StraightLine* right : sides[3]) {
+                    if (!endsAtCorners(*top, *left, *right) || !endsAtCorners(*bottom, *left, *right) ||
+                        !endsAtCorners(*left, *top, *bottom) || !endsAtCorners(*right, *top, *bottom))
+                        continue;
+                    const PlotArea box{double(left->across1 + 1), double(top->across1 + 1), double(right->across0),
+                                       double(bottom->across0)};
+                    if (!best || (box.x1 - box.x0) * (box.y1 - box.y0) < (best->x1 - best->x0) * (best->y1 - best->y0))
+                        best = box;
+                }
+    return best;
 }
 
 bool sameBox(const std::optional<PlotArea>& a, const std::optional<PlotArea>& b) {
     if (!a || !b) return !a && !b;
     return a->x0 == b->x0 && a->y0 == b->y0 && a->x1 == b->x1 && a->y1 == b->y1;
+}
+
+// The mean colour of a blob's pixels in the picture: ink of another colour
+// that the clicked one's tolerance still takes in part (a dark green beside
+// a blue on a JPEG copy) is told by it.
+struct ColourSum {
+    uint64_t r = 0, g = 0, b = 0, n = 0;
+    void add(uint32_t c) { r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++n; }
+    uint32_t mean() const {
+        return n ? platform::rgb(uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((b + n / 2) / n)) : 0;
+    }
+};
+
+uint32_t meanColour(const platform::Bitmap& picture, const Blob& blob) {
+    ColourSum sum;
+    for (const Run& r : blob.runs) {
+        const uint32_t* row = picture.row(r.y);
+        for (int x = r.x0; x <= r.x1; ++x) sum.add(row[x]);
+    }
+    return sum.mean();
+}
+
+uint32_t meanColour(const platform::Bitmap& picture, const std::vector<int>& pixels) {
+    ColourSum sum;
+    for (int i : pixels) sum.add(picture.at(i % picture.width(), i / picture.width()));
+    return sum.mean();
+}
+
+// Whether two colours, as seen from the background, lie within
+// kMaxInkAngle of each other: the mean colours of the markers of one
+// series do also on a JPEG copy (3.5 degrees), a dark ink of another hue
+// that the clicked colour's tolerance takes in part lies further (13 and
+// more).
+bool sameHue(uint32_t a, uint32_t b, uint32_t background) {
+    static const double kMinCosine = std::cos(kMaxInkAngle * 3.14159265358979 / 180);
+    double dot = 0, aa = 0, bb = 0;
+    for (int shift : {16, 8, 0}) {
+        const double da = double((background >> shift) & 0xFF) - double((a >> shift) & 0xFF);
+        const double db = double((background >> shift) & 0xFF) - double((b >> shift) & 0xFF);
+        dot += da * db, aa += da * da, bb += db * db;
+    }
+    return aa > 0 && bb > 0 && dot > 0 && dot * dot >= kMinCosine * kMinCosine * aa * bb;
 }
 
 // The clicked marker, the kind every other one is measured against.
@@ -546,7 +716,37 @@ struct Kind {
     double radius = 1;  // of the opening
     bool thin = false;  // drawn with thin strokes: never opened
     double offsetX = 0, offsetY = 0;  // box middle minus centroid
+    uint32_t colour = 0;              // the mean of its pixels
 };
+
+struct Centre {
+    double x, y;
+    bool operator<(const Centre& o) const { return x < o.x || (x == o.x && y < o.y); }
+};
+
+// Counted into a bucket per column of pixels, then sorted within each
+// (blobs end row by row, so a column's markers mostly come in order); in
+// plain doubles, since the extended coordinates are slow to compare.
+std::vector<RealPoint> inXOrder(std::vector<Centre> centres, int width) {
+    std::vector<size_t> start(size_t(width) + 1, 0);
+    std::vector<uint32_t> columns(centres.size());
+    for (size_t i = 0; i < centres.size(); ++i) {
+        columns[i] = uint32_t(std::clamp(int(std::floor(centres[i].x)), 0, width - 1));
+        ++start[columns[i] + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<Centre> sorted(centres.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < centres.size(); ++i) sorted[next[columns[i]]++] = centres[i];
+    for (size_t c = 0; c + 1 < start.size(); ++c) {
+        const auto from = sorted.begin() + ptrdiff_t(start[c]), to = sorted.begin() + ptrdiff_t(start[c + 1]);
+        if (!std::is_sorted(from, to)) std::sort(from, to);
+    }
+    std::vector<RealPoint> points;
+    points.reserve(sorted.size());
+    for (const Centre& c : sorted) points.push_back({c.x, c.y});
+    return points;
+}
 
 }  // namespace
 
@@ -573,7 +773,6 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
     const bool framed = area.x0 > 0 || area.y0 > 0 || area.x1 < picture.width() || area.y1 < picture.height();
     if (!framed && limits.calibrated) area = *limits.calibrated;
     const std::vector<StraightLine> legendLines = boxLines(lines, shortSides, picture.width(), picture.height());
-    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click);
 
     const CoverageMap map(picture, ink, hooks, found.cancelled);
     if (found.cancelled) return found;
@@ -616,6 +815,7 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
                 if (std::find(p.begin(), p.end(), seed) != p.end()) piece = &p;
         }
         k.weighed = weigh(map, *piece);
+        k.colour = meanColour(picture, *piece);
         std::tie(k.offsetX, k.offsetY) = boxMiddleOffset(map, withFringe(map, *piece), k.weighed);
         clickedMarker.emplace(map.view(), withFringe(map, *piece));
         kind = std::move(k);
@@ -626,6 +826,8 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
         return found;
     }
     found.area = clickedMarker->area();
+    const double clearance = 0.5 * std::max(kind->weighed.box.width(), kind->weighed.box.height());
+    const std::optional<PlotArea> clickedBox = smallBoxAround(legendLines, click, clearance);
     const double minArea = kMinAreaRatio * found.area, maxArea = kMaxAreaRatio * found.area;
     const Box& kindBox = kind->weighed.box;
     auto sized = [&](const Weighed& w) { return w.area >= minArea && w.area <= maxArea; };
@@ -643,23 +845,31 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
                std::fabs(aspect / kindAspect - 1) < kSameProportions &&
                std::fabs(fill(w) / fill(kind->weighed) - 1) < kSameProportions && shapeMatch(w, kind->weighed) >= kSameShape;
     };
+    std::vector<Centre> centres;
     auto take = [&](double x, double y) {
-        const RealPoint p{x + kind->offsetX, y + kind->offsetY};
-        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p), clickedBox)) return;
-        found.centres.push_back(p);
+        const Centre c{x + kind->offsetX, y + kind->offsetY};
+        const RealPoint p{c.x, c.y};
+        if (!area.contains(p) || !sameBox(smallBoxAround(legendLines, p, clearance), clickedBox)) return;
+        centres.push_back(c);
     };
 
+    WeighedShapes shapes;
     forEachBlob(map, hooks, 0.4, 1.0, found.cancelled, [&](const Blob& blob) {
         if (double(blob.pixelCount) < minArea * 0.5) return true;  // a speck: even with its edge it cannot reach the size
         if (blob.runs.empty() || blob.box.area() > kMaxBlobBox) return true;
-        const std::vector<int> all = pixelsOf(map, blob);
-        const Weighed whole = weigh(map, all);
-        const BlobMask mask(blob, 1);
-        std::vector<std::vector<int>> pieces;
+        if (!sameHue(meanColour(picture, blob), kind->colour, background)) return true;
         // A blob of the kind's size and shape is one marker, taken at once;
         // others are opened, and taken whole when that leaves one piece.
-        bool oneBlob = whole.area <= kOverlapsFrom * found.area && ofTheKind(whole);
-        if (!oneBlob && !kind->thin) {
+        const Weighed whole = shapes.weigh(map, blob);
+        if (whole.area <= kOverlapsFrom * found.area && ofTheKind(whole)) {
+            take(whole.x, whole.y);
+            return centres.size() <= limits.maxMarkers;
+        }
+        const std::vector<int> all = pixelsOf(map, blob);
+        const BlobMask mask(blob, 1);
+        std::vector<std::vector<int>> pieces;
+        bool oneBlob = false;
+        if (!kind->thin) {
             pieces = split(map, blob, mask, kind->radius, distanceToOutside(blob, mask));
             oneBlob = pieces.size() <= 1 && sized(whole);
         }
@@ -678,19 +888,14 @@ FoundMarkers findMarkers(const platform::Bitmap& picture, RealPoint click, const
             }
             if (ofTheKind(w)) take(w.x, w.y);
         }
-        return found.centres.size() <= limits.maxMarkers;
+        return centres.size() <= limits.maxMarkers;
     });
-    if (found.cancelled) {
-        found.centres.clear();
-        return found;
-    }
-    if (found.centres.size() > limits.maxMarkers) {
+    if (found.cancelled) return found;
+    if (centres.size() > limits.maxMarkers) {
         found.tooMany = true;
-        found.centres.clear();
         return found;
     }
-    std::sort(found.centres.begin(), found.centres.end(),
-              [](const RealPoint& a, const RealPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    found.centres = inXOrder(std::move(centres), picture.width());
     hooks.report(1.0);
     return found;
 }

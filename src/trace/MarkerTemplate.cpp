@@ -8,6 +8,12 @@ namespace {
 
 constexpr double kFits = 0.9;            // share of the template's ink a place must hold to be a marker's
 constexpr double kMinSeparation = 0.95;  // between two copies, in template radii: overlaps up to half the size
+// Closer copies (two large squares a third of their side apart along the
+// diagonal) only where no pixel is off by more than an edge pixel's
+// rounding, also on a JPEG copy: copies of a disc that close also tile a
+// larger disc, but leave its outline off by whole pixels (3.5 % of its ink).
+constexpr double kMinCloseSeparation = 0.8;
+constexpr double kCloseBeyondEdges = 0.01;
 constexpr double kMinGain = 0.15;        // of the template's area a further copy must newly explain
 // Gains this close (of the template's area) are a tie: a flat-sided marker
 // slides along the ink it overlaps. The copy farthest out is taken, where
@@ -162,7 +168,7 @@ std::vector<RealPoint> MarkerTemplate::seeds(const InkView& ink, const std::vect
         return explained[size_t(y - window.y0) * window.width + (x - window.x0)];
     };
     std::vector<RealPoint> found;
-    const double separation2 = kMinSeparation * radius_ * kMinSeparation * radius_;
+    const double separation2 = kMinCloseSeparation * radius_ * kMinCloseSeparation * radius_;
     double sw = 0, sx = 0, sy = 0;
     for (int i : region) {
         const double w = ink.cover[size_t(i)];
@@ -306,9 +312,10 @@ std::vector<RealPoint> MarkerTemplate::split(const InkView& ink, const std::vect
     if (quality.misfit > kMisfit * held || quality.beyondEdges > kMisfitBeyondEdges * held ||
         quality.leastOwnInk < kMinOwnInk * area_)
         return {};
-    const double separation2 = kMinSeparation * radius_ * kMinSeparation * radius_;
+    const double separation = quality.beyondEdges <= kCloseBeyondEdges * held ? kMinCloseSeparation : kMinSeparation;
     for (size_t k = 1; k < centres.size(); ++k)
-        if (!apart({centres.begin(), centres.begin() + ptrdiff_t(k)}, centres[k], separation2)) return {};
+        if (!apart({centres.begin(), centres.begin() + ptrdiff_t(k)}, centres[k], separation * radius_ * separation * radius_))
+            return {};
     return centres;
 }
 

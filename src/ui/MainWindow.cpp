@@ -594,6 +594,9 @@ void MainWindow::captureScreen() {
     captureMonitor(placement_->monitorIndex());
     placement_->goFullScreen(placement_->monitorIndex());
     showWindow();
+    // The picture first: bringing the window to the front costs more round
+    // trips under Wine than the whole present.
+    redrawView();
     window_->bringToFront();
 }
 

@@ -1,11 +1,12 @@
 // Reads the charts that make_charts.py rendered and measures the tracer and
 // the marker search on each item against the plotting tool's own truth:
 // distance of every traced point to the true centre line, the share of the
-// curve's X range covered, and for markers recall, precision and the worst
-// centre error. Prints one row per item and the share of checks that hold;
-// exits 1 when fewer than `--require` of them hold. To look into one item:
-// TRACE_DUMP=chart/item prints its trace's ends and points (or its markers'
-// errors), TRACE_WORST=chart/item the points beyond the limit.
+// curve's X range covered, and for markers recall, precision, the worst and
+// the median centre error. Prints one row per item and the share of checks
+// that hold; exits 1 when fewer than `--require` of them hold. To look into
+// one item: TRACE_DUMP=chart/item prints its trace's ends and points (or its
+// markers' errors, and the markers found off every data point),
+// TRACE_WORST=chart/item the points beyond the limit.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -141,10 +142,11 @@ void markerRow(const std::string& chart, const Item& item, const platform::Bitma
     constexpr double kMatch = 2.0;
     int recalled = 0, precise = 0;
     double worst = 0;
+    std::vector<double> matched;
     for (const Pt& t : item.truth) {
         double nearest = 1e300;
         for (const RealPoint& f : found.centres) nearest = std::min(nearest, std::hypot(double(f.x) - t.x, double(f.y) - t.y));
-        if (nearest <= kMatch) ++recalled, worst = std::max(worst, nearest);
+        if (nearest <= kMatch) ++recalled, worst = std::max(worst, nearest), matched.push_back(nearest);
         if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump)
             for (const RealPoint& f : found.centres)
                 if (std::hypot(double(f.x) - t.x, double(f.y) - t.y) == nearest)
@@ -154,13 +156,17 @@ void markerRow(const std::string& chart, const Item& item, const platform::Bitma
         double nearest = 1e300;
         for (const Pt& t : item.truth) nearest = std::min(nearest, std::hypot(double(f.x) - t.x, double(f.y) - t.y));
         precise += nearest <= kMatch;
+        if (const char* dump = std::getenv("TRACE_DUMP"); dump && chart + "/" + item.name == dump && nearest > kMatch)
+            std::fprintf(stderr, "not a data point: found %.2f %.2f\n", double(f.x), double(f.y));
     }
     const double recall = 100.0 * recalled / double(item.truth.size());
     const double precision = found.centres.empty() ? 0 : 100.0 * precise / double(found.centres.size());
     const bool ok = recall >= 95 && precision >= 95 && (degraded || worst <= 0.3);
     tally.check(ok);
-    std::printf("%-24s %-11s markers found %5zu recall %5.1f%% precision %5.1f%% worst %6.3f  %s\n", chart.c_str(),
-                item.name.c_str(), found.centres.size(), recall, precision, worst, ok ? "ok" : "FAIL");
+    std::sort(matched.begin(), matched.end());
+    const double median = matched.empty() ? 0 : matched[matched.size() / 2];
+    std::printf("%-24s %-11s markers found %5zu recall %5.1f%% precision %5.1f%% worst %6.3f median %6.3f  %s\n",
+                chart.c_str(), item.name.c_str(), found.centres.size(), recall, precision, worst, median, ok ? "ok" : "FAIL");
 }
 
 }  // namespace

@@ -79,10 +79,14 @@ int main() {
         io::ChartDocument& chart = access.arrangeChart();
         const int width = chart.picture.width(), height = chart.picture.height();
         drawMarkers(chart.picture.bitmap);
-        chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-        chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-        chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-        chart.yAxis.point[1] = {{100, 100}, 30, true};
+        // With no frame in the picture the search keeps to what the axes
+        // span: the lattice over all of a 4K picture would be more markers
+        // than a search adds (102,480), within 30 pixels of its edges 98,280.
+        constexpr long double kMargin = 30;
+        chart.xAxis.point[0] = {{kMargin, height - kMargin}, 0, true};
+        chart.xAxis.point[1] = {{width - kMargin, height - kMargin}, 10, true};
+        chart.yAxis.point[0] = {{kMargin, height - kMargin}, 0, true};
+        chart.yAxis.point[1] = {{kMargin, kMargin}, 30, true};
         chart.xAxis.defineAxis();
         chart.yAxis.defineAxis();
         access.forgetKeptView();

@@ -69,6 +69,13 @@ std::vector<KindCase> cases() {
         c.click = c.centres[2];
         all.push_back(std::move(c));
     }
+    {  // a dark ink of another hue that the clicked colour's tolerance takes in part, as on a JPEG copy
+        KindCase c{"aDarkInkOfAnotherHue", blank(240, 120), row(6, 40.4), {}};
+        for (const Pt& p : c.centres) drawDisc(c.picture, p, 3, 0x3A4892);
+        for (const Pt& p : row(6, 85.6)) drawDisc(c.picture, p, 3, 0x2C5C60);
+        c.click = c.centres[2];
+        all.push_back(std::move(c));
+    }
     {
         KindCase c{"twoSizesOfACross", blank(240, 120), row(6, 40.4), {}};
         for (const Pt& p : c.centres) drawCross(c.picture, p, 5, kGreen);
@@ -96,6 +103,12 @@ std::vector<KindCase> cases() {
         c.click = c.centres.back();
         all.push_back(std::move(c));
     }
+    {  // a third of their side apart along the diagonal, as a plotting tool draws two near data points
+        KindCase c{"largeSquaresOverlappingClosely", blank(240, 120), {{40.3, 50.6}, {45.1, 45.8}, {120.6, 60.3}, {200.4, 80.7}}, {}};
+        for (const Pt& p : c.centres) drawSquare(c.picture, p, 7, kGreen);
+        c.click = c.centres.back();
+        all.push_back(std::move(c));
+    }
     {
         KindCase c{"aSquareTouchedByAnotherColour", blank(200, 100), {{40.3, 40.6}, {120.7, 50.2}}, {}};
         for (const Pt& p : c.centres) drawSquare(c.picture, p, 5, kGreen);
@@ -108,6 +121,17 @@ std::vector<KindCase> cases() {
         for (const Pt& p : c.centres) drawDisc(c.picture, p, 5, kGreen);
         drawStroke(c.picture, {{100.0, 20.0}, {140.0, 80.0}}, 1.0, kPurple);
         c.click = c.centres[0];
+        all.push_back(std::move(c));
+    }
+    {  // pieces of a grid too short for grid lines cross one another around markers, one piece through a marker
+        KindCase c{"markersAmongPiecesOfAGrid", blank(300, 200), {{90.3, 100.4}, {119.4, 100.3}, {200.3, 100.6}, {240.7, 60.2}}, {}};
+        constexpr uint32_t kGrey = 0xC0C0C0;
+        drawStroke(c.picture, {{0.0, 190.5}, {300.0, 190.5}}, 1, kGrey);
+        drawStroke(c.picture, {{290.5, 0.0}, {290.5, 200.0}}, 1, kGrey);
+        for (double y : {60.5, 140.5}) drawStroke(c.picture, {{50.0, y}, {150.0, y}}, 1, kGrey);
+        for (double x : {60.5, 121.5}) drawStroke(c.picture, {{x, 55.0}, {x, 145.0}}, 1, kGrey);
+        for (const Pt& p : c.centres) drawDisc(c.picture, p, 4.5, kGreen);
+        c.click = c.centres[2];
         all.push_back(std::move(c));
     }
     {
@@ -153,9 +177,9 @@ TEST_P(MarkerKind, ExactlyTheMarkersOfTheClickedKindAtTheirDataPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealChartFaults, MarkerKind,
-                         ::testing::Values("textOfTheMarkersColourAndAnother", "twoSizesOfACross", "crossIsNotPlus",
-                                           "smallSquaresAmongLargeOnes", "overlappingLargeSquares",
-                                           "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour",
+                         ::testing::Values("textOfTheMarkersColourAndAnother", "aDarkInkOfAnotherHue", "twoSizesOfACross", "crossIsNotPlus",
+                                           "smallSquaresAmongLargeOnes", "overlappingLargeSquares", "largeSquaresOverlappingClosely",
+                                           "aSquareTouchedByAnotherColour", "aMarkerCrossedByALineOfAnotherColour", "markersAmongPiecesOfAGrid",
                                            "triangles", "aLegendAndTickLabels"),
                          [](const auto& info) { return info.param; });
 

@@ -11,8 +11,9 @@ binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest"
 # with it as well as with the bare system's fonts.
 WINE_PACKAGES="wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core fonts-dejavu-extra"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
-# The real charts the tracer is measured on are drawn by these at test time.
-CHART_PACKAGES="gnuplot-nox grace python3-matplotlib imagemagick"
+# The real charts the tracer and the axis finder are measured on are drawn by
+# these at test time.
+CHART_PACKAGES="gnuplot-nox grace python3-matplotlib imagemagick r-base-core"
 RELEASE_PACKAGES="nsis zip"
 
 log() { printf '\n==> %s\n' "$*"; }

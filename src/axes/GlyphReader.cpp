@@ -7,6 +7,16 @@ namespace axes {
 
 namespace {
 
+// Digits this small (pixels) need a margin over any other character.
+constexpr double kTinyDigits = 6;
+constexpr float kMinTinyMargin = 0.12f;
+// Digits smaller than this (pixels) leave a + or x no more than its bar.
+constexpr double kSignedDigits = 5.5;
+// The templates' smallest digit height.
+constexpr int kCoarsestTemplates = 5;
+// A digit matched this well and this far ahead of any other is learnt.
+constexpr float kSureGlyphScore = 0.7f, kSureGlyphMargin = 0.15f;
+
 struct Match {
     char32_t character = 0;
     float score = -1e9f;
@@ -25,11 +35,16 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // The two template digit heights nearest to a glyph's.
 void nearestSizes(const TemplateFace& face, double height, int& nearest, int& second) {
     auto distance = [&](int size) { return std::fabs(size - height); };
+    // The coarsest templates only for glyphs smaller than the next size:
+    // below it digits are told apart by a pixel or two, and a larger glyph
+    // matches them by chance.
+    auto usable = [&](int size) { return size > kCoarsestTemplates || height < kCoarsestTemplates + 0.5; };
     nearest = second = 0;
     for (const GlyphTemplate& t : face.glyphs)
-        if (nearest == 0 || distance(t.digitHeight) < distance(nearest)) nearest = t.digitHeight;
+        if (usable(t.digitHeight) && (nearest == 0 || distance(t.digitHeight) < distance(nearest))) nearest = t.digitHeight;
     for (const GlyphTemplate& t : face.glyphs)
-        if (t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second))) second = t.digitHeight;
+        if (usable(t.digitHeight) && t.digitHeight != nearest && (second == 0 || distance(t.digitHeight) < distance(second)))
+            second = t.digitHeight;
 }
 
 // The label's line of digits and the template sizes nearest to it.
@@ -122,7 +137,7 @@ int shapeHoles(char32_t c) {
 // those its place on the line allows: digits fill the line, a superscript
 // is a smaller digit raised above it, e, x and × stand lower, + within it.
 std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, const Line& line, const TemplateFace& face,
-                                 bool& raised) {
+                                 bool& raised, int* holesFound = nullptr) {
     const double top = (r.top - line.top) / line.digit, bottom = (r.bottom - line.top) / line.digit;
     const double h = r.height() / line.digit, aspect = double(r.width()) / r.height();
     // A superscript's size rounds up at small sizes; standing above the
@@ -143,6 +158,7 @@ std::pair<Match, Match> matchBox(const InkMap& map, const platform::Rect& r, con
     const bool lowered = r.top - line.top >= std::max(1.0, 0.2 * line.digit) && !fullHeight;
     const GlyphGrid grid = gridOfBox(map.row(0), map.width(), r.left, r.top, r.right, r.bottom);
     const int holes = holesIn(map, r);
+    if (holesFound) *holesFound = holes;
     // A superscript is matched with the templates of its own size.
     int nearestSize = line.nearestSize, secondSize = line.secondSize;
     if (raised) nearestSizes(face, r.height(), nearestSize, secondSize);
@@ -195,6 +211,12 @@ void splitWide(const InkMap& map, const platform::Rect& box, const Line& line, c
         bool raised = false;
         // A part still too wide reads badly as one glyph but may be split further: it scores its half.
         auto partScore = [&](const platform::Rect& p) {
+            // A minus sign touching its digit is told by its shape: a dash
+            // as wide as half a digit is high (an arm of a + is not).
+            const double middle = ((p.top + p.bottom) / 2.0 - line.top) / line.digit;
+            if (p.height() <= 0.3 * line.digit && p.width() >= 1.6 * p.height() && p.width() >= 0.5 * line.digit &&
+                middle >= 0.2 && middle <= 0.85)
+                return 1.f;
             if (p.width() > 1.0 * line.digit) {
                 const platform::Rect half = shrinkToInk(map, {p.left, p.top, p.left + p.width() / 2, p.bottom});
                 return half.width() > 0 ? matchBox(map, half, line, face, raised).first.score : -1e9f;
@@ -248,6 +270,40 @@ bool detachComma(const InkMap& map, const platform::Rect& box, const Line& line,
     return true;
 }
 
+// A decimal point touching a digit (small sizes, where the point is one
+// row on the digits' line beside the digit's foot or curve): the blob's
+// last (or first) columns hold ink on the line's bottom rows only. They are
+// cut off when the blob reads badly as one glyph and the rest reads well
+// as a digit filling the line; a digit that reads well keeps its foot.
+bool detachPoint(const InkMap& map, const platform::Rect& box, const Line& line, const TemplateFace& face,
+                 std::vector<platform::Rect>& out) {
+    if (box.height() < 0.7 * line.digit || box.width() < 0.6 * line.digit) return false;
+    bool raised = false;
+    const float whole = matchBox(map, box, line, face, raised).first.score;
+    if (whole >= kMinGlyphScore + 0.1f) return false;
+    float best = std::max(kMinGlyphScore + 0.05f, whole + 0.15f);
+    platform::Rect digit{}, point{};
+    const int widest = std::max(2, int(std::lround(0.35 * line.digit)));
+    for (bool atRight : {true, false})
+        for (int w = 1; w <= widest; ++w) {
+            const int cut = atRight ? box.right - w : box.left + w;
+            const platform::Rect mark = shrinkToInk(map, atRight ? platform::Rect{cut, box.top, box.right, box.bottom}
+                                                                 : platform::Rect{box.left, box.top, cut, box.bottom});
+            if (mark.width() <= 0 || mark.height() > std::max(1.0, 0.3 * line.digit)) continue;
+            if (std::fabs(mark.bottom - line.bottom) > 1) continue;
+            const platform::Rect rest = shrinkToInk(map, atRight ? platform::Rect{box.left, box.top, cut, box.bottom}
+                                                                 : platform::Rect{cut, box.top, box.right, box.bottom});
+            if (rest.width() <= 0 || rest.height() < 0.75 * line.digit) continue;
+            const auto [match, second] = matchBox(map, rest, line, face, raised);
+            if (match.character == 0 || !isDigit(match.character) || raised) continue;
+            if (match.score > best) best = match.score, digit = rest, point = mark;
+        }
+    if (digit.width() <= 0) return false;
+    out.push_back(digit);
+    out.push_back(point);
+    return true;
+}
+
 bool insideAny(const std::vector<platform::Rect>& boxes, int x, int y) {
     for (const platform::Rect& g : boxes)
         if (x >= g.left - 1 && x <= g.right && y >= g.top - 1 && y <= g.bottom) return true;
@@ -294,9 +350,12 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
     LabelReading reading;
     if (label.blobs.empty()) return reading;
     const Line line = lineOf(label, face);
+    reading.lineTop = line.top;
+    reading.digit = line.digit;
     std::vector<platform::Rect> glyphs;
     for (const Blob& b : label.blobs)
-        if (!detachComma(map, b.box, line, face, glyphs)) splitWide(map, b.box, line, face, glyphs);
+        if (!detachComma(map, b.box, line, face, glyphs) && !detachPoint(map, b.box, line, face, glyphs))
+            splitWide(map, b.box, line, face, glyphs);
     addFaintMarks(map, label, line, glyphs);
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
 
@@ -322,6 +381,7 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         const double middle = (top + bottom) / 2;
         if (h <= 0.3 && aspect >= 1.6 && middle >= 0.2 && middle <= 0.85) {
             gr.character = '-';
+            if (line.digit < kSignedDigits) reading.complete = false;
         } else if (h <= 0.3 && aspect >= 1.6 && middle < 0.2) {
             gr.character = '-';
             gr.superscript = true;
@@ -332,7 +392,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             if (faintTail > 0) reading.complete = false;
         } else {
             bool raised = false;
-            const auto [best, second] = matchBox(map, r, line, face, raised);
+            int holes = 0;
+            const auto [best, second] = matchBox(map, r, line, face, raised, &holes);
             if (best.character == 0) {
                 reading.complete = false;
                 continue;
@@ -341,6 +402,8 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
             gr.superscript = raised;
             gr.score = best.score;
             gr.margin = second.character ? best.score - second.score : 1.f;
+            gr.holesAsShape = holes == shapeHoles(best.character);
+            gr.box = r;
         }
         reading.glyphs.push_back(gr);
     }
@@ -369,7 +432,10 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
                            read[i + 1].character == '1' && read[i + 2].character == '0' && !read[i + 1].superscript &&
                            !read[i + 2].superscript && read[i + 3].superscript;
         if (times) continue;
-        reading.complete = reading.complete && read[i].score >= kMinGlyphScore;
+        // At the smallest sizes digits differ by a pixel or two: a match
+        // barely better than another character's is a guess.
+        const bool tiny = line.digit <= kTinyDigits && read[i].margin < kMinTinyMargin;
+        reading.complete = reading.complete && read[i].score >= kMinGlyphScore && !tiny;
         reading.score = std::min(reading.score, read[i].score);
         reading.margin = std::min(reading.margin, read[i].margin);
     }
@@ -380,6 +446,22 @@ LabelReading readLabel(const InkMap& map, const TextBox& label, const TemplateFa
         reading.text += g.character;
     }
     return reading;
+}
+
+TemplateFace withLearnedDigits(const InkMap& map, const std::vector<LabelReading>& readings, const TemplateFace& face) {
+    TemplateFace learned = face;
+    for (const LabelReading& r : readings) {
+        if (!r.complete) continue;
+        for (const GlyphReading& g : r.glyphs) {
+            const bool sure = g.score >= kSureGlyphScore && g.margin >= kSureGlyphMargin && g.holesAsShape;
+            if (g.superscript || !sure || g.character < '0' || g.character > '9' || g.box.width() <= 0) continue;
+            const platform::Rect& b = g.box;
+            learned.glyphs.push_back({char32_t(g.character), int(std::lround(r.digit)), float(b.width()) / float(b.height()),
+                                      float((b.top - r.lineTop) / r.digit), float((b.bottom - r.lineTop) / r.digit),
+                                      gridOfBox(map.row(0), map.width(), b.left, b.top, b.right, b.bottom)});
+        }
+    }
+    return learned;
 }
 
 }  // namespace axes

@@ -57,6 +57,12 @@ InkMap InkMap::straightened(double degrees) const {
     return out;
 }
 
+InkMap InkMap::turnedClockwise() const {
+    InkMap out = transposed();
+    for (int y = 0; y < out.height_; ++y) std::reverse(out.row(y), out.row(y) + out.width_);
+    return out;
+}
+
 InkMap InkMap::transposed() const {
     InkMap out(height_, width_);
     out.angle_ = angle_;

@@ -24,6 +24,9 @@ public:
     InkMap straightened(double degrees) const;
     // Rows as columns.
     InkMap transposed() const;
+    // Turned a quarter clockwise: text that runs upwards in this map runs
+    // left to right in that one; (x, y) here is (height - y, x) there.
+    InkMap turnedClockwise() const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -138,7 +138,7 @@ ProgressionFit fitWith(const std::vector<LabelCandidate>& labels, bool log) {
     // share a fault: the labels that agree may all be misread the same way
     // (1.0, 1.5, 2.0 read as 10, 15, 20).
     for (size_t k = 0; k < n; ++k)
-        if (labels[k].trusted && !labels[k].values.empty() && !best.agrees[k]) return ProgressionFit{};
+        if (labels[k].trusted && labels[k].vetoes && !labels[k].values.empty() && !best.agrees[k]) return ProgressionFit{};
     best.found = true;
     best.step = step;
     return best;
@@ -168,6 +168,19 @@ bool lostMarksFitSmallerScale(const ProgressionFit& fit, const std::vector<Label
         const std::vector<LabelValue> marked = labelValues(text.substr(0, at + 1) + "." + text.substr(at + 1));
         if (marked.empty()) continue;
         const Extended predicted = va + (labels[i].position - pa) * (vb - va) / (pb - pa);
+        // A zero at its place is there on any scale. Its lost point says
+        // the labels have decimals: one that agrees read as a whole number
+        // lost its mark as well.
+        if (marked[0].value == 0) {
+            if (std::fabs(predicted) >= 0.05L * fit.step) continue;
+            for (size_t k = 0; k < labels.size(); ++k) {
+                const std::string& t = texts[k];
+                const size_t from = t.rfind('-', 0) == 0 ? 1 : 0;
+                const bool whole = t.size() > from && t[from] != '0' && t.find_first_not_of("0123456789", from) == std::string::npos;
+                if (fit.agrees[k] && !fit.repaired[k] && whole) return true;
+            }
+            continue;
+        }
         for (Extended shrink : {10.0L, 100.0L, 1000.0L})
             if (std::fabs(predicted / shrink - marked[0].value) < 0.05L * fit.step / shrink) return true;
     }

@@ -23,6 +23,7 @@ struct LabelCandidate {
     std::vector<Extended> values; // what its text can stand for (empty: unreadable)
     bool trusted = false;         // every glyph matched its best template well
     bool plainDecimal = true;     // no exponent: a lost point or sign may be repaired
+    bool vetoes = true;           // disagreeing, it refuses the scale (else it is left out)
 };
 
 struct ProgressionFit {

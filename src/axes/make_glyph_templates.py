@@ -5,7 +5,9 @@ For each face and each digit height, every character tick labels use is
 rendered with FreeType (through matplotlib's binding of it) the ways
 plotting tools render text: unhinted, lightly hinted, fully hinted and
 autohinted at matplotlib's horizontal hinting factor, anti-aliased, and as
-one-bit pixels. Each rendering becomes a template: its ink box resampled to
+one-bit pixels, each at the smallest and the largest size whose digits are
+that high. Each rendering becomes a template (renderings that come out
+alike, once): its ink box resampled to
 a GRID_W x GRID_H coverage grid (4 bits a cell), the box's aspect ratio,
 and its top and bottom relative to the face's digits (0 = digit top,
 1 = digit bottom), so that a superscript or an x-height letter is told by
@@ -31,7 +33,7 @@ FACES = [
 ]
 # Dots, commas and dashes are told by their place and shape, not by a grid.
 CHARACTERS = "0123456789+eEx\u00d7"
-DIGIT_HEIGHTS = [6, 7, 8, 9, 11, 14]
+DIGIT_HEIGHTS = [5, 6, 7, 8, 9, 10, 11, 12, 14]
 
 
 # (horizontal hinting factor, load flags, anti-aliased)
@@ -76,26 +78,32 @@ def grid_of(img, box):
     return [min(15, int(round(15 * c))) for c in cells.flatten()]
 
 
-def size_for_digit_height(path, height, rendering):
-    """The size in pixels whose '0' is `height` pixels high."""
-    best = None
+def sizes_for_digit_height(path, height, rendering):
+    """The smallest and the largest size in pixels whose '0' is `height`
+    pixels high (the closest when none is): hinting rounds a range of sizes
+    to one height, and their glyphs differ in width."""
+    exact, closest = [], None
     for tenth in range(height * 10, height * 25):
         box = ink_box(render(path, tenth / 10, "0", rendering)[0])
+        if box is None:
+            continue
         h = box[3] - box[1]
-        if best is None or abs(h - height) < abs(best[1] - height):
-            best = (tenth / 10, h)
+        if h == height:
+            exact.append(tenth / 10)
+        if closest is None or abs(h - height) < abs(closest[1] - height):
+            closest = (tenth / 10, h)
         if h > height:
             break
-    return best[0]
+    return sorted({exact[0], exact[-1]}) if exact else [closest[0]]
 
 
 def main():
     out = []
     count = 0
+    seen = set()  # renderings that come out alike are kept once
     for face_index, (face, path) in enumerate(FACES):
         for height in DIGIT_HEIGHTS:
-            for rendering in RENDERINGS:
-                size = size_for_digit_height(path, height, rendering)
+            for rendering, size in ((r, size) for r in RENDERINGS for size in sizes_for_digit_height(path, height, r)):
                 zero, zero_baseline = render(path, size, "0", rendering)
                 zbox = ink_box(zero)
                 # The digit's top and bottom above its baseline.
@@ -104,11 +112,17 @@ def main():
                 for ch in CHARACTERS:
                     img, baseline = render(path, size, ch, rendering)
                     box = ink_box(img)
+                    if box is None:  # too faint to have a core at this size
+                        continue
                     cells = grid_of(img, box)
                     packed = ", ".join(f"0x{(cells[i] << 4) | cells[i + 1]:02x}" for i in range(0, len(cells), 2))
                     w, h = box[2] - box[0], box[3] - box[1]
                     rel_top = (box[1] - baseline - top) / digit_h
                     rel_bottom = (box[3] - baseline - top) / digit_h
+                    key = (face_index, height, ch, w, h, round(rel_top, 2), round(rel_bottom, 2), tuple(cells))
+                    if key in seen:
+                        continue
+                    seen.add(key)
                     out.append(
                         f"    {{{face_index}, {height}, U'\\x{ord(ch):x}', {w / h:.4f}f, {rel_top:.4f}f, "
                         f"{rel_bottom:.4f}f, {{{packed}}}}},"

@@ -456,7 +456,7 @@ public:
         const InkView view = map.view();
         for (int y = b.y0 - 1; y <= b.y1 + 1; ++y) {
             if (y < 0 || y >= view.height || b.x0 < 1 || b.x1 + 1 >= view.width) {
-                for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) key_.push_back(char(view.at(x, y) * 255 + 0.5));
+                for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) key_.push_back(char(uint8_t(view.at(x, y) * 255 + 0.5)));
                 continue;
             }
             key_.append(reinterpret_cast<const char*>(view.cover) + size_t(y) * view.width + (b.x0 - 1), size_t(b.width() + 2));

@@ -24,8 +24,14 @@ platform::Bitmap picture(const std::string& file) { return testpng::readPng(kFix
 }  // namespace
 
 TEST(AxesFinder, FindsBothAxesOfChartsOfEveryKind) {
+    // Then: a label touching its tick's end, decimal points touching their
+    // digits under a factor text, short ticks resampled to 0.8x with a curve
+    // across one of them; Y labels running upwards, centred on their ticks
+    // and ending at them (a log axis with minor ticks).
     for (const char* file : {"gpcairo-33-frame.png", "gppng-55-frame.png", "gpcairo-37-zero.png", "mpl-02-spines.png",
-                             "mpl-04-panels.png", "mpl-11-rot2.png", "mpl-29-zero.png"}) {
+                             "mpl-04-panels.png", "mpl-11-rot2.png", "mpl-29-zero.png", "gpcairo-39-zero.png",
+                             "mpl-19-spines.png", "mpl-29-zero-scaled80.png", "mpl-62-frame-y90.png",
+                             "gpcairo-65-spines-y90.png"}) {
         const axestruth::Chart& c = chart(file);
         const axes::FoundAxes found = axes::findAxes(picture(file), {c.pointX, c.pointY});
         std::string why;

@@ -119,4 +119,14 @@ TEST(AxesProgressionFit, LabelsThatLostTheirPointsAlikeAreNoAnswer) {
     const axes::ProgressionFit f = axes::fitProgression(h);
     ASSERT_TRUE(f.found);
     EXPECT_FALSE(axes::lostMarksFitSmallerScale(f, h, hundreds));
+    // A zero that lost its point at the scale's zero says the labels have
+    // decimals: 0.0 1.0 2.0 3.0 read as 00 10 20 30 are no answer, while
+    // 0.00 beside 0.25 0.50 0.75 read with their points is no sign of it.
+    for (const auto& [texts, lost] : std::vector<std::pair<std::vector<std::string>, bool>>{
+             {{"00", "10", "20", "30"}, true}, {{"000", "0.25", "0.50", "0.75"}, false}}) {
+        const std::vector<axes::LabelCandidate> z = labels(texts);
+        const axes::ProgressionFit zf = axes::fitProgression(z);
+        ASSERT_TRUE(zf.found) << texts[1];
+        EXPECT_EQ(axes::lostMarksFitSmallerScale(zf, z, texts), lost) << texts[1];
+    }
 }

@@ -14,7 +14,7 @@ using namespace tracetest;
 
 namespace {
 
-constexpr uint32_t kBlue = 0x1F3FBF, kRed = 0xD02020, kPurple = 0x8020A0, kGrid = 0xC0C0C0;
+constexpr uint32_t kBlue = 0x1F3FBF, kPurple = 0x8020A0, kGrid = 0xC0C0C0;
 constexpr int kW = 400, kH = 260;
 
 struct Case {

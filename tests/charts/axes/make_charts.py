@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Renders the axis-finding test set: charts from gnuplot (pngcairo,
-anti-aliased, and png, aliased), matplotlib (Agg) and Grace (gracebat, PNG)
-in several faces and sizes, each also degraded (JPEG at quality 60, resampled to 0.8x with
+anti-aliased, and png, aliased), matplotlib (Agg), Grace (gracebat, PNG)
+and R's base graphics (png device, cairo; left out when R is missing)
+in several faces and sizes (and four with Y labels turned a quarter,
+running upwards), each also degraded (JPEG at quality 60, resampled to 0.8x with
 ImageMagick), and a manifest with the truth of every labelled tick.
 
 Tick positions come from each tool's own coordinate transform, snapped as the
@@ -10,6 +12,7 @@ tool snaps its tick strokes to the pixel grid (measured once per terminal):
   gnuplot cairo:   x = round(t) + 0.5,  y = round(H - 1 - t) + 0.5
   gnuplot png:     x = floor(t + .5) + .5, y = H - 1 - floor(t + .5) + .5
   Grace:           x = round(vx S) + .5,   y = round(H - vy S) + .5  (v: view point, S: shorter page side)
+  R:               x, y = grconvertX/Y(v, "user", "device")  (unsnapped)
 Image coordinates put integers on pixel corners, so a pixel's middle is i + 0.5.
 
 Manifest lines (one file, 'manifest.txt'):
@@ -23,6 +26,7 @@ Usage: make_charts.py OUTDIR
 import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 
@@ -75,7 +79,7 @@ class Chart:
         return out
 
 
-def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
+def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng, turned_y=False):
     plt.rcParams.update({"font.family": face, "font.size": size_pt, "mathtext.fontset": "dejavusans"})
     ncols = 2 if kind == "panels" else 1
     fig, axes = plt.subplots(1, ncols, figsize=(6.4 if ncols == 1 else 9.0, 4.8), dpi=dpi)
@@ -104,6 +108,8 @@ def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
         if kind == "spines":
             ax.spines["top"].set_visible(False)
             ax.spines["right"].set_visible(False)
+        if turned_y:  # Y labels running upwards
+            ax.tick_params(axis="y", labelrotation=90)
         if kind == "zero":
             ax.spines["left"].set_position("zero")
             ax.spines["bottom"].set_position("zero")
@@ -139,7 +145,7 @@ def mpl_chart(outdir, name, face, size_pt, dpi, xr, yr, kind, rng):
     return chart
 
 
-def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, kind, rng):
+def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, kind, rng, turned_y=False):
     path = os.path.join(outdir, name)
     cmds = []
     if terminal == "pngcairo":
@@ -149,6 +155,8 @@ def gnuplot_chart(outdir, name, terminal, face, size_pt, width, height, xr, yr, 
     cmds.append(f"set output '{path}'")
     cmds.append("set encoding utf8")
     cmds.append("unset key")
+    if turned_y:  # Y labels running upwards
+        cmds.append("set ytics rotate by 90")
     for key, (lo, hi, log, style) in (("x", xr), ("y", yr)):
         if log:
             cmds.append(f"set logscale {key}")
@@ -261,6 +269,44 @@ def grace_chart(outdir, name, face, char_size, width, height, xr, yr, rng):
                               for v in ticks_of["x"]])
     chart.axes["y"] = (ylog, [(left, round(height - (view[1] + frac(v, ylo, yhi, ylog) * (view[3] - view[1])) * side) + 0.5, v)
                               for v in ticks_of["y"]])
+    return chart
+
+
+def r_chart(outdir, name, family, pointsize, res, xr, yr, las, bty):
+    """A chart of R's base graphics (png device, cairo, anti-aliased):
+    labels in the family's face, Y labels turned a quarter (las 0) or
+    upright (las 1), a frame (bty "o") or the left and bottom sides (bty
+    "l"). R strokes its ticks where grconvertX/Y put them, unsnapped."""
+    def lim(r):
+        lo, hi, log, _ = r
+        return f"c({lo * 0.8 if log else lo}, {hi * 1.25 if log else hi})"
+    log = ("x" if xr[2] else "") + ("y" if yr[2] else "")
+    script = f"""
+png("{os.path.join(outdir, name)}", width=640, height=480, res={res}, pointsize={pointsize}, type="cairo")
+par(family="{family}", las={las}, bty="{bty}")
+t <- seq(0, 1, length.out=41)
+x <- if ({'TRUE' if xr[2] else 'FALSE'}) 10^(log10({xr[0]}) + t * log10({xr[1]} / {xr[0]})) else {xr[0]} + t * ({xr[1]} - {xr[0]})
+u <- 0.5 + 0.4 * sin(10 * t)
+y <- if ({'TRUE' if yr[2] else 'FALSE'}) 10^(log10({yr[0]}) + u * log10({yr[1]} / {yr[0]})) else {yr[0]} + u * ({yr[1]} - {yr[0]})
+plot(x, y, type="l", log="{log}", xlim={lim(xr)}, ylim={lim(yr)}, xlab="x", ylab="y")
+for (k in 1:2) {{
+  v <- axTicks(k)
+  p <- if (k == 1) grconvertX(v, "user", "device") else grconvertY(v, "user", "device")
+  cat(if (k == 1) "x" else "y", sprintf("%.17g:%.6f", v, p), "\n")
+}}
+cat("edge", grconvertX(0, "npc", "device"), grconvertY(0, "npc", "device"), "\n")
+invisible(dev.off())
+"""
+    out = subprocess.run(["Rscript", "-e", script], capture_output=True, text=True, check=True, timeout=60).stdout.split("\n")
+    chart = Chart(name, "frame" if bty == "o" else "spines", "R", 640, 480)
+    edge_x, edge_y = map(float, [l for l in out if l.startswith("edge")][0].split()[1:])
+    for key, log_axis in (("x", xr[2]), ("y", yr[2])):
+        pairs = [w.split(":") for w in [l for l in out if l.startswith(key + " ")][0].split()[1:]]
+        if key == "x":
+            ticks = [(float(p), edge_y, float(v)) for v, p in pairs]
+        else:
+            ticks = [(edge_x, float(p), float(v)) for v, p in pairs]
+        chart.axes[key] = (log_axis, ticks)
     return chart
 
 
@@ -398,6 +444,37 @@ def main():
             c = rotate(outdir, c, 2.0)
         charts.append(c)
         charts += degrade(outdir, c)
+    # Y labels turned a quarter, running upwards (drawn apart from the plan
+    # above, so that its charts stay as they were).
+    turned = random.Random(90)
+    for n, (tool, face, kind) in enumerate([("mpl", "DejaVu Sans", "frame"), ("mpl", "Liberation Serif", "spines"),
+                                            ("pngcairo", "Liberation Sans", "frame"), ("pngcairo", "DejaVu Serif", "spines")],
+                                           start=len(plan) + 1):
+        xr = turned.choice([r for r in RANGES if r[3] == "plain"])
+        yr = turned.choice([r for r in RANGES if r[3] == "plain"])
+        if tool == "mpl":
+            c = mpl_chart(outdir, f"mpl-{n:02d}-{kind}-y90.png", face, turned.choice([9, 10, 11]), turned.choice([80, 96, 100]),
+                          xr, yr, kind, turned, turned_y=True)
+        else:
+            w, h = turned.choice([(640, 480), (800, 600)])
+            c = gnuplot_chart(outdir, f"gpcairo-{n:02d}-{kind}-y90.png", tool, face, turned.choice([9, 10, 11]), w, h, xr, yr,
+                              kind, turned, turned_y=True)
+        charts.append(c)
+        charts += degrade(outdir, c)
+    # R's base graphics, when R is there (r-base-core).
+    if shutil.which("Rscript"):
+        rr = random.Random(7)
+        families = ["sans", "serif", "Liberation Sans", "Liberation Serif", "Nimbus Sans", "Nimbus Roman"]
+        for n, family in enumerate(families, start=len(plan) + 5):
+            las, bty = [(0, "o"), (1, "o"), (0, "l")][n % 3]
+            xr = rr.choice([r for r in RANGES if r[3] == "plain"])
+            yr = rr.choice([r for r in RANGES if r[3] == "plain"])
+            c = r_chart(outdir, f"r-{n:02d}-{'frame' if bty == 'o' else 'spines'}{'-y90' if las == 0 else ''}.png", family,
+                        rr.choice([10, 11, 12]), rr.choice([72, 96]), xr, yr, las, bty)
+            charts.append(c)
+            charts += degrade(outdir, c)
+    else:
+        print("Rscript not found: the set has no R charts", file=sys.stderr)
     # One pixel format for every file: 8-bit RGB, what the tests read.
     for c in charts:
         path = os.path.join(outdir, c.name)

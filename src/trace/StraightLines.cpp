@@ -77,18 +77,17 @@ StandingBits standingBits(const uint32_t* pixels, int n, uint32_t background, co
             for (int k = 8 * std::countr_zero(drawn), end = k + 8; k < end; ++k) weigh(k);
         return bits;
     }
-    uint8_t flags[64], faint[64];
+    uint8_t flags[64];  // bit 0: stands out, bit 1: faint
     for (int k = 0; k < 64; ++k) {
         const int d2 = standing.distance2(pixels[k]);
-        flags[k] = d2 >= Standing::kContrast2;
-        faint[k] = d2 >= Standing::kFaint2;
+        flags[k] = uint8_t((d2 >= Standing::kContrast2) | (d2 >= Standing::kFaint2) << 1);
     }
+    constexpr uint64_t kLowBits = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
     for (int g = 0; g < 8; ++g) {
         uint64_t eight;
         std::memcpy(&eight, flags + 8 * g, sizeof eight);
-        bits.standing |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
-        std::memcpy(&eight, faint + 8 * g, sizeof eight);
-        bits.faint |= ((eight * 0x0102040810204080ull) >> 56) << (8 * g);
+        bits.standing |= (((eight & kLowBits) * kGather) >> 56) << (8 * g);
+        bits.faint |= ((((eight >> 1) & kLowBits) * kGather) >> 56) << (8 * g);
     }
     return bits;
 }

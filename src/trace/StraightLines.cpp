@@ -115,6 +115,11 @@ int nextSet(const BitRow& bits, int x, bool set) {
 void shiftedDown(const BitRow& in, int by, BitRow& out) {
     const size_t words = in.size(), skip = size_t(by) / 64;
     const int bits = by % 64;
+    if (skip == 0 && bits > 0 && words > 0) {  // the common case, in a loop without tests
+        for (size_t i = 0; i + 1 < words; ++i) out[i] = (in[i] >> bits) | (in[i + 1] << (64 - bits));
+        out[words - 1] = in[words - 1] >> bits;
+        return;
+    }
     for (size_t i = 0; i < words; ++i) {
         const uint64_t lo = i + skip < words ? in[i + skip] : 0, hi = i + skip + 1 < words ? in[i + skip + 1] : 0;
         out[i] = bits ? (lo >> bits) | (hi << (64 - bits)) : lo;

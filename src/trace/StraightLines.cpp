@@ -197,6 +197,7 @@ public:
     }
 
     void addRow(int y, const BitRow& inked) {
+        static_assert(kBridged == 4, "the rows up to kBridged above, one by one");
         const BitRow& r1 = recent_[size_t(y + 3) % kBridged];
         const BitRow& r2 = recent_[size_t(y + 2) % kBridged];
         const BitRow& r3 = recent_[size_t(y + 1) % kBridged];

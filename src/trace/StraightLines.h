@@ -4,10 +4,10 @@
 // taken onto them; a marker search keeps to the area they enclose.
 //
 // A line is a run of pixels that stand out from the background (or two
-// faint ones side by side across it), at least
-// minLength() long (gaps of up to kMaxGap pixels bridged, so that a dotted
-// grid line counts), together with the runs on the neighbouring rows (or
-// columns) that overlap it: its extent and thickness.
+// faint ones side by side across it), at least minLength() long (gaps of
+// up to kMaxGap pixels bridged, so that a dotted grid line counts),
+// together with the runs on the neighbouring rows (or columns) that
+// overlap it: its extent and thickness.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -39,6 +39,19 @@ struct Running {
     ui::MainWindowTestAccess access{*window};
 };
 
+// Both axes along the picture's edges and a marked point in the middle.
+inline void calibrate(ui::MainWindowTestAccess& access, int width, int height) {
+    io::ChartDocument& chart = access.arrangeChart();
+    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
+    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
+    chart.yAxis.point[1] = {{100, 100}, 30, true};
+    chart.xAxis.defineAxis();
+    chart.yAxis.defineAxis();
+    chart.markedPoint = {width / 2.0L, height / 2.0L};
+    chart.pointMarked = true;
+}
+
 inline Running startCalibrated(int width, int height) {
 #ifndef _WIN32
     headless::resetDesktop();
@@ -48,15 +61,7 @@ inline Running startCalibrated(int width, int height) {
 #endif
     Running r{std::make_unique<ui::MainWindow>()};
     r.access.captureScreen();
-    io::ChartDocument& chart = r.access.arrangeChart();
-    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.yAxis.point[1] = {{100, 100}, 30, true};
-    chart.xAxis.defineAxis();
-    chart.yAxis.defineAxis();
-    chart.markedPoint = {width / 2.0L, height / 2.0L};
-    chart.pointMarked = true;
+    calibrate(r.access, width, height);
     return r;
 }
 

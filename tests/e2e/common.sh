@@ -461,6 +461,26 @@ expect_no_cross() {  # shot sx sy
         fail "a cross is drawn at ($2,$3) in $1"
 }
 
+file_dialog() {  # title path: types the path into the system's file dialog
+    driver wait-dialog "$1" 10 || fail "no \"$1\" dialog"
+    driver type "$2"
+    driver key RETURN
+    driver gone-dialog "$1" 10 || fail "the \"$1\" dialog did not close"
+}
+
+# Ctrl+Shift+C on the chart, and the text it put on the clipboard in
+# clipboard.txt. Not through driver(): the text's own line breaks are part
+# of what the suites check.
+copy_values() {
+    local deadline=$((SECONDS + 5))
+    driver clear-clipboard
+    driver key C ctrl shift
+    until "$E2E_WINE" "$E2E_DRIVER" clipboard-text >clipboard.txt 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "no text on the clipboard after Ctrl+Shift+C"
+        sleep 0.2
+    done
+}
+
 expect_eq() {  # actual expected what
     [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""
 }

@@ -10,12 +10,6 @@ start_suite
 CSV=$(winpath "$E2E_WORK/dated.csv")
 CHART=$(winpath "$E2E_WORK/dated.chart")
 
-file_dialog() {  # title path
-    driver wait-dialog "$1" 10 || fail "no \"$1\" dialog"
-    driver type "$2"
-    driver key RETURN
-    driver gone-dialog "$1" 10 || fail "the \"$1\" dialog did not close"
-}
 
 start_resident
 capture_chart
@@ -47,13 +41,7 @@ xdo click 1
 xdo keyup Control_L
 mouse_move 640 700
 driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window"
-driver clear-clipboard
-driver key C ctrl shift
-deadline=$((SECONDS + 5))
-until "$E2E_WINE" "$E2E_DRIVER" clipboard-text >clipboard.txt 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "no text on the clipboard after Ctrl+Shift+C"
-    sleep 0.2
-done
+copy_values
 expect_eq "$(tr -d '\r' <clipboard.txt)" "$(printf 'Series\tX\tY\nSeries 1\t2020-07-01 15:00:00\t30')" "the clipboard's text"
 context_menu "Points" "Export CSV..."
 file_dialog "Save As" "$CSV"

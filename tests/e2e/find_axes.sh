@@ -71,13 +71,7 @@ for p in "${POINTS[@]}"; do
     xdo click 1
     xdo keyup Control_L
 done
-driver clear-clipboard
-driver key C ctrl shift
-deadline=$((SECONDS + 5))
-until "$E2E_WINE" "$E2E_DRIVER" clipboard-text >clipboard.txt 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "no text on the clipboard after Ctrl+Shift+C"
-    sleep 0.2
-done
+copy_values
 # Within a tenth of a pixel's worth of value (X: 0.5 per 119 pixels, Y: 0.5
 # per 137).
 python3 - clipboard.txt "${POINTS[@]}" <<'EOF' || fail "the values read differ from the ticks'"

@@ -80,12 +80,6 @@ $(cat expected-table.txt)"
     done
 }
 
-file_dialog() {  # title path
-    driver wait-dialog "$1" 10 || fail "no \"$1\" dialog"
-    driver type "$2"
-    driver key RETURN
-    driver gone-dialog "$1" 10 || fail "the \"$1\" dialog did not close"
-}
 
 start_resident
 capture_chart
@@ -137,14 +131,7 @@ mouse_click 640 700  # the chart takes the keys again
 driver wait-foreground "$CLASS" 5 || fail "the chart is not the foreground window after the renames"
 
 step "Ctrl+Shift+C: the values as tab-separated text on the clipboard"
-driver clear-clipboard
-driver key C ctrl shift
-deadline=$((SECONDS + 5))
-# Not through driver(): the text's own line breaks are part of the check.
-until "$E2E_WINE" "$E2E_DRIVER" clipboard-text >clipboard.txt 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "no text on the clipboard after Ctrl+Shift+C"
-    sleep 0.2
-done
+copy_values
 expect_eq "$(head -1 clipboard.txt | od -An -c | tr -s ' \n' ' ')" "$(printf 'Series\tX\tY\r\n' | od -An -c | tr -s ' \n' ' ')" \
     "the clipboard's header row"
 compare_values clipboard.txt $'\t' 9 "the clipboard's text"

@@ -12,12 +12,6 @@ ONE=$(winpath "$E2E_WORK/one.chart")
 TWO=$(winpath "$E2E_WORK/two.chart")
 CENTRED="$((SCREEN_W / 4)) $((SCREEN_H / 4)) $((SCREEN_W / 4 + SCREEN_W / 2)) $((SCREEN_H / 4 + SCREEN_H / 2))"
 
-file_dialog() {  # title path: types the path into the system's file dialog
-    driver wait-dialog "$1" 10 || fail "no \"$1\" dialog"
-    driver type "$2"
-    driver key RETURN
-    driver gone-dialog "$1" 10 || fail "the \"$1\" dialog did not close"
-}
 shown_windowed() {  # what
     driver wait-rect "$CLASS" $CENTRED 10 || fail "$1: not windowed and centred: $(driver window-rect "$CLASS")"
     driver gone-dialog Velmora 1 || fail "$1: a message: $(driver dialog-text Velmora)"

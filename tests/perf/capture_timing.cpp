@@ -21,25 +21,26 @@
 #include <stdexcept>
 #include <vector>
 
+#include "measuring_win32.h"
+
 namespace {
+
+using measuring::seconds;
+using measuring::median;
 
 constexpr UINT kTrayMessage = WM_APP + 1;  // the tray icon's callback message
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-double seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-double median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
+// 32-bit top-down pixels, as the capture keeps them.
+BITMAPINFO topDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
 HWND findWindow(const wchar_t* className) {
@@ -98,13 +99,7 @@ void plainCopy(const RECT& m) {
     const HGDIOBJ previous = SelectObject(memory, bitmap);
     const BOOL copied = BitBlt(memory, 0, 0, width, height, screen, m.left, m.top, SRCCOPY | CAPTUREBLT);
     SelectObject(memory, previous);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = topDownInfo(width, height);
     void* pixels = VirtualAlloc(nullptr, size_t(width) * height * 4, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     const int rows = pixels ? GetDIBits(memory, bitmap, 0, height, pixels, &info, DIB_RGB_COLORS) : 0;
     if (pixels) VirtualFree(pixels, 0, MEM_RELEASE);
@@ -118,13 +113,7 @@ void plainCopy(const RECT& m) {
 // the capture copies it.
 void sectionCopy(const RECT& m) {
     const int width = m.right - m.left, height = m.bottom - m.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = topDownInfo(width, height);
     void* bits = nullptr;
     const HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HDC memory = CreateCompatibleDC(nullptr);

@@ -17,26 +17,12 @@
 
 #include "ui/MainWindow.h"
 #include "ui/MainWindowTestAccess.h"
+#include "measuring_win32.h"
 
 namespace {
 
-void runUntilIdle() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-template <class Done>
-void runUntil(Done done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) throw std::runtime_error("timed out waiting for the window");
-        runUntilIdle();
-        Sleep(10);
-    }
-}
+using measuring::runUntil;
+using measuring::runUntilIdle;
 
 // GetKeyState of this thread, as the system keeps it while Ctrl is held.
 void holdControl(bool held) {
@@ -71,10 +57,10 @@ int main() {
     try {
         ui::MainWindow window;
         ui::MainWindowTestAccess access(window);
-        runUntil([&] { return !access.about().splashTimerRunning(); }, 20000);
+        runUntil([&] { return !access.about().splashTimerRunning(); }, 20);
         access.contextMenu().magnifier->checked = true;
         access.captureScreen();
-        runUntil([&] { return access.nativeWindow().visible(); }, 20000);
+        runUntil([&] { return access.nativeWindow().visible(); }, 20);
 
         io::ChartDocument& chart = access.arrangeChart();
         const int width = chart.picture.width(), height = chart.picture.height();

@@ -15,21 +15,14 @@
 #include <vector>
 
 #include "io/ChartFile.h"
+#include "../perf/measuring_win32.h"
 
 namespace {
 
-constexpr int kWidth = 3840, kHeight = 2160, kRounds = 21;
+using measuring::seconds;
+using measuring::median;
 
-double seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
+constexpr int kWidth = 3840, kHeight = 2160, kRounds = 21;
 
 // Flat areas, edges and a fine grain, like a captured screen; what the bytes
 // are matters little to a read.
@@ -54,11 +47,6 @@ void readWholeFile(const std::wstring& path) {
     CloseHandle(file);
     if (buffer) VirtualFree(buffer, 0, MEM_RELEASE);
     if (!read || got != size.QuadPart) throw std::runtime_error("short read");
-}
-
-double median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

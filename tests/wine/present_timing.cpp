@@ -22,58 +22,17 @@
 #include "platform/Screen.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowTestAccess.h"
+#include "../../bench/calibrated_window.h"
+#include "../perf/measuring_win32.h"
 
 namespace {
 
+using measuring::seconds;
+using measuring::median;
+using measuring::runUntil;
+using measuring::runUntilIdle;
+
 constexpr int kRounds = 401;
-
-double seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-void runUntilIdle() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-template <class Done>
-void runUntil(Done done, double timeoutSeconds) {
-    const double end = seconds() + timeoutSeconds;
-    while (!done()) {
-        if (seconds() > end) throw std::runtime_error("timed out waiting for the window");
-        runUntilIdle();
-        Sleep(10);
-    }
-}
-
-double median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-// Both axes along the picture's edges and a marked point in the middle, as
-// the redraw benchmarks have them.
-void calibrate(ui::MainWindowTestAccess& access, int width, int height) {
-    io::ChartDocument& chart = access.arrangeChart();
-    chart.xAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.xAxis.point[1] = {{width - 100.0L, height - 100.0L}, 10, true};
-    chart.yAxis.point[0] = {{100, height - 100.0L}, 0, true};
-    chart.yAxis.point[1] = {{100, 100}, 30, true};
-    chart.xAxis.defineAxis();
-    chart.yAxis.defineAxis();
-    chart.markedPoint = {width / 2.0L, height / 2.0L};
-    chart.pointMarked = true;
-}
 
 void measure(ui::MainWindow& window, ui::MainWindowTestAccess& access, bool magnifier) {
     access.contextMenu().magnifier->checked = magnifier;
@@ -132,7 +91,7 @@ int main() {
         runUntil([&] { return !access.about().splashTimerRunning(); }, 20);
         access.captureScreen();
         const platform::Size picture{access.chart().picture.width(), access.chart().picture.height()};
-        calibrate(access, picture.width, picture.height);
+        benchwindow::calibrate(access, picture.width, picture.height);
         runUntil([&] { return access.nativeWindow().visible(); }, 20);
         for (bool magnifier : {false, true}) measure(window, access, magnifier);
         return 0;

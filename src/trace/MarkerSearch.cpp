@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <cstdio>
-#include <cstdlib>
 
 #include "trace/MarkerTemplate.h"
 #include "trace/StraightLines.h"
